@@ -1,0 +1,21 @@
+# Shared helpers for the project's CMake files.
+
+find_package(GTest REQUIRED)
+
+# corvanth_add_test(NAME name SOURCES ... LIBS ... [ENV k=v ...] [TIMEOUT s] [LABELS ...])
+# One GoogleTest program registered with CTest. GUI programs run on Qt's offscreen platform.
+function(corvanth_add_test)
+    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 600)
+    endif()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANTH_SOURCE_DIR=${PROJECT_SOURCE_DIR};CORVANTH_BUILD_DIR=${PROJECT_BINARY_DIR};${T_ENV}")
+    if(T_LABELS)
+        set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+endfunction()

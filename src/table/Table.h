@@ -1,0 +1,103 @@
+// Table engine: the table object, one open dBASE table (DBF, with its DBT memo file and at most
+// one attached NTX index) with a record pointer. This is the only interface the rest of Corvanth
+// uses; the format modules and the file layer below it are private to src/table/.
+//
+// Text is 8-bit as stored (the window library converts at the edges). Every failing operation
+// reports a TableError through the error hook (TableError.h) and, depending on the hook's
+// answer, retries, gives up with an empty result, or throws TableAbort.
+#pragma once
+
+#include "FieldValue.h"
+#include "FileIO.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvanth::table {
+
+enum class FieldType : char { Character = 'C', Numeric = 'N', Logical = 'L', Date = 'D', Memo = 'M' };
+
+struct FieldSpec {
+    std::string name;   // at most 10 ASCII characters
+    FieldType type;
+    int length = 0;     // C: width; N: width; L: 1; D: 8; M: 10
+    int decimals = 0;   // N only
+};
+
+class Table {
+public:
+    // Opens an existing table exclusively for reading and writing, positioned on the first
+    // record. Another process holding the table makes this fail with "... is in use by another
+    // program". `io` is the file layer (the real one unless a test injects faults).
+    static std::unique_ptr<Table> open(const std::string& path,
+                                       std::shared_ptr<FileIO> io = defaultFileIO());
+
+    // Creates a new, empty table (and its memo file when a field is a memo), replacing any
+    // file of that name, and opens it as open() does.
+    static std::unique_ptr<Table> create(const std::string& path, const std::vector<FieldSpec>& fields,
+                                         std::shared_ptr<FileIO> io = defaultFileIO());
+
+    // Creates an NTX index file on one numeric field of this table, built from its records,
+    // and attaches it.
+    void createIndex(const std::string& indexPath, std::string_view keyField);
+
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const std::string& path() const;
+    const std::vector<FieldSpec>& fields() const;
+    int fieldPosition(std::string_view name) const;  // 1-based, 0 when there is no such field
+
+    // Navigation. With an index attached, goTop() and skip() follow the index order.
+    void goTop();
+    void skip();
+    bool eof() const;
+    std::uint32_t recordCount() const;
+    void goTo(std::uint32_t recordNumber);        // 1-based
+    std::uint32_t recordNumber() const;           // 0 at end of file
+    bool isDeleted() const;
+
+    // Field reads by name (any case) or 1-based position. At end of file every field reads
+    // empty: blanks to the field width, 0, false, empty memo text.
+    FieldValue read(std::string_view name) const;
+    FieldValue read(int position) const;
+    std::string readText(std::string_view name) const;     // C padded to width, M memo text
+    double readNumber(std::string_view name) const;
+    bool readLogical(std::string_view name) const;
+    std::string readText(int position) const;
+    double readNumber(int position) const;
+    bool readLogical(int position) const;
+
+    // Writes to the current record (by name, any case). Text is cut or blank-padded to the
+    // width; a memo goes to new blocks at the end of the memo file.
+    void write(std::string_view name, const FieldValue& value);
+
+    void append();        // a blank record at the end, made current
+    void deleteRecord();  // marks the current record deleted
+    void pack();          // removes deleted records
+    void zap();           // removes all records
+    void commit();        // writes everything through to disk (fsync)
+
+    // Index. attachIndex takes the base name ("Morvel" finds MORVEL.NTX beside the table,
+    // without regard to case). seek() positions on the first record whose key equals the key
+    // and returns true, or stands at end of file and returns false.
+    void attachIndex(const std::string& baseName);
+    void rebuildIndex();
+    bool hasIndex() const;
+    bool seek(double key);
+
+    void close();
+    bool isOpen() const;
+
+    class Impl;
+
+private:
+    explicit Table(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace corvanth::table
