@@ -1,0 +1,139 @@
+// Application frame: the program-wide state, in one place, with who owns each part.
+//
+// Corvanth runs on one GUI thread; the windows read and write this state directly, as the
+// system has always done. Each block says which part of the system creates and writes it; the
+// rest only read it. Text taken from the tables is held as stored (8-bit Windows-1252); windows
+// convert it where they show it.
+#pragma once
+
+#include "table/Table.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvanth::wcl {
+class SHELLWINDOW;
+}
+
+namespace corvanth::app {
+
+using table::Table;
+
+// The two view families. Per-family values are arrays indexed by family.
+enum class Family { Focused = 0, Fuzzy = 1 };
+constexpr std::size_t index(Family f) {
+    return static_cast<std::size_t>(f);
+}
+template <typename T> using PerFamily = std::array<T, 2>;
+
+constexpr int kViewSlots = 24;
+
+struct ProbeTermRow {
+    std::string term;             // SORITES as stored, trailing blanks kept
+    std::uint16_t number = 0;     // MATRIX
+    std::uint16_t focusedKey = 0; // SIGMOID
+    std::uint16_t fuzzyKey = 0;   // HEAP
+};
+
+struct Metaphor {
+    std::string name;
+    std::uint16_t number = 0;
+};
+
+// The view of one workspace as the companion windows read it.
+struct ViewSlot {
+    std::vector<std::string> titles;
+    std::vector<std::string> soWhats;
+    std::vector<std::int16_t> elements;
+    std::int16_t currentMember = 0;
+};
+
+// Element numbers shown since the slot numbering last restarted. Kept as the list the views
+// append to (duplicates allowed), with a constant-time membership test beside it.
+class ShownElementSet {
+public:
+    void clear() {
+        list_.clear();
+        present_.reset();
+    }
+    void append(std::int16_t element) {
+        list_.push_back(element);
+        present_.set(static_cast<std::uint16_t>(element));
+    }
+    bool contains(std::int16_t element) const {
+        return present_.test(static_cast<std::uint16_t>(element));
+    }
+    const std::vector<std::int16_t>& list() const { return list_; }
+
+private:
+    std::vector<std::int16_t> list_;
+    std::bitset<65536> present_;
+};
+
+struct ProgramState {
+    // --- Start-up (APP:START) opens these and the shell's exit closes them. DRUME.DBF is read
+    // whole into probeTerms and closed at start-up; DRUME.DBT stays open until the program ends.
+    std::unique_ptr<Table> drumeDbt;    // settings
+    std::unique_ptr<Table> drumeDbf;    // probe terms
+    std::unique_ptr<Table> quistDbf;    // supplied web links
+    std::unique_ptr<Table> quistDbt;    // the user's own links
+    std::unique_ptr<Table> quistNtx;    // web history
+    std::unique_ptr<Table> morvelDbf;   // element lists per probe term (index MORVEL.NTX)
+    std::unique_ptr<Table> morvelDbt;   // probe history
+    std::unique_ptr<Table> halvorenDbf; // elements (index HALVOREN.NTX)
+    std::unique_ptr<Table> teskDbf;     // sources (index TESK.NTX)
+
+    // --- Start-up: the shell window, and the lists loaded from the tables.
+    wcl::SHELLWINDOW* shell = nullptr;
+    std::vector<std::string> settings;      // SettingsList: item n = settings[n - 1], as stored
+    std::vector<Metaphor> metaphors;        // MetaphorList
+    std::vector<ProbeTermRow> probeTerms;   // ProbeTermList, in record order
+    std::vector<std::uint16_t> focusedKeys; // the Focused keys of probeTerms, same order
+    std::vector<std::uint16_t> fuzzyKeys;   // the Fuzzy keys of probeTerms, same order
+    // BookmarkList: first build at start-up; rebuilt by the web windows when the links change.
+    std::vector<std::string> bookmarkDescriptions;
+    std::vector<std::string> bookmarkAddresses;
+
+    // --- Probe workspace: every launcher fills probeSelection before it creates a workspace.
+    struct {
+        std::string term; // as shown, trailing blanks removed
+        std::int16_t focusedKey = 0;
+        std::int16_t fuzzyKey = 0;
+    } probeSelection;
+    std::int16_t openViewCount = 0;   // raised by each new workspace; see the shell too
+    std::int16_t viewSlotCounter = 0; // the slot of the workspace being built, 1 to 24
+
+    // --- View building: the slots and the elements on show.
+    PerFamily<std::array<ViewSlot, kViewSlots>> viewSlots; // slot k at [k - 1]
+    PerFamily<std::int16_t> currentViewSlot{};             // 0 until a page has published
+    std::vector<std::int16_t> currentFocusedMembers;       // Focused members being built
+    ShownElementSet shownElements;
+
+    // --- View pages: values handed to the windows a page opens.
+    PerFamily<std::vector<Metaphor>> elementMetaphors;
+    std::int16_t selectedMetaphor = 0;
+    PerFamily<std::vector<std::pair<std::string, std::string>>> metaphorText; // {citation, source}
+    PerFamily<std::string> metaphorSoWhat;
+    PerFamily<std::int16_t> relataElement{};
+    PerFamily<std::int16_t> whatElseElement{};
+    PerFamily<std::vector<std::string>> skipToTitles;
+    PerFamily<std::int16_t> skipToChoice{}; // 0: none
+    bool relataEmpty = false;               // start-up lowers it; Relata windows raise it
+
+    // --- Web mode.
+    std::string urlToOpen; // the address the next browser window opens
+    std::int32_t openBrowserCount = 0;
+};
+
+// The one program-wide state.
+inline ProgramState& state() {
+    static ProgramState programState;
+    return programState;
+}
+
+} // namespace corvanth::app
