@@ -232,7 +232,7 @@ private:
         const std::string_view name(start, static_cast<std::size_t>(next_ - start));
 
         bool negative = false;
-        if (next_ + 1 < end_ && *next_ == '-' && isDigit(next_[1])) {
+        if (end_ - next_ > 1 && *next_ == '-' && isDigit(next_[1])) {
             negative = true;
             ++next_;
         }
