@@ -195,7 +195,7 @@ public:
             }
         }
         flushRun();
-        cursor_.setBlockFormat(blockFormat(blockHasText_ ? paraOfText_ : state_.para));
+        finishBlock(blockHasText_ ? paraOfText_ : state_.para, lastChr_);
     }
 
 private:
@@ -396,6 +396,7 @@ private:
             flushRun();
         runProps_ = state_.chr;
         run_.append(QChar(c));
+        lastChr_ = state_.chr;
         paraOfText_ = state_.para;
         blockHasText_ = true;
     }
@@ -407,11 +408,19 @@ private:
         run_.clear();
     }
 
+    // The paragraph mark carries the character format in force, so an empty line of small text
+    // is a small line.
+    void finishBlock(const ParaProps& para, const CharProps& mark) {
+        cursor_.setBlockFormat(blockFormat(para));
+        cursor_.setBlockCharFormat(charFormat(mark));
+    }
+
     void endParagraph() {
         if (state_.skip)
             return;
         flushRun();
-        cursor_.setBlockFormat(blockFormat(state_.para));
+        finishBlock(state_.para, state_.chr);
+        lastChr_ = state_.chr;
         cursor_.insertBlock();
         blockHasText_ = false;
     }
@@ -429,6 +438,8 @@ private:
     // the document's group has closed since.
     ParaProps paraOfText_;
     bool blockHasText_ = false;
+    // Likewise its mark takes the format of the last text or mark written.
+    CharProps lastChr_;
 };
 
 // The RTF document in `text` from its opening brace on, or nothing when `text` is not RTF.

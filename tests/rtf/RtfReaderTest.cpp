@@ -235,6 +235,15 @@ TEST(RtfReader, TextThatIsNotRtfIsPlainText) {
     });
 }
 
+TEST(RtfReader, EmptyParagraphsTakeTheSizeOfTheirMark) {
+    QTextDocument document;
+    fillDocument(document, "{\\rtf1\\fs16 a\\par\\par\\fs32 b\\par}");
+    ASSERT_EQ(document.blockCount(), 4);
+    const double expected[] = {8, 8, 16, 16};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(document.findBlockByNumber(i).charFormat().fontPointSize(), expected[i]) << i;
+}
+
 TEST(RtfReader, ReplacesPreviousContent) {
     QTextDocument document;
     fillDocument(document, QByteArray::fromStdString(kCitation));
