@@ -188,7 +188,8 @@ public:
                 put(u'\t');
                 break;
             default:
-                // CR, LF and other control bytes in the source are layout of the file, not text.
+                // CR, LF and other control bytes in the source are layout of the file, not text,
+                // and do not count as the stand-in of a \uN.
                 if (static_cast<unsigned char>(c) >= 0x20)
                     put(cp1252ToUnicode(static_cast<unsigned char>(c)));
                 break;
@@ -374,9 +375,7 @@ private:
         // The value is a signed 16-bit number; negative ones stand for the upper half.
         if (!hasParam || param < -32768 || param > 0xFFFF)
             return; // no usable character: the fallback that follows is shown instead
-        const auto code = static_cast<char16_t>(param < 0 ? param + 0x10000 : param);
-        if (code != 0)
-            put(code);
+        put(static_cast<char16_t>(param < 0 ? param + 0x10000 : param));
         pendingFallback_ = state_.fallbackLength;
     }
 
@@ -391,6 +390,10 @@ private:
 
     void put(char16_t c) {
         if (state_.skip || consumeFallback())
+            return;
+        // Control codes and the characters the document itself uses to mark paragraphs and
+        // frames would break its structure, whatever escape they came from.
+        if ((c < 0x20 && c != u'\t') || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1)
             return;
         if (!run_.isEmpty() && !(runProps_ == state_.chr))
             flushRun();
