@@ -12,8 +12,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace corvanth::browser {
 
 namespace {

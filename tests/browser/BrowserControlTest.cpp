@@ -4,11 +4,14 @@
 #include "TestServer.h"
 #include "browser/BrowserState.h"
 #include "browser/Registration.h"
+#include "browser/SearchPage.h"
 #include "wcl/ControlRegistry.h"
 #include "wcl/ErrorHandler.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -244,19 +247,26 @@ TEST_F(BrowserControlTest, SearchPageSendsTheEncodedQueryToTheStoredSearchAddres
     EXPECT_EQ(control->LOCATIONNAME(), QStringLiteral("Results"));
 }
 
-TEST_F(BrowserControlTest, APageThatCannotBeLoadedStillRaisesTheEvents) {
+TEST_F(BrowserControlTest, AnAddressThatCannotBeLoadedStillRaisesTheEvents) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const QString address = QStringLiteral("http://127.0.0.1:%1/gone").arg(closed.serverPort());
     closed.close();
 
-    for (const QString& target : {address, QString()}) {
-        const QList<Event> failed = load([&] { control->NAVIGATE(target); });
+    // The engine's error page stands under the address that failed; an empty address gives
+    // the empty page.
+    const struct {
+        QString target;
+        QString location;
+    } cases[] = {{address, address}, {QString(), QStringLiteral("about:blank")}};
+    for (const auto& c : cases) {
+        const QList<Event> failed = load([&] { control->NAVIGATE(c.target); });
         const QStringList order = only(failed, kLoadEvents);
-        ASSERT_GE(order.size(), 3) << target.toStdString();
+        ASSERT_GE(order.size(), 3) << c.target.toStdString();
         EXPECT_EQ(order.first(), QStringLiteral("DOWNLOADBEGIN"));
         EXPECT_EQ(order.last(), QStringLiteral("DOWNLOADCOMPLETE"));
         EXPECT_TRUE(order.contains(QStringLiteral("TITLECHANGE")));
+        EXPECT_EQ(control->LOCATIONURL(), c.location);
     }
 }
 
@@ -317,4 +327,25 @@ TEST_F(BrowserControlTest, BrowsingLeavesNothingOnDisk) {
     const QStringList inFolder =
         QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(inFolder, QStringList{QStringLiteral("BROWSER.STG")});
+}
+
+TEST(SearchPage, TheAddressStaysOneScriptStringWhateverItHolds) {
+    const QString addresses[] = {
+        QStringLiteral("http://127.0.0.1/s?q="),
+        QStringLiteral("http://127.0.0.1/s?a=\"</script><script>alert(1)</script>&q="),
+        QStringLiteral("http://127.0.0.1/s?a=\\';alert(2);//\u2028&q="),
+        QString(),
+    };
+    const QByteArray opening = "const searchAddress = ";
+    for (const QString& address : addresses) {
+        const QByteArray page = corvanth::browser::searchPageHtml(address);
+        EXPECT_EQ(page.count("</script>"), 1) << address.toStdString();
+        const qsizetype from = page.indexOf(opening) + opening.size();
+        ASSERT_GE(from, opening.size());
+        const QByteArray literal = page.mid(from, page.indexOf(";\n", from) - from);
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson("[" + literal + "]", &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << literal.constData();
+        EXPECT_EQ(parsed.array().at(0).toString(), address);
+    }
 }

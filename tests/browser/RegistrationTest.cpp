@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using corvanth::wcl::ControlRegistry;
 
 namespace {
@@ -25,11 +27,15 @@ TEST(Registration, RegisteringMakesTheCheckSucceedAndTheControlCreatable) {
     EXPECT_FALSE(registry.canOpenClassKey(QStringLiteral("Software\\Classes\\Shell.Explorer.2")));
 
     QTemporaryDir folder;
-    QWidget host;
-    auto control = registry.create(QStringLiteral("Shell.Explorer"), {folder.path(), &host});
+    auto host = std::make_unique<QWidget>();
+    auto control = registry.create(QStringLiteral("Shell.Explorer"), {folder.path(), host.get()});
     ASSERT_NE(control, nullptr);
     ASSERT_NE(control->widget(), nullptr);
-    EXPECT_EQ(control->widget()->parentWidget(), &host);
+    EXPECT_EQ(control->widget()->parentWidget(), host.get());
+    // A window may take its widgets down before it lets the control go.
+    host.reset();
+    EXPECT_EQ(control->widget(), nullptr);
+    control.reset();
 }
 
 #else
