@@ -27,8 +27,11 @@ int main(int argc, char** argv) {
     homeFolder = &home;
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         qputenv(variable, home.path().toLocal8Bit() + '/' + variable);
-    // Software rendering: the offscreen platform has no GPU.
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-features=Vulkan");
+    // Software rendering: the offscreen platform has no GPU. And a net under the tests: what is
+    // not for 127.0.0.1 (the engine never sends loopback to a proxy) goes to a proxy there that
+    // does not exist.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            "--disable-gpu --disable-features=Vulkan --proxy-server=http://127.0.0.1:9");
     flagsBefore = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     corvanth::browser::prepareProcess();
 
