@@ -30,6 +30,7 @@ constexpr int kTimeoutMs = 15000;
 struct Event {
     QString name;
     QVariantList args;
+    QString location; // the control's LOCATIONURL while the event was delivered
 };
 
 class BrowserControlTest : public ::testing::Test {
@@ -58,8 +59,8 @@ protected:
         hosted.release();
         std::unique_ptr<BrowserControl> result(browser);
         host.layout()->addWidget(result->widget());
-        result->setEventSink([this](const QString& name, const QVariantList& args) {
-            events.append({name, args});
+        result->setEventSink([this, browser](const QString& name, const QVariantList& args) {
+            events.append({name, args, browser->LOCATIONURL()});
         });
         return result;
     }
@@ -116,6 +117,16 @@ QStringList only(const QList<Event>& events, const QStringList& wanted) {
 const QStringList kLoadEvents = {QStringLiteral("DOWNLOADBEGIN"), QStringLiteral("TITLECHANGE"),
                                  QStringLiteral("DOWNLOADCOMPLETE")};
 
+// The addresses the control reported while it delivered TITLECHANGE.
+QStringList locationsAtTitles(const QList<Event>& events) {
+    QStringList locations;
+    for (const Event& e : events) {
+        if (e.name == QLatin1String("TITLECHANGE"))
+            locations.append(e.location);
+    }
+    return locations;
+}
+
 // The title of the last TITLECHANGE before the first DOWNLOADCOMPLETE.
 QString titleAtCompletion(const QList<Event>& events) {
     QString title;
@@ -156,11 +167,16 @@ TEST_F(BrowserControlTest, NavigateRaisesBeginTitleCompleteInOrderAndReportsTheL
     EXPECT_EQ(events[before].args, QVariantList{server.url("/first")});
     EXPECT_TRUE(names().contains(QStringLiteral("PROPERTYCHANGE")));
 
-    // A page whose title equals the one before still reports it, so the window's history sees
-    // every page.
+    // The window reads LOCATIONURL on each title change: by then it is the new page's. A page
+    // whose title equals the one before still reports it, so the window's history sees it.
+    EXPECT_EQ(locationsAtTitles(first).last(), server.url("/first"));
     load([&] { control->NAVIGATE(server.url("/second")); });
     const QList<Event> third = load([&] { control->NAVIGATE(server.url("/third")); });
     EXPECT_EQ(titleAtCompletion(third), QStringLiteral("Same title"));
+    const QStringList locations = locationsAtTitles(third);
+    EXPECT_FALSE(locations.isEmpty());
+    EXPECT_EQ(locations.count(server.url("/third")), locations.size())
+        << locations.join(' ').toStdString();
     EXPECT_EQ(control->LOCATIONURL(), server.url("/third"));
 }
 
@@ -267,6 +283,7 @@ TEST_F(BrowserControlTest, AnAddressThatCannotBeLoadedStillRaisesTheEvents) {
         EXPECT_EQ(order.last(), QStringLiteral("DOWNLOADCOMPLETE"));
         EXPECT_TRUE(order.contains(QStringLiteral("TITLECHANGE")));
         EXPECT_EQ(control->LOCATIONURL(), c.location);
+        EXPECT_EQ(locationsAtTitles(failed).last(), c.location);
     }
 }
 
