@@ -38,6 +38,26 @@ TEST(Registration, RegisteringMakesTheCheckSucceedAndTheControlCreatable) {
     control.reset();
 }
 
+TEST(Registration, WithoutTheEnginesHelperProgramNothingIsRegistered) {
+    ControlRegistry& registry = ControlRegistry::instance();
+    ASSERT_FALSE(corvanth::browser::webEngineHelperPath().isEmpty());
+    const QByteArray before = qgetenv("QTWEBENGINEPROCESS_PATH");
+    const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINEPROCESS_PATH");
+    QTemporaryDir empty;
+    qputenv("QTWEBENGINEPROCESS_PATH",
+            (empty.path() + QStringLiteral("/QtWebEngineProcess")).toLocal8Bit());
+    registry.remove(QStringLiteral("Shell.Explorer"));
+    corvanth::browser::registerControls();
+    const bool registered = registry.canOpenClassKey(kKey);
+    if (wasSet)
+        qputenv("QTWEBENGINEPROCESS_PATH", before);
+    else
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+    EXPECT_FALSE(registered);
+    corvanth::browser::registerControls();
+    EXPECT_TRUE(registry.canOpenClassKey(kKey));
+}
+
 #else
 
 TEST(Registration, WithoutTheWebEngineNothingIsRegistered) {
