@@ -366,3 +366,18 @@ TEST(SearchPage, TheAddressStaysOneScriptStringWhateverItHolds) {
         EXPECT_EQ(parsed.array().at(0).toString(), address);
     }
 }
+
+TEST_F(BrowserControlTest, APageForANewWindowOpensInTheControl) {
+    server.route("/opener",
+                 htmlPage("Opener", "<a id=\"new\" target=\"_blank\" href=\"/opened\">new</a>"));
+    server.route("/opened", htmlPage("Opened"));
+    server.route("/scripted", htmlPage("Scripted"));
+    load([&] { control->NAVIGATE(server.url("/opener")); });
+    const QList<Event> opened = load([&] {
+        runScript(QStringLiteral("setTimeout(() => document.getElementById('new').click())"));
+    });
+    EXPECT_EQ(control->LOCATIONURL(), server.url("/opened"));
+    EXPECT_EQ(titleAtCompletion(opened), QStringLiteral("Opened"));
+    load([&] { runScript(QStringLiteral("setTimeout(() => window.open('/scripted'))")); });
+    EXPECT_EQ(control->LOCATIONURL(), server.url("/scripted"));
+}
