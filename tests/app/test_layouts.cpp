@@ -39,8 +39,14 @@ std::vector<RawField> rawFields(const fs::path& p) {
     for (size_t at = 32; at + 32 <= headerLength && b[at] != '\x0D'; at += 32) {
         std::string name = b.substr(at, 11);
         name.resize(name.find('\0') == std::string::npos ? 11 : name.find('\0'));
-        fields.push_back({name, b[at + 11], static_cast<unsigned char>(b[at + 16]),
-                          static_cast<unsigned char>(b[at + 17])});
+        RawField f{name, b[at + 11], static_cast<unsigned char>(b[at + 16]),
+                   static_cast<unsigned char>(b[at + 17])};
+        // A text field wider than 255 keeps the high byte of its width in the decimals byte.
+        if (f.type == 'C') {
+            f.length += 256 * f.decimals;
+            f.decimals = 0;
+        }
+        fields.push_back(f);
     }
     return fields;
 }

@@ -99,13 +99,13 @@ std::string trim(const std::string& s) {
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> out;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        out.push_back(part);
-    if (!text.empty() && text.back() == separator)
-        out.push_back("");
+    std::vector<std::string> out{""};
+    for (char c : text) {
+        if (c == separator)
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
     return out;
 }
 

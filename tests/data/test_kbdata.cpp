@@ -3,7 +3,7 @@
 // builder's refusals, the synthetic knowledge base, and `corvanth-kb verify` on both.
 #include "SampleSources.h"
 
-#include "KbData.h"
+#include "data/KbData.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,8 @@ Rows perlDump(const std::string& table) {
                                 quote(table) + " | iconv -f CP1252 -t UTF-8");
     EXPECT_EQ(r.status, 0) << r.output;
     Rows rows = parseDump(r.output);
-    if (!rows.empty() && rows.back().size() == 1 && rows.back()[0].empty())
-        rows.pop_back();
+    if (!rows.empty() && rows.back() == std::vector<std::string>{""})
+        rows.pop_back();  // after the separator that ends the last record
     return rows;
 }
 
