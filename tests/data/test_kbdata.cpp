@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 using kbtest::split;
@@ -78,7 +80,7 @@ Rows perlDump(const std::string& table) {
     EXPECT_EQ(r.status, 0) << r.output;
     Rows rows = parseDump(r.output);
     if (!rows.empty() && rows.back() == std::vector<std::string>{""})
-        rows.pop_back();  // after the separator that ends the last record
+        rows.pop_back(); // after the separator that ends the last record
     return rows;
 }
 
@@ -215,19 +217,29 @@ TEST_F(SampleKb, IndependentReadersReadWhatTheSourcesSay) {
             EXPECT_EQ(perl[i], c.expected[i]) << "dbf_dump, record " << i + 1;
         }
     }
-    // The index files are read by the Perl index reader in key order.
-    for (const auto& [ntx, rows, column] : {std::tuple{"MORVEL.NTX", s.views.size(), 0},
-                                            std::tuple{"HALVOREN.NTX", s.elements.size(), 0},
-                                            std::tuple{"TESK.NTX", s.sources.size(), 0}}) {
+    // The Perl index reader walks each index in key order, and every key leads to the record
+    // that holds it.
+    for (const auto& [ntx, dbf] :
+         {std::pair{"MORVEL.NTX", "MORVEL.DBF"}, std::pair{"HALVOREN.NTX", "HALVOREN.DBF"},
+          std::pair{"TESK.NTX", "TESK.DBF"}}) {
+        SCOPED_TRACE(ntx);
+        const Rows records = pythonDump(table(dbf));
         const CommandResult r = run("index_dump --type=num " + quote(table(ntx)) + " X");
-        ASSERT_EQ(r.status, 0) << ntx << ": " << r.output;
-        std::vector<double> keys;
-        for (const std::string& line : split(r.output, '\n'))
-            if (!kbtest::trim(line).empty())
-                keys.push_back(std::stod(line));
-        EXPECT_EQ(keys.size(), rows) << ntx;
-        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << ntx;
-        (void)column;
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::vector<int> keys;
+        for (const std::string& line : split(r.output, '\n')) {
+            if (kbtest::trim(line).empty())
+                continue;
+            const std::vector<std::string> keyAndRecord = split(kbtest::trim(line), ' ');
+            ASSERT_EQ(keyAndRecord.size(), 2u) << line;
+            const size_t record = std::stoul(keyAndRecord[1]);
+            ASSERT_GE(record, 1u);
+            ASSERT_LE(record, records.size());
+            EXPECT_EQ(std::stoi(keyAndRecord[0]), std::stoi(records[record - 1][0])) << line;
+            keys.push_back(std::stoi(keyAndRecord[0]));
+        }
+        EXPECT_EQ(keys.size(), records.size());
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
     }
 }
 
@@ -622,5 +634,81 @@ TEST(SyntheticKb, RefusesSizesTheFieldsCannotHold) {
         EXPECT_THROW(synth(dir.path / "kb", terms, elements, 1), std::invalid_argument)
             << terms << " terms, " << elements << " elements";
         EXPECT_FALSE(fs::exists(dir.path / "kb"));
+    }
+}
+
+namespace {
+
+std::string tool() {
+    return CORVANTH_KB_TOOL;
+}
+
+// `corvanth-kb verify` passes on a folder: status 0, and every table, memo and index of a
+// knowledge base is named sound.
+void expectVerified(const std::string& folder) {
+    const CommandResult r = run(quote(tool()) + " verify " + quote(folder));
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char* file : {"DRUME.DBF", "DRUME.DBT", "MORVEL.DBF", "MORVEL.NTX", "MORVEL.DBT",
+                             "HALVOREN.DBF", "HALVOREN.DBT", "HALVOREN.NTX", "TESK.DBF", "TESK.DBT",
+                             "TESK.NTX", "QUIST.DBF", "QUIST.DBT", "QUIST.NTX"})
+        EXPECT_NE(r.output.find("ok      " + folder + "/" + file), std::string::npos)
+            << file << " in " << r.output;
+}
+
+} // namespace
+
+TEST(KbTool, VerifyPassesOnTheSampleAndTheSyntheticKnowledgeBases) {
+    expectVerified(sampleDir());
+
+    TempDir small("verify_small");
+    CommandResult r = run(quote(tool()) + " synth " + quote(small.path.string()) +
+                          " --terms 25 --elements 240 --seed 5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    expectVerified(small.path.string());
+
+    // The default size, as the benchmarks use it.
+    TempDir full("verify_full");
+    const auto start = std::chrono::steady_clock::now();
+    r = run(quote(tool()) + " synth " + quote(full.path.string()));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(r.status, 0) << r.output;
+    ::testing::Test::RecordProperty("default_synth_seconds", std::to_string(took.count()));
+    expectVerified(full.path.string());
+    EXPECT_EQ(pythonDump((full.path / "DRUME.DBF").string()).size(), 3000u);
+    EXPECT_EQ(pythonDump((full.path / "HALVOREN.DBF").string()).size(), 9999u);
+    EXPECT_EQ(pythonDump((full.path / "QUIST.DBF").string()).size(), 500u);
+}
+
+TEST(KbTool, BuildAndSynthReportBadArgumentsAndRefusedSources) {
+    TempDir dir("cli");
+    fs::copy(sourceDir(), dir.path / "src", fs::copy_options::recursive);
+    {
+        std::ofstream terms(dir.path / "src" / "terms.txt", std::ios::app);
+        terms << "77777 | 0 | 0 | A term text far too long to fit in its field, surely\n";
+    }
+    const int lines =
+        static_cast<int>(split(fileBytes(dir.path / "src" / "terms.txt"), '\n').size()) - 1;
+    const std::string out = quote((dir.path / "out").string());
+    const struct {
+        std::string arguments;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"build " + quote((dir.path / "src").string()), 2, "usage: corvanth-kb build"},
+        {"build " + quote((dir.path / "src").string()) + " " + out, 1,
+         "terms.txt:" + std::to_string(lines) + ": the term text has"},
+        {"build " + quote((dir.path / "missing").string()) + " " + out, 1, "cannot be read"},
+        {"synth", 2, "usage: corvanth-kb synth"},
+        {"synth " + out + " --terms", 2, "bad option \"--terms\""},
+        {"synth " + out + " --seed x", 2, "bad option \"--seed\""},
+        {"synth " + out + " --colour 3", 2, "bad option \"--colour\""},
+        {"synth " + out + " --terms 0", 1, "--terms must lie between"},
+        {"synth " + out + " --elements 12000", 1, "--elements must lie between"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult r = run(quote(tool()) + " " + c.arguments);
+        EXPECT_EQ(WEXITSTATUS(r.status), c.status) << c.arguments << ": " << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << c.arguments << ": " << r.output;
+        EXPECT_FALSE(fs::exists(dir.path / "out")) << c.arguments;
     }
 }
