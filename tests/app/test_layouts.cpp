@@ -116,7 +116,13 @@ const std::pair<KbTable, size_t> kFieldCounts[] = {
 } // namespace
 
 TEST_F(Layouts, EveryTableIsCreatedWithItsFieldsAtTheirPositions) {
-    ASSERT_EQ(allTables().size(), 9u);
+    // In the order start-up opens them.
+    std::vector<std::string_view> names;
+    for (KbTable t : allTables())
+        names.push_back(layout(t).fileName);
+    EXPECT_EQ(names, (std::vector<std::string_view>{"DRUME.DBT", "DRUME.DBF", "QUIST.DBF",
+                                                    "QUIST.DBT", "QUIST.NTX", "MORVEL.DBF",
+                                                    "MORVEL.DBT", "HALVOREN.DBF", "TESK.DBF"}));
     for (KbTable t : allTables())
         createTable(t, dir.string())->close();
 
@@ -202,8 +208,10 @@ TEST_F(Layouts, IndexesAreOnTheirKeyFields) {
         {"TESK.DBF", "TESK.NTX", "AI", 4},
     };
     ASSERT_EQ(indexLayouts().size(), 3u);
+    EXPECT_EQ(indexOf(KbTable::DrumeDbf), nullptr);
     for (size_t i = 0; i < 3; ++i) {
         const IndexLayout& index = indexLayouts()[i];
+        EXPECT_EQ(indexOf(index.table), &index);
         const auto& [table, ntx, key, keySize] = expected[i];
         SCOPED_TRACE(ntx);
         EXPECT_EQ(layout(index.table).fileName, table);
