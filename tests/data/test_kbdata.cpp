@@ -4,6 +4,7 @@
 #include "SampleSources.h"
 
 #include "data/KbData.h"
+#include "data/KbModel.h"
 
 #include <gtest/gtest.h>
 
@@ -508,6 +509,11 @@ TEST(SampleBuilder, RefusesBadSourcesWithFileAndLine) {
         {"help.txt", "  *Metaphors and modes*", with("  *Metaphors and modes are lenses."),
          "not closed"},
         {"sources.txt", "  _", with("  A {braced} title"), "rich-text code"},
+        {"help.txt", "  *Metaphors and modes*", with("  *Bold with _italic_ inside*"),
+         "inside bold"},
+        {"help.txt", "  *Metaphors and modes*", with("  > An indented first paragraph"),
+         "first paragraph"},
+        {"help.txt", "  *Metaphors and modes*", with("  A tab\there"), "control character U+0009"},
         {"metaphors.txt", "@ 2", with("@ 3"), "expected 2"},
         {"settings.txt", "8 | ", with("8 | " + std::string(161, 'x')), "at most 160"},
         {"settings.txt", "21 | ", with("21 | Doorway | 1"), "is named"},
@@ -710,5 +716,32 @@ TEST(KbTool, BuildAndSynthReportBadArgumentsAndRefusedSources) {
         EXPECT_EQ(WEXITSTATUS(r.status), c.status) << c.arguments << ": " << r.output;
         EXPECT_NE(r.output.find(c.said), std::string::npos) << c.arguments << ": " << r.output;
         EXPECT_FALSE(fs::exists(dir.path / "out")) << c.arguments;
+    }
+}
+
+// The sources are UTF-8; the tables hold Windows-1252, and what has no form there is refused.
+TEST(Cp1252, ConvertsWhatHasAFormAndRefusesTheRest) {
+    const std::pair<const char*, const char*> converted[] = {
+        {"plain ASCII", "plain ASCII"},
+        {"caf\xC3\xA9 \xC3\xBF", "caf\xE9 \xFF"},                     // Latin-1 letters
+        {"\xE2\x82\xAC \xE2\x80\x94 \xE2\x80\x99", "\x80 \x97 \x92"}, // euro, dash, quote
+        {"\xC5\xB8 \xE2\x84\xA2", "\x9F \x99"},                       // Y diaeresis, trade mark
+        {"line\r\n", "line\r\n"},
+    };
+    for (const auto& [utf8, cp1252] : converted)
+        EXPECT_EQ(corvanth::kbdata::toCp1252(utf8), std::optional<std::string>(cp1252)) << utf8;
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"snow \xE2\x98\x83", "U+2603, which has no Windows-1252 form"},
+        {"\xC2\x81", "control character U+0081"}, // a C1 control, unassigned in Windows-1252
+        {"a\tb", "control character U+0009"},
+        {"\xFF", "not UTF-8"},
+        {"\xC3", "not UTF-8"}, // cut short
+        {"\xE2\x28\xA1", "not UTF-8"},
+    };
+    for (const auto& [utf8, why] : refused) {
+        std::string bad;
+        EXPECT_EQ(corvanth::kbdata::toCp1252(utf8, &bad), std::nullopt) << utf8;
+        EXPECT_NE(bad.find(why), std::string::npos) << bad;
     }
 }
