@@ -82,6 +82,12 @@ Rows perlDump(const std::string& table) {
     Rows rows = parseDump(r.output);
     if (!rows.empty() && rows.back() == std::vector<std::string>{""})
         rows.pop_back(); // after the separator that ends the last record
+    // DBD::XBase looks for the memo end mark block by block, so it misses one that is split
+    // across a block boundary and reads on into the next memo; cut there, as a reader should.
+    for (auto& row : rows)
+        for (auto& value : row)
+            if (const size_t end = value.find("\x1a\x1a"); end != std::string::npos)
+                value.resize(end);
     return rows;
 }
 
