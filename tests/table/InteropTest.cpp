@@ -15,32 +15,15 @@ namespace {
 constexpr char kFieldSep = '\x01';
 constexpr const char* kRecordSep = "\x02\n";
 
-struct Output {
-    int status;
-    std::string text;
-};
-
-Output run(const std::string& command) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return {-1, "popen failed"};
-    std::string text;
-    std::array<char, 65536> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        text.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
-}
-
 // A python script, given as text, run by /usr/bin/python3 with arguments.
-Output python(const TempDir& dir, const std::string& script, const std::string& args) {
+CommandOutput python(const TempDir& dir, const std::string& script, const std::string& args) {
     const std::string file = dir.file("script.py");
     writeBytes(file, std::vector<unsigned char>(script.begin(), script.end()));
-    return run("/usr/bin/python3 " + file + " " + args);
+    return runCommand("/usr/bin/python3 " + file + " " + args);
 }
 
 void requireTool(const std::string& check, const std::string& what) {
-    const Output o = run(check);
+    const CommandOutput o = runCommand(check);
     ASSERT_EQ(o.status, 0) << what << " is needed by this test and is missing (install it with "
                            << "scripts/install-deps): " << o.text;
 }
@@ -124,6 +107,25 @@ std::string rstrip(std::string s) {
     return s;
 }
 
+// Compares a tool's output with the samples: the numbers by value, the other fields (NAME, OK,
+// NOTE, URL) as the tool shows them, which `shown` gives for each sample.
+void expectSamples(const CommandOutput& o,
+                   const std::function<std::vector<std::string>(const Sample&)>& shown) {
+    ASSERT_EQ(o.status, 0) << o.text;
+    const auto records = split(o.text);
+    const auto expected = samples();
+    ASSERT_EQ(records.size(), expected.size()) << o.text;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i + 1));
+        const Sample& s = expected[i];
+        const auto& r = records[i];
+        ASSERT_EQ(r.size(), 6u) << hex(o.text);
+        EXPECT_DOUBLE_EQ(std::stod(r[0]), s.id);
+        EXPECT_DOUBLE_EQ(std::stod(r[2]), s.price);
+        EXPECT_EQ((std::vector<std::string>{r[1], r[3], r[4], r[5]}), shown(s));
+    }
+}
+
 class Interop : public ::testing::Test {
 protected:
     TempDir dir;
@@ -143,43 +145,21 @@ for r in dbfread.DBF(sys.argv[1], load=True, encoding='latin-1').records:
         else: out.append(v.encode('latin-1').hex())
     sys.stdout.write('\x01'.join(out) + '\x02\n')
 )";
-    const Output o = python(dir, script, dir.file("SAMPLE.DBF"));
-    ASSERT_EQ(o.status, 0) << o.text;
-    const auto records = split(o.text);
-    const auto expected = samples();
-    ASSERT_EQ(records.size(), expected.size()) << o.text;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("record " + std::to_string(i + 1));
-        const Sample& s = expected[i];
-        ASSERT_EQ(records[i].size(), 6u);
-        EXPECT_DOUBLE_EQ(std::stod(records[i][0]), s.id);
-        EXPECT_EQ(records[i][1], hex(rstrip(s.name)));
-        EXPECT_DOUBLE_EQ(std::stod(records[i][2]), s.price);
-        EXPECT_EQ(records[i][3], s.ok ? "T" : "F");
-        EXPECT_EQ(records[i][4], s.note.empty() ? "None" : hex(s.note));
-        EXPECT_EQ(records[i][5], hex(rstrip(s.url)));
-    }
+    const CommandOutput o = python(dir, script, dir.file("SAMPLE.DBF"));
+    expectSamples(o, [](const Sample& s) {
+        return std::vector<std::string>{hex(rstrip(s.name)), s.ok ? "T" : "F",
+                                        s.note.empty() ? "None" : hex(s.note), hex(rstrip(s.url))};
+    });
 }
 
 TEST_F(Interop, EngineTablesReadByDbfDump) {
     requireTool("test -x /usr/bin/dbf_dump && perl -MXBase -e 1", "libdbd-xbase-perl (dbf_dump)");
     writeSamples(dir.file("SAMPLE.DBF"));
-    const Output o = run("/usr/bin/dbf_dump --fs '\x01' --rs '\x02\n' " + dir.file("SAMPLE.DBF"));
-    ASSERT_EQ(o.status, 0) << o.text;
-    const auto records = split(o.text);
-    const auto expected = samples();
-    ASSERT_EQ(records.size(), expected.size()) << o.text;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("record " + std::to_string(i + 1));
-        const Sample& s = expected[i];
-        ASSERT_EQ(records[i].size(), 6u) << hex(o.text);
-        EXPECT_DOUBLE_EQ(std::stod(records[i][0]), s.id);
-        EXPECT_EQ(records[i][1], rstrip(s.name));
-        EXPECT_DOUBLE_EQ(std::stod(records[i][2]), s.price);
-        EXPECT_EQ(records[i][3], s.ok ? "1" : "0");
-        EXPECT_EQ(records[i][4], s.note);
-        EXPECT_EQ(records[i][5], rstrip(s.url));
-    }
+    const CommandOutput o =
+        runCommand("/usr/bin/dbf_dump --fs '\x01' --rs '\x02\n' " + dir.file("SAMPLE.DBF"));
+    expectSamples(o, [](const Sample& s) {
+        return std::vector<std::string>{rstrip(s.name), s.ok ? "1" : "0", s.note, rstrip(s.url)};
+    });
 }
 
 TEST_F(Interop, TablesWrittenByPythonDbfAreReadByTheEngine) {
@@ -202,7 +182,7 @@ for r in rows:
     t.append(r)
 t.close()
 )";
-    const Output o = python(dir, script, dir.file("PYDBF.DBF"));
+    const CommandOutput o = python(dir, script, dir.file("PYDBF.DBF"));
     ASSERT_EQ(o.status, 0) << o.text;
     EXPECT_EQ(problemsText(verifyTable(dir.file("PYDBF.DBF"))), "");
     auto t = Table::open(dir.file("PYDBF.DBF"));
@@ -250,7 +230,7 @@ TEST_F(Interop, EngineIndexesWalkedByIndexDump) {
         t->createIndex(index, "ANN_NO");
         t->close();
         std::sort(expected.begin(), expected.end());
-        const Output o = run("/usr/bin/index_dump --type=num " + index + " X");
+        const CommandOutput o = runCommand("/usr/bin/index_dump --type=num " + index + " X");
         ASSERT_EQ(o.status, 0) << o.text.substr(0, 2000);
         EXPECT_EQ(o.text.find("isn't numeric"), std::string::npos) << o.text.substr(0, 2000);
         std::string want;
