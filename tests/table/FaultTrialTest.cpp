@@ -19,8 +19,8 @@ std::vector<std::string> recordsOf(const std::string& path) {
     for (std::uint32_t n = 1; n <= t->recordCount(); ++n) {
         t->goTo(n);
         const Row r = readRow(*t);
-        out.push_back(std::to_string(r.number) + "|" + r.name + "|" + (r.flag ? "T" : "F") + "|" + r.memo +
-                      (t->isDeleted() ? "|deleted" : ""));
+        out.push_back(std::to_string(r.number) + "|" + r.name + "|" + (r.flag ? "T" : "F") + "|" +
+                      r.memo + (t->isDeleted() ? "|deleted" : ""));
     }
     if (!hook.errors.empty())
         out.push_back("error: " + hook.errors[0].message);
@@ -56,7 +56,8 @@ protected:
     void build(const TempDir& where) const {
         std::vector<Row> rows;
         for (int i = 1; i <= 40; ++i)
-            rows.push_back({(i * 17) % 97, "row " + std::to_string(i), i % 2 == 0, "memo of row " + std::to_string(i)});
+            rows.push_back({(i * 17) % 97, "row " + std::to_string(i), i % 2 == 0,
+                            "memo of row " + std::to_string(i)});
         auto t = makeRowTable(where.file("T.DBF"), rows);
         for (std::uint32_t n : {5u, 17u}) {
             t->goTo(n);
@@ -74,13 +75,15 @@ protected:
 
     // Checks the files in `where` against the states before and after the operation.
     static void expectBeforeOrAfter(const TempDir& where, const std::vector<std::string>& before,
-                                    const std::vector<std::string>& after, const std::string& when) {
+                                    const std::vector<std::string>& after,
+                                    const std::string& when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(problemsText(verifyTable(where.file("T.DBF"))), "");
-        EXPECT_EQ(problemsText(verifyIndex(where.file("T.NTX"))), "") << "the index is a sound tree";
+        EXPECT_EQ(problemsText(verifyIndex(where.file("T.NTX"))), "")
+            << "the index is a sound tree";
         const auto records = recordsOf(where.file("T.DBF"));
-        EXPECT_TRUE(records == before || records == after)
-            << "neither before nor after:\n" << ::testing::PrintToString(records);
+        EXPECT_TRUE(records == before || records == after) << "neither before nor after:\n"
+                                                           << ::testing::PrintToString(records);
         EXPECT_EQ(indexAgreement(where.file("T.DBF")), "");
     }
 
@@ -95,7 +98,8 @@ protected:
             op.run(*t);
             t->close();
             after = recordsOf(reference.file("T.DBF"));
-            ASSERT_EQ(problemsText(verifyIndex(reference.file("T.NTX"), reference.file("T.DBF"))), "");
+            ASSERT_EQ(problemsText(verifyIndex(reference.file("T.NTX"), reference.file("T.DBF"))),
+                      "");
         }
         ASSERT_NE(before, after);
         int failedTrials = 0;
@@ -118,7 +122,7 @@ protected:
                 }
                 copyFolder(live, atOnce);
                 try {
-                    t.reset();  // closing commits what is left, if it can
+                    t.reset(); // closing commits what is left, if it can
                 } catch (const TableAbort&) {
                 }
             }
@@ -171,7 +175,8 @@ TEST_P(FaultTrials, IndexRebuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTrials,
-                         ::testing::Values(FaultyFileIO::Fault::Fail, FaultyFileIO::Fault::ShortWrite,
+                         ::testing::Values(FaultyFileIO::Fault::Fail,
+                                           FaultyFileIO::Fault::ShortWrite,
                                            FaultyFileIO::Fault::DiskFull),
                          [](const auto& info) {
                              switch (info.param) {
@@ -184,5 +189,5 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultTrials,
                              }
                          });
 
-}  // namespace
-}  // namespace corvanth::table::test
+} // namespace
+} // namespace corvanth::table::test

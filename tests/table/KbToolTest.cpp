@@ -8,22 +8,8 @@
 namespace corvanth::table::test {
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out; // standard output and error together
-};
-
-ToolRun runTool(const std::string& args) {
-    const std::string command = std::string(CORVANTH_KB_PATH) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {-1, "popen failed"};
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+CommandOutput runTool(const std::string& args) {
+    return runCommand(std::string(CORVANTH_KB_PATH) + " " + args);
 }
 
 class KbTool : public ::testing::Test {
@@ -49,35 +35,35 @@ protected:
 };
 
 TEST_F(KbTool, VerifyTellsTablesFromIndexesByContent) {
-    const ToolRun r = runTool("verify " + folder());
-    EXPECT_EQ(r.status, 0) << r.out;
+    const CommandOutput r = runTool("verify " + folder());
+    EXPECT_EQ(r.status, 0) << r.text;
     for (const char* line : {"QUIST.NTX (table)", "DRUME.DBT (table)", "HALVOREN.DBF (table)",
                              "HALVOREN.DBT (memo)", "HALVOREN.NTX (index of "}) {
-        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+        EXPECT_NE(r.text.find(line), std::string::npos) << line << "\n" << r.text;
     }
 }
 
 TEST_F(KbTool, DumpShowsRecordsOrKeys) {
-    ToolRun r = runTool("dump " + dir.file("QUIST.NTX"));
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("table, 2 fields, 1 records"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("1: BOOK_URL=\"home | http://127.0.0.1/\", WHEN=\"2026-12-31\""),
+    CommandOutput r = runTool("dump " + dir.file("QUIST.NTX"));
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_NE(r.text.find("table, 2 fields, 1 records"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("1: BOOK_URL=\"home | http://127.0.0.1/\", WHEN=\"2026-12-31\""),
               std::string::npos)
-        << r.out;
+        << r.text;
 
     r = runTool("dump " + dir.file("HALVOREN.DBF"));
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, 0) << r.text;
     EXPECT_NE(
-        r.out.find("3: ANN_NO=20, NAME=\"b\", FLAG=T, FCM=\"second \\\"quoted\\\"\\r\\nline\""),
+        r.text.find("3: ANN_NO=20, NAME=\"b\", FLAG=T, FCM=\"second \\\"quoted\\\"\\r\\nline\""),
         std::string::npos)
-        << r.out;
+        << r.text;
 
     r = runTool("dump " + dir.file("HALVOREN.NTX"));
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, 0) << r.text;
     EXPECT_NE(
-        r.out.find("index on ANN_NO, key 4 bytes, 0 decimals, 3 keys\n0010 2\n0020 3\n0030 1\n"),
+        r.text.find("index on ANN_NO, key 4 bytes, 0 decimals, 3 keys\n0010 2\n0020 3\n0030 1\n"),
         std::string::npos)
-        << r.out;
+        << r.text;
 }
 
 TEST_F(KbTool, DamagedFilesGiveAMessageAndAFailingStatus) {
@@ -109,21 +95,21 @@ TEST_F(KbTool, DamagedFilesGiveAMessageAndAFailingStatus) {
         TearDown();
         SetUp();
         c.damage();
-        const ToolRun r = runTool("verify " + folder());
-        EXPECT_EQ(r.status, 1) << r.out;
-        EXPECT_NE(r.out.find(dir.file(c.file) + " is damaged at offset"), std::string::npos)
-            << r.out;
-        const ToolRun d = runTool("dump " + dir.file(c.file));
-        EXPECT_NE(d.status, 0) << d.out;
-        EXPECT_NE(d.out.find(dir.file(c.file)), std::string::npos) << d.out;
+        const CommandOutput r = runTool("verify " + folder());
+        EXPECT_EQ(r.status, 1) << r.text;
+        EXPECT_NE(r.text.find(dir.file(c.file) + " is damaged at offset"), std::string::npos)
+            << r.text;
+        const CommandOutput d = runTool("dump " + dir.file(c.file));
+        EXPECT_NE(d.status, 0) << d.text;
+        EXPECT_NE(d.text.find(dir.file(c.file)), std::string::npos) << d.text;
     }
 }
 
 TEST(KbToolUsage, UnknownVerbsAndMissingArgumentsAreRefused) {
     for (const char* args : {"", "frobnicate", "dump", "verify /nonexistent-folder"}) {
-        const ToolRun r = runTool(args);
-        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
-        EXPECT_NE(r.out.find("corvanth-kb"), std::string::npos) << args;
+        const CommandOutput r = runTool(args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.text;
+        EXPECT_NE(r.text.find("corvanth-kb"), std::string::npos) << args;
     }
 }
 
