@@ -45,12 +45,6 @@ std::vector<std::string> bars(const std::string& l, size_t parts) {
     return out;
 }
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 void readRecords(const std::string& path, std::vector<SourceElement>& into,
                  std::vector<int>* dangling) {
     std::string text; // the open text key
@@ -90,6 +84,12 @@ void readRecords(const std::string& path, std::vector<SourceElement>& into,
 }
 
 } // namespace
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
 
 std::string trim(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t");

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
+using kbtest::rtrim;
 using kbtest::split;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -89,12 +90,6 @@ Rows perlDump(const std::string& table) {
             if (const size_t end = value.find("\x1a\x1a"); end != std::string::npos)
                 value.resize(end);
     return rows;
-}
-
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 class TempDir {
