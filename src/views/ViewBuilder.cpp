@@ -47,7 +47,47 @@ template <typename Take> void readMemberList(const Table& morvel, Take take) {
     }
 }
 
+// ProbeTermList by term number: the first row of each number, found by binary search, so that
+// a view of 123 members with nine links each does not scan the list a thousand times.
+class TermIndex {
+public:
+    TermIndex() {
+        const auto& terms = state().probeTerms;
+        byNumber_.reserve(terms.size());
+        for (std::size_t row = 0; row < terms.size(); ++row)
+            byNumber_.emplace_back(terms[row].number, row);
+        std::sort(byNumber_.begin(), byNumber_.end());
+    }
+    const app::ProbeTermRow* find(std::uint16_t number) const {
+        const auto it = std::lower_bound(byNumber_.begin(), byNumber_.end(),
+                                         std::make_pair(number, std::size_t{0}));
+        if (it == byNumber_.end() || it->first != number)
+            return nullptr;
+        return &state().probeTerms[it->second];
+    }
+
+private:
+    std::vector<std::pair<std::uint16_t, std::size_t>> byNumber_;
+};
+
+// TESTFORANNS: whether the related term `term` has, in its Focused row, an element that is not
+// in ShownElementSet. Unknown terms change nothing.
+void testForAnns(const TermIndex& terms, std::uint16_t term, bool& relataAvailable) {
+    const app::ProbeTermRow* row = terms.find(term);
+    if (!row)
+        return;
+    auto& s = state();
+    Table& morvel = *s.morvelDbf;
+    morvel.seek(row->focusedKey);
+    // The whole list is read, also after the first element that is not on show.
+    readMemberList(morvel, [&](std::int16_t element) {
+        if (!s.shownElements.contains(element))
+            relataAvailable = true;
+    });
+}
+
 void readMembers(PageState& page) {
+    const TermIndex terms;
     Table& halvoren = *state().halvorenDbf;
     Table& tesk = *state().teskDbf;
     for (const std::int16_t element : page.memberElements) {
@@ -67,7 +107,7 @@ void readMembers(PageState& page) {
         page.memberSoWhats.push_back(std::move(soWhat));
         for (const std::uint16_t term : related)
             if (term > 0)
-                testForAnns(term, relataAvailable);
+                testForAnns(terms, term, relataAvailable);
         page.relataFlags.push_back(relataAvailable);
     }
 }
@@ -117,21 +157,6 @@ void whichMetaphors(PageState& page) {
         elementMetaphors.push_back({entry->name, k});
         page.metaphorNumbers.push_back(k);
     }
-}
-
-void testForAnns(std::uint16_t term, bool& relataAvailable) {
-    auto& s = state();
-    const auto row = std::find_if(s.probeTerms.begin(), s.probeTerms.end(),
-                                  [term](const app::ProbeTermRow& r) { return r.number == term; });
-    if (row == s.probeTerms.end())
-        return;
-    Table& morvel = *s.morvelDbf;
-    morvel.seek(row->focusedKey);
-    // The whole list is read, also after the first element that is not on show.
-    readMemberList(morvel, [&](std::int16_t element) {
-        if (!s.shownElements.contains(element))
-            relataAvailable = true;
-    });
 }
 
 namespace {

@@ -19,10 +19,6 @@ namespace corvanth::views {
 void buildFocusedView(PageState& page);
 void buildFuzzyView(PageState& page);
 
-// Whether the related probe term `termNumber` has, in its Focused row, an element that is not in
-// ShownElementSet; sets `relataAvailable` when it has. Unknown terms change nothing.
-void testForAnns(std::uint16_t termNumber, bool& relataAvailable);
-
 // The metaphors and modes of the page's current member: the page's MetaphorNumbers and the
 // family's ElementMetaphors, ascending by number; both empty for an empty view or a missing
 // element. The builders end with it; the page runs it again after every move.
