@@ -82,7 +82,9 @@ void LISTBOX::applySpec(const ControlSpec& spec) {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void LISTBOX::FILLUSING(const QStringList& texts) { FILLUSING(itemsOf(texts)); }
+void LISTBOX::FILLUSING(const QStringList& texts) {
+    FILLUSING(itemsOf(texts));
+}
 
 void LISTBOX::FILLUSING(const ListItems& items) {
     Quiet quiet(programmatic_);
@@ -200,7 +202,9 @@ void COMBOBOX::applySpec(const ControlSpec& spec) {
     installEventFilter(this);
 }
 
-void COMBOBOX::FILLUSING(const QStringList& texts) { FILLUSING(itemsOf(texts)); }
+void COMBOBOX::FILLUSING(const QStringList& texts) {
+    FILLUSING(itemsOf(texts));
+}
 
 void COMBOBOX::FILLUSING(const ListItems& items) {
     Quiet quiet(programmatic_);

@@ -298,8 +298,31 @@ void MENU::installKeys(Window* window) {
         key->setContext(isShell ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
         const int id = entry.commandId;
         QObject::connect(key, &QShortcut::activated, key, [this, id] { COMMAND(id); });
+        // The shell's keys and the front child's own keys may share a key sequence; the
+        // child's own table is then in force.
+        const QKeySequence sequence = entry.key;
+        QObject::connect(key, &QShortcut::activatedAmbiguously, key, [this, id, sequence] {
+            SHELLWINDOW* shell = SHELLWINDOW::current();
+            Window* front = shell ? shell->FRONTCHILD() : nullptr;
+            MENU* own = front ? front->menu() : nullptr;
+            const int childId = own ? own->commandForKey(sequence) : 0;
+            if (childId != 0)
+                own->COMMAND(childId);
+            else
+                COMMAND(id);
+        });
         shortcuts_.append(key);
     }
+}
+
+int MENU::commandForKey(const QKeySequence& key) const {
+    if (!keys_)
+        return 0;
+    for (const ACCELERATOR::Entry& entry : keys_->entries()) {
+        if (entry.key == key)
+            return entry.commandId;
+    }
+    return 0;
 }
 
 void MENU::uninstall() {

@@ -110,6 +110,8 @@ public:
     QAction* barAction(int id) const;
     QMenu* popup(int position) const;
 
+    // The command of a key of this menu's table; 0 when it has none.
+    int commandForKey(const QKeySequence& key) const;
     // Gives the command: delivers its event name (disabled commands are not given).
     void COMMAND(int id);
     Window* window() const { return window_; }

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -149,8 +151,18 @@ TEST(Controls, RichEditIsReadOnlyAndTakesOptions) {
     rich->SETOPTION(RICHEDIT::AUTOVSCROLL);
     rich->SETOPTION(RICHEDIT::READONLY);
     EXPECT_TRUE(rich->isReadOnly());
+    // Stored RTF shows formatted: the bold run is bold, the escape is its character.
+    rich->setVALUE(
+        QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 MS Sans Serif;}}plain \\b bold\\b0  caf\\'e9}"));
+    EXPECT_EQ(rich->VALUE(), QString::fromUtf8("plain bold caf\u00e9"));
+    QTextCursor cursor(rich->document());
+    cursor.setPosition(rich->VALUE().indexOf("bold") + 1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    cursor.setPosition(2);
+    EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+    // Text that is not RTF at all is shown as it is.
     rich->setVALUE(QByteArray("plain words"));
-    EXPECT_TRUE(rich->VALUE().contains("plain words"));
+    EXPECT_EQ(rich->VALUE(), "plain words");
     delete page;
 }
 

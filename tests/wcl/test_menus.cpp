@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "TestWindows.h"
 
+#include "wcl/ListControls.h"
 #include "wcl/Menu.h"
 #include "wcl/WindowClasses.h"
 
@@ -168,6 +169,26 @@ TEST_F(Shell, KeysOfTheInstalledTableGiveTheirCommandAndReplacedOnesDoNot) {
     QTest::keyClick(shell->mainWindow(), Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(child->log.calls.filter("BOTH").size(), 1);
     EXPECT_TRUE(shell->log.calls.isEmpty());
+}
+
+TEST_F(Shell, FrontChildsOwnKeysWinOverTheShellsForTheSameKey) {
+    // The child's own table gives Ctrl+B as its FRONTONLY; the shell's gives it as BOTH.
+    shell->setMENU(testMenu("Browser.keys"));
+    wcltest::TESTFORM* child = openChild();
+    auto own = testMenu("Main.keys");
+    auto keys = std::make_unique<ACCELERATOR>();
+    keys->ADD(QKeySequence("Ctrl+B"), 103);
+    own->setACCELERATOR(std::move(keys));
+    child->setMENU(std::move(own));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell));
+    child->control<LISTBOX>("LISTBOX1")->setFocus();
+    QTest::keyClick(child->control<LISTBOX>("LISTBOX1"), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(child->log.calls.filter("FRONTONLY").size(), 1);
+    EXPECT_TRUE(child->log.calls.filter("BOTH").isEmpty());
+    // A key only the shell has still reaches the shell's table.
+    shell->setMENU(testMenu("Main.keys"));
+    QTest::keyClick(child->control<LISTBOX>("LISTBOX1"), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(shell->log.calls, QStringList{"SHELLONLY"});
 }
 
 TEST_F(Shell, PointerCascadeAndStatusText) {
