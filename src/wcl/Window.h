@@ -63,6 +63,11 @@ private:
         return table;                                                                              \
     }
 
+// The library's coordinates count y upward from the bottom edge of the canvas (a window's
+// client area, the shell's MDI area, a tool bar). The rectangle in Qt's top-down pixels of a
+// place given by its bottom-left origin and size there.
+QRect bottomUpRect(const QWidget* canvas, const QPoint& origin, const QSize& size);
+
 class Window : public QWidget {
     Q_OBJECT
 public:
