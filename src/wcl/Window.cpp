@@ -175,6 +175,14 @@ void Window::addControl(Control* control) {
         controls_.append(control);
 }
 
+void Window::DESTROYCONTROL(const QString& label) {
+    Control* control = findControl(label);
+    if (!control)
+        return;
+    controls_.removeAll(control);
+    delete control;
+}
+
 bool Window::hasMethod(const QString& name) const {
     return methodTable().find(name) != nullptr;
 }

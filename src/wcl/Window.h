@@ -105,6 +105,8 @@ public:
     const QList<Control*>& controls() const { return controls_; }
     // Adds a control made in code; the window owns it with its widget.
     void addControl(Control* control);
+    // Destroys a control of this window (AXIT of a window with the picture frame).
+    void DESTROYCONTROL(const QString& label);
 
     // ---- Calling methods by name
     bool hasMethod(const QString& name) const;
