@@ -116,8 +116,11 @@ TEST(Windows, ClosingADialogOverAPageExposesThePageExactlyOnce) {
     tabs->APPENDTAB("PAGE2", "F&uzzy", second);
     tabs->SELECTTAB("PAGE2");
     EXPECT_EQ(tabs->CURRENTTAB(), "PAGE2");
+    EXPECT_EQ(tabs->PAGE("PAGE1"), first);
     workspace->SHOW();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace));
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(first->isVisible());
     QTest::qWait(50);
     settle();
     EXPECT_GE(second->exposes, 1) << "the shown page was not exposed after its first paint";
