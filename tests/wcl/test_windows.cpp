@@ -1,0 +1,306 @@
+// Tests of the window class library: window kinds, showing, closing, owners, the repaint
+// hand-over, message boxes and Save As through the hook.
+#include "TestSupport.h"
+#include "TestWindows.h"
+
+#include "wcl/ButtonControls.h"
+#include "wcl/OtherControls.h"
+#include "wcl/Services.h"
+
+#include "wcl/ControlRegistry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace corvanth::wcl;
+using wcltest::settle;
+
+TEST(Windows, ModalShowReturnsOnlyAfterTheDialogEnds) {
+    // Through the hook: while the hook acts the dialog is shown and SHOW has not returned.
+    {
+        wcltest::ScriptedUi ui;
+        bool returned = false;
+        bool openWhileWaiting = false;
+        ui.modal = [&](Window& w) {
+            openWhileWaiting = w.isVisible() && !returned && !w.isClosed();
+            QTest::mouseClick(w.control<PUSHBUTTON>("CLOSEBUTTON"), Qt::LeftButton);
+        };
+        QPointer<Window> dialog = new wcltest::TESTDIALOG(nullptr, true);
+        const int result = dialog->SHOW();
+        returned = true;
+        EXPECT_TRUE(openWhileWaiting);
+        EXPECT_EQ(result, 7);
+        settle();
+        EXPECT_TRUE(dialog.isNull());
+    }
+    // Without the hook: the real modal loop runs until a queued click ends it.
+    QPointer<Window> dialog = new wcltest::TESTDIALOG(nullptr, true);
+    bool clicked = false;
+    QTimer::singleShot(100, [&] {
+        clicked = true;
+        dialog->control<PUSHBUTTON>("CLOSEBUTTON")->click();
+    });
+    EXPECT_EQ(dialog->SHOW(), 7);
+    EXPECT_TRUE(clicked);
+}
+
+TEST(Windows, ModelessShowReturnsAtOnce) {
+    QPointer<Window> modeless = new wcltest::TESTMODELESS(nullptr);
+    QPointer<Window> notModal = new wcltest::TESTDIALOG(nullptr, false);
+    for (Window* w : {modeless.data(), notModal.data()}) {
+        EXPECT_EQ(w->SHOW(), 0);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->isClosed());
+        w->ENDWINDOW();
+    }
+    settle();
+    EXPECT_TRUE(modeless.isNull() && notModal.isNull());
+}
+
+TEST(Windows, QueryCloseFalseKeepsTheWindowOpenAndAxitRunsOnClose) {
+    QPointer<wcltest::TESTFORM> form = new wcltest::TESTFORM(nullptr);
+    form->SHOW();
+    form->allowClose = false;
+    form->ENDWINDOW();
+    settle();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(form->isClosed());
+    EXPECT_FALSE(form->log.calls.contains("AXIT"));
+    form->allowClose = true;
+    QStringList seen;
+    QObject::connect(form, &Window::windowClosed, [&] { seen = form->log.calls; });
+    form->CANCEL();
+    EXPECT_TRUE(seen.contains("AXIT"));
+    settle();
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST(Windows, DialogOwnedWindowsOutliveTheirOwnerFormOwnedOnesDoNot) {
+    QPointer<wcltest::TESTFORM> form = new wcltest::TESTFORM(nullptr);
+    form->SHOW();
+    QPointer<Window> companion = new wcltest::TESTMODELESS(form);
+    companion->SHOW();
+    QPointer<Window> successor = new wcltest::TESTMODELESS(companion);
+    successor->SHOW();
+    QPointer<Window> formOwned = new wcltest::TESTMODELESS(form);
+    formOwned->SHOW();
+    EXPECT_EQ(successor->OWNER(), companion.data());
+    companion->ENDWINDOW();
+    settle();
+    EXPECT_TRUE(companion.isNull());
+    ASSERT_FALSE(successor.isNull());
+    EXPECT_TRUE(successor->isVisible());
+    EXPECT_EQ(successor->OWNER(), form.data());
+    form->ENDWINDOW();
+    settle();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(formOwned.isNull());
+    EXPECT_TRUE(successor.isNull());
+}
+
+TEST(Windows, ClosingADialogOverAPageExposesThePageExactlyOnce) {
+    auto* workspace = new wcltest::TESTFORM(nullptr, "Workspace");
+    auto* tabs = workspace->control<TABCONTROL>("TABCONTROL1");
+    ASSERT_TRUE(tabs);
+    auto* first = new wcltest::TESTPAGE(workspace);
+    auto* second = new wcltest::TESTPAGE(workspace);
+    tabs->APPENDTAB("PAGE1", "F&ocused", first);
+    tabs->APPENDTAB("PAGE2", "F&uzzy", second);
+    tabs->SELECTTAB("PAGE2");
+    EXPECT_EQ(tabs->CURRENTTAB(), "PAGE2");
+    EXPECT_EQ(tabs->PAGE("PAGE1"), first);
+    workspace->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace));
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(first->isVisible());
+    QTest::qWait(50);
+    settle();
+    EXPECT_GE(second->exposes, 1) << "the shown page was not exposed after its first paint";
+    EXPECT_EQ(first->exposes, 0) << "a hidden page was exposed";
+    second->exposes = 0;
+    auto* dialog = new wcltest::TESTMODELESS(workspace);
+    dialog->SHOW();
+    QTest::qWait(50);
+    EXPECT_EQ(second->exposes, 0);
+    dialog->ENDWINDOW();
+    EXPECT_EQ(second->exposes, 0) << "EXPOSE ran inside the close";
+    QTest::qWait(200);
+    settle();
+    EXPECT_EQ(second->exposes, 1);
+    EXPECT_EQ(first->exposes, 0);
+    EXPECT_EQ(workspace->log.calls.count("EXPOSE") >= 1, true);
+    delete workspace;
+}
+
+TEST(Windows, HookAnswersMessageBoxesWithOwnerTitleTextAndType) {
+    wcltest::ScriptedUi ui;
+    auto* owner = new wcltest::TESTFORM(nullptr);
+    struct Case {
+        int type;
+        int answer;
+        QVector<int> buttons;
+    };
+    const Case cases[] = {{0, BoxOk, {BoxOk}},
+                          {16, BoxOk, {BoxOk}},
+                          {36, BoxYes, {BoxYes, BoxNo}},
+                          {36, BoxNo, {BoxYes, BoxNo}}};
+    for (const Case& c : cases) {
+        ui.boxAnswer = c.answer;
+        TEXTBOX box(owner, "Contents copied to the Clipboard.", " ", c.type);
+        EXPECT_EQ(box.SHOW(), c.answer);
+        ASSERT_FALSE(ui.boxes.isEmpty());
+        EXPECT_EQ(ui.boxes.last().owner, owner);
+        EXPECT_EQ(ui.boxes.last().title, "Contents copied to the Clipboard.");
+        EXPECT_EQ(ui.boxes.last().text, " ");
+        EXPECT_EQ(ui.boxes.last().type, c.type);
+        EXPECT_EQ(ui.boxes.last().buttons, c.buttons);
+    }
+    delete owner;
+}
+
+TEST(Windows, SaveAsGivesThePathOrEmptyWhenCancelled) {
+    wcltest::ScriptedUi ui;
+    for (const QString& answer : {QString("/tmp/out.txt"), QString()}) {
+        ui.saveAsAnswer = answer;
+        SAVEASDIALOG dialog(nullptr, "*.TXT");
+        dialog.setCAPTION("Transfer out to a file");
+        dialog.SHOW();
+        EXPECT_EQ(dialog.FILENAME(), answer);
+        EXPECT_EQ(ui.saveAs.last().initialName, "*.TXT");
+        EXPECT_EQ(ui.saveAs.last().caption, "Transfer out to a file");
+    }
+}
+
+TEST(Services, ClipboardTakesPlainTextWithCrLfLineEnds) {
+    CLIPBOARD clipboard;
+    clipboard.CLEAR();
+    clipboard.INSERT("one\ntwo\r\nthree\rfour");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "one\r\ntwo\r\nthree\r\nfour");
+}
+
+TEST(Services, DatesHaveFourDigitYearsInTheLocaleOrder) {
+    const QLocale saved;
+    struct Case {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* expected;
+    };
+    const Case cases[] = {{QLocale::English, QLocale::UnitedStates, "3/7/2026"},
+                          {QLocale::German, QLocale::Germany, "07.03.2026"},
+                          {QLocale::English, QLocale::UnitedKingdom, "07/03/2026"}};
+    for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(c.language, c.territory));
+        takeDateFormat();
+        EXPECT_EQ(DATETEXT(QDate(2026, 3, 7)), c.expected);
+    }
+    QLocale::setDefault(saved);
+    takeDateFormat();
+}
+
+namespace {
+class FOCUSFORM : public wcltest::TESTFORM {
+    WCL_METHODS(FOCUSFORM)
+public:
+    using TESTFORM::TESTFORM;
+    QVariantList changes;
+    void FOCUSCHANGE(const Event& e) { changes.append(e.arg(0)); }
+};
+WCL_METHOD_TABLE(FOCUSFORM, TESTFORM, {"FOCUSCHANGE", &FOCUSFORM::FOCUSCHANGE})
+} // namespace
+
+TEST(Windows, FocusChangeAndTheHintAreaFollowTheFocusedControl) {
+    auto* shell = new wcltest::TESTSHELL;
+    shell->setSTATUSBARON(true);
+    shell->SHOW();
+    auto* form = new FOCUSFORM(shell);
+    form->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell));
+    form->findControl("LISTBOX1")->SETFOCUS();
+    QTest::qWait(20);
+    EXPECT_EQ(shell->STATUSBAROBJ()->HINT(), "Pick a term");
+    EXPECT_EQ(form->changes, QVariantList{true});
+    // Moving the focus within the window is no focus change of the window.
+    form->findControl("OKBUTTON")->SETFOCUS();
+    shell->mdiArea()->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(form->changes, (QVariantList{true, false}));
+    delete shell;
+}
+
+TEST(Windows, DialogsStayOverTheirOwnerAndFormCopyTakesTheSelection) {
+    auto* form = new wcltest::TESTFORM(nullptr);
+    form->SHOW();
+    auto* dialog = new wcltest::TESTMODELESS(form);
+    dialog->SHOW();
+    EXPECT_TRUE(dialog->isWindow());
+    EXPECT_EQ(dialog->parentWidget(), form); // the platform keeps it above its owner
+    EXPECT_TRUE(dialog->windowFlags() & Qt::Dialog);
+    dialog->setTOPMOST(true);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->ENABLESYSTEMMENU(false);
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowSystemMenuHint);
+    auto* edit = static_cast<QLineEdit*>(form->findControl("SINGLELINEEDIT1")->asWidget());
+    edit->setText("copy this part only");
+    edit->setSelection(5, 4);
+    form->activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->SEND("COPY");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "this");
+    delete form;
+}
+
+TEST(Services, RegistryCheckOpensOnlyRegisteredControlClasses) {
+    ControlRegistry::instance().add(
+        "Test.Registered", [](const ControlContext&) { return std::unique_ptr<HostedControl>(); });
+    struct Case {
+        const char* key;
+        bool opens;
+    };
+    const Case cases[] = {{"Software\\Classes\\Test.Registered", true},
+                          {"Software\\Classes\\Shell.Explorer.Missing", false},
+                          {"Software\\Classes\\", false},
+                          {"Test.Registered", false},
+                          {"Software\\Classes\\test.registered", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ControlRegistry::instance().canOpenClassKey(c.key), c.opens) << c.key;
+    ControlRegistry::instance().remove("Test.Registered");
+    EXPECT_FALSE(ControlRegistry::instance().canOpenClassKey("Software\\Classes\\Test.Registered"));
+}
+
+TEST(Services, PauseWaitsOneSecondAndApplicationExecRunsPendingEvents) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    APPLICATIONEXEC(1);
+    EXPECT_TRUE(ran);
+    QElapsedTimer clock;
+    clock.start();
+    PAUSE(1);
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 1500);
+}
+
+TEST(Windows, BottomUpPlacesBecomeTopDownRectangles) {
+    QWidget canvas;
+    canvas.resize(640, 600);
+    struct Case {
+        QPoint origin;
+        QSize size;
+        QRect expected;
+    };
+    // A window a third up a 600-pixel canvas, two thirds high: its top is 40 below the top.
+    const Case cases[] = {{{40, 160}, {625, 400}, {40, 40, 625, 400}},
+                          {{232, -122}, {280, 150}, {232, 572, 280, 150}}, // 28 above the bottom
+                          {{602, 10}, {32, 32}, {602, 558, 32, 32}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(bottomUpRect(&canvas, c.origin, c.size), c.expected);
+}
