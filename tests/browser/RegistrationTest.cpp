@@ -2,6 +2,7 @@
 #include "browser/Registration.h"
 #include "wcl/ControlRegistry.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -27,6 +28,10 @@ TEST(Registration, RegisteringMakesTheCheckSucceedAndTheControlCreatable) {
     EXPECT_FALSE(registry.canOpenClassKey(QStringLiteral("Software\\Classes\\Shell.Explorer.2")));
 
     QTemporaryDir folder;
+    QFile state(folder.filePath(QStringLiteral("BROWSER.STG")));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write("[Browser/HTML]\nSearchAddress=http://127.0.0.1:9/search?q=\n");
+    state.close();
     auto host = std::make_unique<QWidget>();
     auto control = registry.create(QStringLiteral("Shell.Explorer"), {folder.path(), host.get()});
     ASSERT_NE(control, nullptr);

@@ -3,6 +3,7 @@
 // temporary folder so that the tests can see whether the engine wrote anything there.
 #include "TestEnvironment.h"
 #include "browser/ProcessSetup.h"
+#include "wcl/UiHook.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -38,5 +39,15 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // No box may wait for a person: one that nobody expected fails the test that raised it.
+    corvanth::wcl::setUiHook({[](const corvanth::wcl::MessageBoxRequest& box) {
+                                  ADD_FAILURE()
+                                      << "unexpected message box: " << box.title.toStdString()
+                                      << ": " << box.text.toStdString();
+                                  return box.buttons.isEmpty() ? int(corvanth::wcl::BoxOk)
+                                                               : box.buttons.first();
+                              },
+                              {},
+                              {}});
     return RUN_ALL_TESTS();
 }
