@@ -268,15 +268,34 @@ TEST_F(DamagedFiles, DamagedRecordsAndMemosAreFoundByVerifyAndOnRead) {
     EXPECT_EQ(t->readText("FCM"), "memo 8") << "the other records read on";
 }
 
-TEST_F(DamagedFiles, MemoWithoutEndMark) {
-    auto memo = fileBytes(dir.file("T.DBT"));
-    memo.resize(512 + 3); // block 1 cut before its end mark
-    writeBytes(dir.file("T.DBT"), memo);
-    const auto problems = verifyTable(dir.file("T.DBF"));
-    ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems[0].file, dir.file("T.DBT"));
-    EXPECT_EQ(problems[0].offset, 512u);
-    EXPECT_NE(problems[0].what.find("no end mark"), std::string::npos);
+TEST_F(DamagedFiles, MemoFilesThatDisagreeWithThemselves) {
+    const std::vector<Damaging> cases = {
+        {"memo cut before its end mark", "T.DBT",
+         [](auto& b) {
+             b.resize(512 + 3);
+             put32(b.data(), 2); // the header agrees with the cut file
+             return 512;
+         },
+         "no end mark"},
+        {"next free block past the end", "T.DBT",
+         [](auto& b) {
+             put32(b.data(), 100000);
+             return 0;
+         },
+         "past the end"},
+    };
+    const auto memo = fileBytes(dir.file("T.DBT"));
+    for (const Damaging& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bytes = memo;
+        const std::uint64_t offset = c.damage(bytes);
+        writeBytes(dir.file("T.DBT"), bytes);
+        const auto problems = verifyTable(dir.file("T.DBF"));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems[0].file, dir.file("T.DBT"));
+        EXPECT_EQ(problems[0].offset, offset);
+        EXPECT_NE(problems[0].what.find(c.says), std::string::npos) << problems[0].what;
+    }
 }
 
 TEST_F(DamagedFiles, IndexesAreReportedWithFileAndOffset) {
