@@ -126,36 +126,6 @@ std::string plainOf(const std::vector<std::string>& paragraphs) {
     return out;
 }
 
-std::string rtfClear(std::string t) {
-    const std::string crlf = "\r\n";
-    const std::pair<std::string, std::string> steps[] = {
-        {"{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\froman"
-         "\\fcharset2 SYMBOL;}}\r\n\\deflang1033\\pard\\plain\\f0 \\fs16",
-         ""},
-        {crlf + "\\par \\pard \\fi-720\\li720", crlf},
-        {crlf + "\\par \\pard \\li1440", crlf},
-        {crlf + "\\par \\pard", crlf},
-        {" \\plain\\f0\\fs16\\ul ", ""},
-        {" \\plain\\f0\\fs16\\i ", ""},
-        {" \\plain\\f0\\fs16 ", ""},
-        {"\\li720A", ""},
-        {"\\li720B", ""},
-        {"\\li720C", ""},
-        {"\\li720D", ""},
-        {"\\li720E", ""},
-        {"\\li720F", ""},
-        {"\\li720G", ""},
-        {"\\li720H", ""},
-        {"\\li720I", ""},
-        {"\\par", crlf},
-        {"{\\b ", ""},
-        {"}", ""},
-    };
-    for (const auto& [from, to] : steps)
-        t = replaceAll(t, from, to);
-    return t;
-}
-
 SampleSources readSampleSources(const std::string& dir, const std::string& builtDir) {
     SampleSources s;
     for (const std::string& l : lines(dir + "/terms.txt")) {

@@ -30,9 +30,6 @@ SampleSources readSampleSources(const std::string& dir, const std::string& built
 // removed, paragraphs joined with CR LF.
 std::string plainOf(const std::vector<std::string>& paragraphs);
 
-// The nineteen replacements that turn stored rich text into plain text, in their order.
-std::string rtfClear(std::string text);
-
 std::vector<std::string> split(const std::string& text, char separator);
 std::string trim(const std::string& s);
 std::string rtrim(std::string s); // trailing blanks only

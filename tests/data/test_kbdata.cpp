@@ -2,6 +2,7 @@
 // (read back with independent tools and checked against its sources and its promises), the
 // builder's refusals, the synthetic knowledge base, and `corvanth-kb verify` on both.
 #include "SampleSources.h"
+#include "views/PlainText.h"
 
 #include "data/KbData.h"
 #include "data/KbModel.h"
@@ -140,7 +141,7 @@ Rows clearMemos(Rows rows, std::initializer_list<size_t> columns) {
     for (auto& row : rows)
         for (size_t c : columns)
             if (c < row.size())
-                row[c] = kbtest::rtfClear(row[c]);
+                row[c] = corvanth::views::rtfClear(row[c]);
     return rows;
 }
 
@@ -476,7 +477,7 @@ TEST_F(SampleKb, RichTextsUseTheStoredForms) {
         EXPECT_EQ(t.rfind(header, 0), 0u) << t.substr(0, 60);
         for (const char* f : forms)
             used[f] += t.find(f) != std::string::npos;
-        const std::string plain = kbtest::rtfClear(t);
+        const std::string plain = corvanth::views::rtfClear(t);
         EXPECT_EQ(plain.find_first_of("\\{}"), std::string::npos) << plain;
         EXPECT_EQ(plain.find("  "), std::string::npos) << plain;
     }
@@ -613,8 +614,8 @@ TEST(SyntheticKb, IsFullAndEveryLinkResolves) {
         for (size_t c = 54; c < 90; ++c)
             EXPECT_TRUE(termNumbers.count(std::stoi(r[c])))
                 << "element " << i + 1 << " field " << c + 1;
-        EXPECT_GT(kbtest::rtfClear(r[2]).size(), 100u);
-        EXPECT_EQ(kbtest::rtfClear(r[2]).find_first_of("\\{}"), std::string::npos);
+        EXPECT_GT(corvanth::views::rtfClear(r[2]).size(), 100u);
+        EXPECT_EQ(corvanth::views::rtfClear(r[2]).find_first_of("\\{}"), std::string::npos);
     }
 }
 
