@@ -24,14 +24,6 @@ bool skip(const std::string& l) {
     return l.empty() || l[0] == '#' || trim(l).empty();
 }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    std::string out;
-    size_t at = 0;
-    for (size_t hit; (hit = text.find(from, at)) != std::string::npos; at = hit + from.size())
-        out += text.substr(at, hit - at) + to;
-    return out + text.substr(at);
-}
-
 // Splits "a | b | c" into at most `parts` fields, the last keeping further bars.
 std::vector<std::string> bars(const std::string& l, size_t parts) {
     std::vector<std::string> out;
