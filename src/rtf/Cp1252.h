@@ -14,4 +14,4 @@ std::string toCp1252(const QString& text);
 // The Unicode character of one Windows-1252 byte (bytes with no character map to U+FFFD).
 char16_t cp1252ToUnicode(unsigned char byte);
 
-}  // namespace corvanth::rtf
+} // namespace corvanth::rtf
