@@ -1,0 +1,116 @@
+// Web-browser control layer: the "Shell.Explorer" control over QWebEngineView.
+#include "BrowserControl.h"
+
+#include "SearchPage.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace corvanth::browser {
+
+const QString BrowserControl::kProgId = QStringLiteral("Shell.Explorer");
+
+// The page tells the control about each main-frame navigation before it starts.
+class BrowserPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+    std::function<void(const QUrl&)> beforeNavigate;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (isMainFrame && beforeNavigate)
+            beforeNavigate(url);
+        return true;
+    }
+};
+
+BrowserControl::BrowserControl(const wcl::ControlContext& context)
+    : settings_(BrowserState::load(context.workingFolder)), guard_(std::make_unique<QObject>()),
+      // A profile without a storage name is off the record: cache and cookies stay in memory.
+      profile_(std::make_unique<QWebEngineProfile>()) {
+    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile_->setSpellCheckEnabled(false);
+    profile_->installUrlSchemeHandler(
+        searchPageUrl().scheme().toLatin1(),
+        new SearchSchemeHandler(settings_.searchAddress, profile_.get()));
+
+    page_ = new BrowserPage(profile_.get());
+    page_->settings()->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    page_->settings()->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    view_ = new QWebEngineView(context.parent);
+    view_->setPage(page_);
+    connectPage();
+}
+
+BrowserControl::~BrowserControl() {
+    guard_.reset();
+    if (page_)
+        page_->beforeNavigate = nullptr;
+    delete view_;
+    // The page has to go before its profile.
+    delete page_;
+    profile_.reset();
+}
+
+QWidget* BrowserControl::widget() {
+    return view_;
+}
+
+void BrowserControl::connectPage() {
+    page_->beforeNavigate = [this](const QUrl& url) {
+        raiseEvent(QStringLiteral("BEFORENAVIGATE"), {url.toString(QUrl::FullyEncoded)});
+    };
+    QObject::connect(page_, &QWebEnginePage::loadStarted, guard_.get(), [this] {
+        titleRaisedInLoad_ = false;
+        raiseEvent(QStringLiteral("DOWNLOADBEGIN"));
+    });
+    QObject::connect(page_, &QWebEnginePage::titleChanged, guard_.get(), [this](const QString& t) {
+        titleRaisedInLoad_ = true;
+        raiseEvent(QStringLiteral("TITLECHANGE"), {t});
+    });
+    QObject::connect(page_, &QWebEnginePage::loadFinished, guard_.get(), [this](bool) {
+        // The window takes a page into its history on the title change, so every load reports
+        // its title, also when it equals the previous page's.
+        if (!titleRaisedInLoad_)
+            raiseEvent(QStringLiteral("TITLECHANGE"), {LOCATIONNAME()});
+        titleRaisedInLoad_ = false;
+        raiseEvent(QStringLiteral("DOWNLOADCOMPLETE"));
+    });
+    QObject::connect(page_, &QWebEnginePage::linkHovered, guard_.get(), [this](const QString& url) {
+        raiseEvent(QStringLiteral("STATUSTEXTCHANGE"), {url});
+    });
+    QObject::connect(page_, &QWebEnginePage::urlChanged, guard_.get(), [this](const QUrl&) {
+        raiseEvent(QStringLiteral("PROPERTYCHANGE"), {QStringLiteral("LOCATIONURL")});
+    });
+}
+
+void BrowserControl::NAVIGATE(const QString& address) {
+    page_->load(QUrl::fromUserInput(address));
+}
+
+void BrowserControl::GOSEARCH() {
+    page_->load(searchPageUrl());
+}
+
+void BrowserControl::REFRESH(int level) {
+    page_->triggerAction(level == 3 ? QWebEnginePage::ReloadAndBypassCache
+                                    : QWebEnginePage::Reload);
+}
+
+void BrowserControl::STOP() {
+    page_->triggerAction(QWebEnginePage::Stop);
+}
+
+QString BrowserControl::LOCATIONNAME() const {
+    return page_->title();
+}
+
+// Percent-encoded as it travels: the address may be stored in 8-bit tables and typed again.
+QString BrowserControl::LOCATIONURL() const {
+    return page_->url().toString(QUrl::FullyEncoded);
+}
+
+} // namespace corvanth::browser

@@ -1,0 +1,320 @@
+// Browser tests: the "Shell.Explorer" control in a plain widget, against the local server.
+#include "browser/BrowserControl.h"
+#include "TestEnvironment.h"
+#include "TestServer.h"
+#include "browser/BrowserState.h"
+#include "browser/Registration.h"
+#include "wcl/ControlRegistry.h"
+#include "wcl/ErrorHandler.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using corvanth::browser::BrowserControl;
+
+namespace {
+
+constexpr int kTimeoutMs = 15000;
+
+struct Event {
+    QString name;
+    QVariantList args;
+};
+
+class BrowserControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        corvanth::browser::registerControls();
+        QFile state(QDir(folder.path()).filePath(QStringLiteral("BROWSER.STG")));
+        ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+        state.write("[Browser/HTML]\nSearchAddress=" + server.url("/search?q=").toUtf8() + "\n");
+        state.close();
+        host.resize(800, 600);
+        host.setLayout(new QVBoxLayout);
+        host.layout()->setContentsMargins(0, 0, 0, 0);
+        control = createControl();
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    }
+
+    std::unique_ptr<BrowserControl> createControl() {
+        auto hosted = corvanth::wcl::ControlRegistry::instance().create(
+            QStringLiteral("Shell.Explorer"), {folder.path(), &host});
+        auto* browser = dynamic_cast<BrowserControl*>(hosted.get());
+        EXPECT_NE(browser, nullptr);
+        if (!browser)
+            return nullptr;
+        hosted.release();
+        std::unique_ptr<BrowserControl> result(browser);
+        host.layout()->addWidget(result->widget());
+        result->setEventSink([this](const QString& name, const QVariantList& args) {
+            events.append({name, args});
+        });
+        return result;
+    }
+
+    QStringList names() const {
+        QStringList all;
+        for (const Event& e : events)
+            all.append(e.name);
+        return all;
+    }
+
+    qsizetype count(const QString& name) const { return names().count(name); }
+
+    // Runs `step` and waits until the load it starts has ended; the events since are returned.
+    QList<Event> load(const std::function<void()>& step) {
+        const qsizetype from = events.size();
+        const qsizetype completes = count(QStringLiteral("DOWNLOADCOMPLETE"));
+        step();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return count(QStringLiteral("DOWNLOADCOMPLETE")) > completes; }, kTimeoutMs));
+        return events.mid(from);
+    }
+
+    QWebEngineView* view() const { return qobject_cast<QWebEngineView*>(control->widget()); }
+
+    QVariant runScript(const QString& script) {
+        QVariant result;
+        bool done = false;
+        view()->page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kTimeoutMs)) << script.toStdString();
+        return result;
+    }
+
+    TestServer server;
+    QTemporaryDir folder;
+    QWidget host;
+    std::unique_ptr<BrowserControl> control;
+    QList<Event> events;
+};
+
+// The names among `wanted`, in the order raised.
+QStringList only(const QList<Event>& events, const QStringList& wanted) {
+    QStringList picked;
+    for (const Event& e : events) {
+        if (wanted.contains(e.name))
+            picked.append(e.name);
+    }
+    return picked;
+}
+
+const QStringList kLoadEvents = {QStringLiteral("DOWNLOADBEGIN"), QStringLiteral("TITLECHANGE"),
+                                 QStringLiteral("DOWNLOADCOMPLETE")};
+
+// The title of the last TITLECHANGE before the first DOWNLOADCOMPLETE.
+QString titleAtCompletion(const QList<Event>& events) {
+    QString title;
+    for (const Event& e : events) {
+        if (e.name == QLatin1String("DOWNLOADCOMPLETE"))
+            break;
+        if (e.name == QLatin1String("TITLECHANGE"))
+            title = e.args.value(0).toString();
+    }
+    return title;
+}
+
+} // namespace
+
+TEST_F(BrowserControlTest, NavigateRaisesBeginTitleCompleteInOrderAndReportsTheLocation) {
+    server.route("/first", htmlPage("First page"));
+    server.route("/second", htmlPage("Same title"));
+    server.route("/third", htmlPage("Same title"));
+
+    const QList<Event> first = load([&] {
+        control->NAVIGATE(server.url("/first"));
+        // The call only starts the load.
+        EXPECT_EQ(count(QStringLiteral("DOWNLOADCOMPLETE")), 0);
+    });
+    const QStringList order = only(first, kLoadEvents);
+    ASSERT_GE(order.size(), 3) << order.join(' ').toStdString();
+    EXPECT_EQ(order.first(), QStringLiteral("DOWNLOADBEGIN"));
+    EXPECT_EQ(order.last(), QStringLiteral("DOWNLOADCOMPLETE"));
+    EXPECT_EQ(order.indexOf(QStringLiteral("DOWNLOADCOMPLETE")), order.size() - 1);
+    EXPECT_EQ(titleAtCompletion(first), QStringLiteral("First page"));
+    EXPECT_EQ(control->LOCATIONNAME(), QStringLiteral("First page"));
+    EXPECT_EQ(control->LOCATIONURL(), server.url("/first"));
+
+    // Before the load: the address it goes to; while it runs: the location has changed.
+    const qsizetype before = names().indexOf(QStringLiteral("BEFORENAVIGATE"));
+    ASSERT_GE(before, 0);
+    EXPECT_LT(before, names().indexOf(QStringLiteral("DOWNLOADBEGIN")));
+    EXPECT_EQ(events[before].args, QVariantList{server.url("/first")});
+    EXPECT_TRUE(names().contains(QStringLiteral("PROPERTYCHANGE")));
+
+    // A page whose title equals the one before still reports it, so the window's history sees
+    // every page.
+    load([&] { control->NAVIGATE(server.url("/second")); });
+    const QList<Event> third = load([&] { control->NAVIGATE(server.url("/third")); });
+    EXPECT_EQ(titleAtCompletion(third), QStringLiteral("Same title"));
+    EXPECT_EQ(control->LOCATIONURL(), server.url("/third"));
+}
+
+TEST_F(BrowserControlTest, RefreshThreeRequestsThePageAgainPastTheCache) {
+    server.route("/cached", {htmlPage("Cached"), "Cache-Control: max-age=3600\r\n", false});
+    load([&] { control->NAVIGATE(server.url("/cached")); });
+    ASSERT_EQ(server.requestsFor("/cached"), 1);
+
+    const QList<Event> refresh = load([&] { control->REFRESH(3); });
+    ASSERT_EQ(server.requestsFor("/cached"), 2);
+    const TestRequest& again = server.requests().last();
+    EXPECT_EQ(again.path, "/cached");
+    EXPECT_TRUE(again.headers.value("cache-control").contains("no-cache") ||
+                again.headers.value("pragma").contains("no-cache"))
+        << again.headers.value("cache-control").constData();
+    EXPECT_EQ(only(refresh, kLoadEvents).first(), QStringLiteral("DOWNLOADBEGIN"));
+    EXPECT_EQ(titleAtCompletion(refresh), QStringLiteral("Cached"));
+}
+
+TEST_F(BrowserControlTest, StopEndsASlowPageAtOnce) {
+    server.route("/slow", {htmlPage("Slow", "<p>The first part") + "<p>", {}, true});
+    QElapsedTimer timer;
+    const QList<Event> stopped = load([&] {
+        control->NAVIGATE(server.url("/slow"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor("/slow") == 1; }, kTimeoutMs));
+        QTest::qWait(200); // let the first part arrive; the page keeps loading
+        ASSERT_EQ(count(QStringLiteral("DOWNLOADCOMPLETE")), 0);
+        timer.start();
+        control->STOP();
+    });
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(only(stopped, kLoadEvents).first(), QStringLiteral("DOWNLOADBEGIN"));
+    EXPECT_EQ(only(stopped, kLoadEvents).last(), QStringLiteral("DOWNLOADCOMPLETE"));
+    // The engine has let the unfinished response go.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.abandonedHangs() == 1; }, kTimeoutMs));
+}
+
+TEST_F(BrowserControlTest, HoveringALinkShowsItsAddressAndLeavingItClearsIt) {
+    server.route("/links", htmlPage("Links", "<a id=\"l\" href=\"/target\" style=\"display:block;"
+                                             "height:200px;background:#ccc\">Target</a>"
+                                             "<div style=\"height:1000px\"></div>"));
+    load([&] { control->NAVIGATE(server.url("/links")); });
+    QWidget* surface = view()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+
+    auto statusTexts = [&] {
+        QStringList texts;
+        for (const Event& e : events) {
+            if (e.name == QLatin1String("STATUSTEXTCHANGE"))
+                texts.append(e.args.value(0).toString());
+        }
+        return texts;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseMove(surface, QPoint(100, 100));
+            return statusTexts().contains(server.url("/target"));
+        },
+        kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseMove(surface, QPoint(100, 400));
+            return !statusTexts().isEmpty() && statusTexts().last().isEmpty();
+        },
+        kTimeoutMs));
+}
+
+TEST_F(BrowserControlTest, SearchPageSendsTheEncodedQueryToTheStoredSearchAddress) {
+    const QByteArray query = "/search?q=dark%20%26%20bright%20%C3%BC";
+    server.route(query, htmlPage("Results"));
+    const QList<Event> search = load([&] { control->GOSEARCH(); });
+    EXPECT_EQ(control->LOCATIONURL(), QStringLiteral("corvanth:search"));
+    EXPECT_EQ(titleAtCompletion(search), QStringLiteral("Search the web"));
+    EXPECT_EQ(control->LOCATIONNAME(), QStringLiteral("Search the web"));
+
+    load([&] {
+        runScript(QStringLiteral("document.getElementById('query').value = 'dark & bright ü';"
+                                 "document.getElementById('go').click();"));
+    });
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().path, query);
+    // The address as it travels, so that it can be stored and typed again as it is.
+    EXPECT_EQ(control->LOCATIONURL(), server.url(query));
+    EXPECT_EQ(control->LOCATIONNAME(), QStringLiteral("Results"));
+}
+
+TEST_F(BrowserControlTest, APageThatCannotBeLoadedStillRaisesTheEvents) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/gone").arg(closed.serverPort());
+    closed.close();
+
+    for (const QString& target : {address, QString()}) {
+        const QList<Event> failed = load([&] { control->NAVIGATE(target); });
+        const QStringList order = only(failed, kLoadEvents);
+        ASSERT_GE(order.size(), 3) << target.toStdString();
+        EXPECT_EQ(order.first(), QStringLiteral("DOWNLOADBEGIN"));
+        EXPECT_EQ(order.last(), QStringLiteral("DOWNLOADCOMPLETE"));
+        EXPECT_TRUE(order.contains(QStringLiteral("TITLECHANGE")));
+    }
+}
+
+TEST_F(BrowserControlTest, DamagedStateGivesDefaultsAWarningAndAWorkingControl) {
+    QFile state(QDir(folder.path()).filePath(QStringLiteral("BROWSER.STG")));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    state.write("[Browser/HTML]\nSearchAddress\n");
+    state.close();
+
+    QStringList warnings;
+    auto previous = corvanth::wcl::setErrorHandler([&](const corvanth::wcl::ErrorReport& r) {
+        if (r.severity == corvanth::wcl::ErrorReport::Severity::Warning)
+            warnings.append(r.description);
+        return corvanth::wcl::ErrorAnswer::Ignore;
+    });
+    control = createControl();
+    corvanth::wcl::setErrorHandler(std::move(previous));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("BROWSER.STG")));
+    EXPECT_EQ(control->settings(), corvanth::browser::BrowserSettings{});
+
+    server.route("/plain", htmlPage("Plain"));
+    load([&] { control->NAVIGATE(server.url("/plain")); });
+    EXPECT_EQ(control->LOCATIONNAME(), QStringLiteral("Plain"));
+
+    // Without a search address the search page says so instead of going anywhere.
+    load([&] { control->GOSEARCH(); });
+    const qsizetype requests = server.requests().size();
+    EXPECT_EQ(runScript(QStringLiteral("document.getElementById('query').value = 'x';"
+                                       "document.getElementById('go').click();"
+                                       "document.getElementById('notice').hidden"))
+                  .toBool(),
+              false);
+    EXPECT_EQ(server.requests().size(), requests);
+    EXPECT_EQ(control->LOCATIONURL(), QStringLiteral("corvanth:search"));
+}
+
+TEST_F(BrowserControlTest, BrowsingLeavesNothingOnDisk) {
+    server.route("/keeps",
+                 {htmlPage("Keeps", "<script>localStorage.setItem('k', 'v');"
+                                    "document.cookie = 'c=1; max-age=99999';</script>"),
+                  "Set-Cookie: s=1; Max-Age=99999\r\nCache-Control: max-age=3600\r\n", false});
+    load([&] { control->NAVIGATE(server.url("/keeps")); });
+    EXPECT_EQ(runScript(QStringLiteral("localStorage.getItem('k')")).toString(),
+              QStringLiteral("v"));
+    control.reset();
+    QCoreApplication::processEvents();
+
+    QStringList written;
+    QDirIterator it(testHomeFolder(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QStringLiteral("QtWebEngine"), Qt::CaseInsensitive))
+            written.append(path);
+    }
+    EXPECT_TRUE(written.isEmpty()) << written.join('\n').toStdString();
+    const QStringList inFolder =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(inFolder, QStringList{QStringLiteral("BROWSER.STG")});
+}

@@ -1,0 +1,38 @@
+// Browser tests: the program's start. The process is prepared as start-up prepares it, with
+// the offscreen platform and without a GPU, and with its data and cache folders in a temporary
+// folder so that the tests can see whether the engine wrote anything there.
+#include "TestEnvironment.h"
+#include "browser/ProcessSetup.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QTemporaryDir* homeFolder = nullptr;
+QByteArray flagsBefore;
+} // namespace
+
+QString testHomeFolder() {
+    return homeFolder->path();
+}
+QByteArray chromiumFlagsBeforePreparing() {
+    return flagsBefore;
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    homeFolder = &home;
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(variable, home.path().toLocal8Bit() + '/' + variable);
+    // Software rendering: the offscreen platform has no GPU.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-features=Vulkan");
+    flagsBefore = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    corvanth::browser::prepareProcess();
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
