@@ -1,0 +1,74 @@
+// Table engine, format module: the DBF data file (dBASE III). Owns the header layout, the
+// field descriptors, the bytes of each field type in a record and the checks of all of them.
+// It works on bytes in memory; the table object does the file I/O.
+//
+//   offset  size  header
+//   0       1     version: 0x03, or 0x83 when the table has memo fields
+//   1       3     date of last update: year - 1900, month, day
+//   4       4     record count
+//   8       2     header length = 32 + 32 * fields + 1
+//   10      2     record length = 1 + the field lengths
+//   12      20    zero
+//   32      32*n  field descriptors: name (11, NUL-padded), type, 4 unused, length, decimals
+//   32+32n  1     0x0D
+//   then the records (a ' ' or '*' flag byte, then the fields packed), then 0x1A.
+#pragma once
+
+#include "Bytes.h"
+#include "Table.h"
+#include "Verify.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvanth::table::dbf {
+
+constexpr unsigned char kEndOfFile = 0x1A;
+
+struct Header {
+    unsigned char version = 0x03;
+    std::uint32_t recordCount = 0;
+    std::uint32_t headerLength = 0;
+    std::uint32_t recordLength = 0;
+    std::vector<FieldSpec> fields;
+    std::vector<std::uint32_t> offsets; // of each field inside a record (the flag is byte 0)
+    bool hasMemoFields() const;
+    std::uint64_t dataEnd() const {
+        return headerLength + static_cast<std::uint64_t>(recordCount) * recordLength;
+    }
+};
+
+// True when the bytes begin like a dBASE III table header.
+bool looksLikeTable(const unsigned char* data, std::size_t size);
+
+// Reads the header from the first `size` bytes of a file of `fileSize` bytes; false with the
+// damage when the header is unsound or the file is too short for its records.
+bool parseHeader(const unsigned char* data, std::size_t size, std::uint64_t fileSize,
+                 Header& header, Damage& damage);
+
+// Empty when the fields make a valid table, else what is wrong with them.
+std::string checkFields(const std::vector<FieldSpec>& fields);
+
+// The header bytes of a new table with these fields and no records.
+std::vector<unsigned char> buildHeader(const std::vector<FieldSpec>& fields);
+
+// Puts today's date and the record count into the first 8 bytes of a header.
+void stampHeader(unsigned char* header, std::uint32_t recordCount);
+
+// A record with every field blank.
+std::vector<unsigned char> blankRecord(const Header& header);
+
+// The first memo block a memo field's text names; 0 for none. `ok` is false when the text
+// is neither blank nor a block number.
+std::uint32_t memoBlock(const unsigned char* field, std::size_t length, bool& ok);
+
+bool isTrue(unsigned char c);
+
+// Checks the records' flag bytes and the text of their N, L and M fields; collects the memo
+// block of every memo field as (offset of the field in the file, block).
+void verifyRecords(const Header& header, const unsigned char* image, const std::string& file,
+                   std::vector<Problem>& problems,
+                   std::vector<std::pair<std::uint64_t, std::uint32_t>>& memoRefs);
+
+} // namespace corvanth::table::dbf

@@ -1,0 +1,38 @@
+// Table engine, format module: the DBT memo file (dBASE III). Owns the block layout and the
+// reading and checking of memo chains; like the other format modules it works on bytes.
+//
+//   block 0 (bytes 0-511)  bytes 0-3: the next free block (u32); byte 16: 0x03; rest zero
+//   block n at n * 512      a memo: its text, then 0x1A 0x1A, running on over as many blocks
+//                           as it needs; the rest of its last block is padding
+//
+// Blocks are never reused: a memo that is written again goes to new blocks at the end, and
+// the record's memo field (the block number as text) is what makes the new text current.
+#pragma once
+
+#include "Bytes.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvanth::table::dbt {
+
+constexpr std::size_t kBlockSize = 512;
+
+// Block 0 of a new, empty memo file.
+std::vector<unsigned char> newHeader();
+
+// Checks block 0 and gives the next free block.
+bool parseHeader(const unsigned char* image, std::size_t size, std::uint32_t& nextFree,
+                 Damage& damage);
+
+// The text of the memo that starts at `block`; false with the damage when the block lies
+// outside the file or the memo has no end mark before the end of the file.
+bool readMemo(const unsigned char* image, std::size_t size, std::uint32_t block, std::string& text,
+              Damage& damage);
+
+// The bytes a memo occupies: its text, the end mark and the padding to whole blocks.
+std::vector<unsigned char> memoBytes(std::string_view text);
+
+} // namespace corvanth::table::dbt

@@ -1,0 +1,202 @@
+// Table engine: whole-file checks for the tests and the dump tool, on the format modules.
+#include "Verify.h"
+
+#include "Bytes.h"
+#include "Dbf.h"
+#include "Dbt.h"
+#include "Ntx.h"
+#include "Paths.h"
+
+#include <cstring>
+
+namespace corvanth::table {
+
+namespace {
+
+// Reads a whole file; false with a problem when it cannot be opened or read.
+bool readFile(FileIO& io, const std::string& path, std::vector<unsigned char>& bytes,
+              std::vector<Problem>& problems) {
+    FileIO::OpenResult result;
+    std::string why;
+    auto file = io.open(path, false, result, why);
+    if (!file) {
+        std::string what = result == FileIO::OpenResult::InUse ? "it is in use by another program"
+                           : result == FileIO::OpenResult::NotFound ? "it does not exist"
+                                                                    : "it cannot be opened: " + why;
+        problems.push_back({path, 0, what});
+        return false;
+    }
+    std::uint64_t size = 0;
+    std::size_t got = 0;
+    if (!file->size(size)) {
+        problems.push_back({path, 0, "its size cannot be read: " + file->errorText()});
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !file->read(0, bytes.data(), bytes.size(), got)) {
+        problems.push_back({path, 0, "it cannot be read: " + file->errorText()});
+        return false;
+    }
+    bytes.resize(got);
+    return true;
+}
+
+void verifyMemo(FileIO& io, const std::string& tablePath,
+                const std::vector<std::pair<std::uint64_t, std::uint32_t>>& refs,
+                std::vector<Problem>& problems) {
+    if (memoIsTable(tablePath)) {
+        problems.push_back({tablePath, 0,
+                            "the table has memo fields, but its memo file would be "
+                            "the table itself"});
+        return;
+    }
+    const std::string memoPath = findMemoPath(io, tablePath);
+    if (memoPath.empty()) {
+        problems.push_back(
+            {newMemoPath(tablePath), 0, "the memo file of " + tablePath + " does not exist"});
+        return;
+    }
+    std::vector<unsigned char> memo;
+    if (!readFile(io, memoPath, memo, problems))
+        return;
+    std::uint32_t next = 0;
+    Damage damage;
+    if (!dbt::parseHeader(memo.data(), memo.size(), next, damage)) {
+        problems.push_back({memoPath, damage.offset, damage.what});
+        return;
+    }
+    std::string text;
+    for (const auto& [at, block] : refs) {
+        if (problems.size() >= 20)
+            return;
+        if (block >= next) {
+            problems.push_back({tablePath, at,
+                                "the memo block " + std::to_string(block) +
+                                    " lies at or past the memo file's next free "
+                                    "block " +
+                                    std::to_string(next)});
+        } else if (!dbt::readMemo(memo.data(), memo.size(), block, text, damage)) {
+            problems.push_back({memoPath, damage.offset, damage.what});
+        }
+    }
+}
+
+} // namespace
+
+std::string Problem::text() const {
+    return damagedText(file, offset, what);
+}
+
+FileKind identifyFile(const std::string& path, FileIO& io) {
+    std::vector<unsigned char> bytes;
+    std::vector<Problem> ignored;
+    if (!readFile(io, path, bytes, ignored))
+        return FileKind::Unknown;
+    if (dbf::looksLikeTable(bytes.data(), bytes.size()))
+        return FileKind::Table;
+    if (ntx::looksLikeIndex(bytes.data(), bytes.size()))
+        return FileKind::Index;
+    return FileKind::Unknown;
+}
+
+std::vector<Problem> verifyTable(const std::string& path, FileIO& io) {
+    std::vector<Problem> problems;
+    std::vector<unsigned char> bytes;
+    if (!readFile(io, path, bytes, problems))
+        return problems;
+    dbf::Header header;
+    Damage damage;
+    if (!dbf::parseHeader(bytes.data(), bytes.size(), bytes.size(), header, damage)) {
+        problems.push_back({path, damage.offset, damage.what});
+        return problems;
+    }
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> refs;
+    dbf::verifyRecords(header, bytes.data(), path, problems, refs);
+    if (header.hasMemoFields())
+        verifyMemo(io, path, refs, problems);
+    return problems;
+}
+
+std::vector<Problem> verifyIndex(const std::string& path, const std::string& tablePath,
+                                 FileIO& io) {
+    std::vector<Problem> problems;
+    std::vector<unsigned char> bytes;
+    if (!readFile(io, path, bytes, problems))
+        return problems;
+    ntx::Header h;
+    Damage damage;
+    if (!ntx::parseHeader(bytes.data(), bytes.size(), h, damage)) {
+        problems.push_back({path, damage.offset, damage.what});
+        return problems;
+    }
+    ntx::Keys keys;
+    ntx::TreeShape shape;
+    if (!ntx::readTree(bytes.data(), bytes.size(), h, keys, shape, damage)) {
+        problems.push_back({path, damage.offset, damage.what});
+        return problems;
+    }
+    if (!ntx::checkFreeList(bytes.data(), bytes.size(), h, damage))
+        problems.push_back({path, damage.offset, damage.what});
+    if (tablePath.empty())
+        return problems;
+
+    std::vector<unsigned char> table;
+    if (!readFile(io, tablePath, table, problems))
+        return problems;
+    dbf::Header th;
+    if (!dbf::parseHeader(table.data(), table.size(), table.size(), th, damage)) {
+        problems.push_back({tablePath, damage.offset, damage.what});
+        return problems;
+    }
+    std::size_t field = th.fields.size();
+    for (std::size_t i = 0; i < th.fields.size(); ++i)
+        if (sameNameIgnoringCase(th.fields[i].name, h.keyExpression))
+            field = i;
+    if (field == th.fields.size() || th.fields[field].type != FieldType::Numeric) {
+        problems.push_back(
+            {path, 22,
+             "the key \"" + h.keyExpression + "\" is not a numeric field of " + tablePath});
+        return problems;
+    }
+    const FieldSpec& f = th.fields[field];
+    if (f.length != h.keySize || f.decimals != h.keyDecimals) {
+        problems.push_back({path, 14,
+                            "the key size " + std::to_string(h.keySize) +
+                                " disagrees with the field " + f.name + " (N " +
+                                std::to_string(f.length) + "," + std::to_string(f.decimals) + ")"});
+        return problems;
+    }
+    ntx::Keys expected(h.keySize);
+    std::vector<char> key(h.keySize);
+    for (std::uint32_t n = 1; n <= th.recordCount; ++n) {
+        const unsigned char* p = table.data() + th.headerLength +
+                                 static_cast<std::uint64_t>(n - 1) * th.recordLength +
+                                 th.offsets[field];
+        double v =
+            parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
+        if (!formatKey(v, h.keySize, h.keyDecimals, key.data()))
+            std::fill(key.begin(), key.end(), '0');
+        expected.append(key.data(), n);
+    }
+    expected.sort();
+    if (expected.size() != keys.size()) {
+        problems.push_back({path, 0,
+                            "the index holds " + std::to_string(keys.size()) + " keys, but " +
+                                tablePath + " has " + std::to_string(expected.size()) +
+                                " records"});
+        return problems;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys.record(i) != expected.record(i) ||
+            std::memcmp(keys.key(i), expected.key(i), h.keySize) != 0) {
+            problems.push_back({path, 0,
+                                "key " + std::to_string(i + 1) + " in index order (record " +
+                                    std::to_string(keys.record(i)) + ") disagrees with " +
+                                    tablePath});
+            break;
+        }
+    }
+    return problems;
+}
+
+} // namespace corvanth::table

@@ -1,0 +1,549 @@
+// Tests of the table engine: every table operation and the behaviours its callers rely on, on
+// tables the tests build.
+#include "TableTestSupport.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace corvanth::table::test {
+namespace {
+
+class TableTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(TableTest, FieldValuesRoundTripThroughTheFiles) {
+    struct Case {
+        FieldSpec field;
+        FieldValue written;
+        FieldValue read;
+        std::string text; // readText: the stored text
+    };
+    const std::vector<Case> cases = {
+        {{"C1", FieldType::Character, 5}, "ab", "ab   ", "ab   "},
+        {{"C2", FieldType::Character, 3}, "abcdef", "abc", "abc"},
+        {{"C3", FieldType::Character, 4},
+         std::string("\xE9t\xE9", 3),
+         std::string("\xE9t\xE9 ", 4),
+         std::string("\xE9t\xE9 ", 4)},
+        {{"N1", FieldType::Numeric, 4}, 42, 42.0, "  42"},
+        {{"N2", FieldType::Numeric, 8, 2}, -3.5, -3.5, "   -3.50"},
+        {{"N3", FieldType::Numeric, 5, 1}, 0.04, 0.0, "  0.0"},
+        {{"N4", FieldType::Numeric, 3}, 999, 999.0, "999"},
+        {{"L1", FieldType::Logical, 1}, true, true, "T"},
+        {{"L2", FieldType::Logical, 1}, false, false, "F"},
+        {{"D1", FieldType::Date, 8}, "20261231", "20261231", "20261231"},
+        {{"M1", FieldType::Memo, 10}, "{\\rtf1 memo}", "{\\rtf1 memo}", "{\\rtf1 memo}"},
+        {{"M2", FieldType::Memo, 10},
+         std::string(1500, 'x'),
+         std::string(1500, 'x'),
+         std::string(1500, 'x')},
+        {{"M3", FieldType::Memo, 10}, "", "", ""},
+    };
+    std::vector<FieldSpec> fields;
+    for (const Case& c : cases)
+        fields.push_back(c.field);
+    {
+        auto t = Table::create(dir.file("VALUES.DBF"), fields);
+        t->append();
+        for (const Case& c : cases)
+            t->write(c.field.name, c.written);
+        t->commit();
+    }
+    EXPECT_TRUE(verifyTable(dir.file("VALUES.DBF")).empty());
+    auto t = Table::open(dir.file("VALUES.DBF"));
+    ASSERT_EQ(t->recordCount(), 1u);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].field.name);
+        EXPECT_EQ(t->read(cases[i].field.name), cases[i].read);
+        EXPECT_EQ(t->read(static_cast<int>(i) + 1), cases[i].read);
+        EXPECT_EQ(t->readText(cases[i].field.name), cases[i].text);
+    }
+}
+
+TEST_F(TableTest, FieldNamesIgnoreCaseAndPositionsStartAtOne) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{7, "seven", true, "m"}});
+    EXPECT_EQ(t->fieldPosition("ann_no"), 1);
+    EXPECT_EQ(t->fieldPosition("Fcm"), 4);
+    EXPECT_EQ(t->fieldPosition("NOPE"), 0);
+    EXPECT_EQ(t->readNumber("Ann_No"), 7.0);
+    EXPECT_EQ(t->readText(2), "seven       ");
+    EXPECT_TRUE(t->readLogical(3));
+    t->write("name", "eight");
+    EXPECT_EQ(t->readText("NAME"), "eight       ");
+}
+
+TEST_F(TableTest, BadFieldUseGoesThroughTheHook) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{7, "seven", true, "m"}});
+    RecordingHook hook(ErrorAnswer::Ignore);
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        {"unknown name", [&] { EXPECT_EQ(t->read("NOPE"), FieldValue()); }},
+        {"position 0", [&] { EXPECT_EQ(t->readText(0), ""); }},
+        {"position past the last", [&] { EXPECT_EQ(t->readNumber(5), 0.0); }},
+        {"number into text", [&] { t->write("NAME", 5); }},
+        {"text into number", [&] { t->write("ANN_NO", "5"); }},
+        {"number too wide", [&] { t->write("ANN_NO", 12345); }},
+        {"seek without index", [&] { EXPECT_FALSE(t->seek(7)); }},
+        {"rebuild without index", [&] { t->rebuildIndex(); }},
+        {"index on text", [&] { t->createIndex(dir.file("X.NTX"), "NAME"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hook.errors.clear();
+        c.call();
+        ASSERT_EQ(hook.errors.size(), 1u);
+        EXPECT_EQ(hook.errors[0].kind, TableError::Kind::Usage);
+        EXPECT_NE(hook.errors[0].message.find("ROWS.DBF"), std::string::npos)
+            << hook.errors[0].message;
+    }
+    // None of the refused writes changed the record.
+    EXPECT_EQ(readRow(*t), (Row{7, "seven", true, "m"}));
+}
+
+TEST_F(TableTest, DefaultHookThrowsTableAbort) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{1, "a", false, ""}});
+    try {
+        t->read("MISSING");
+        FAIL() << "no exception";
+    } catch (const TableAbort& e) {
+        EXPECT_EQ(e.error.kind, TableError::Kind::Usage);
+        EXPECT_EQ(e.error.operation, "field read");
+        EXPECT_NE(std::string(e.what()).find("MISSING"), std::string::npos);
+    }
+}
+
+TEST_F(TableTest, NavigationInRecordOrder) {
+    makeRowTable(dir.file("ROWS.DBF"),
+                 {{3, "c", false, ""}, {1, "a", true, ""}, {2, "b", false, ""}});
+    auto t = Table::open(dir.file("ROWS.DBF"));
+    EXPECT_EQ(t->recordCount(), 3u);
+    EXPECT_EQ(t->recordNumber(), 1u) << "open stands on the first record";
+    std::vector<std::uint32_t> seen;
+    for (t->goTop(); !t->eof(); t->skip())
+        seen.push_back(t->recordNumber());
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(t->recordNumber(), 0u);
+    t->skip();
+    EXPECT_TRUE(t->eof()) << "skip at end of file stays there";
+    t->goTo(2);
+    EXPECT_EQ(readRow(*t).name, "a");
+    t->skip();
+    EXPECT_EQ(t->recordNumber(), 3u);
+    for (std::uint32_t outside : {0u, 4u}) {
+        t->goTo(outside);
+        EXPECT_TRUE(t->eof()) << outside;
+    }
+}
+
+TEST_F(TableTest, EmptyTableIsAtEndOfFileAtOnce) {
+    auto t = Table::create(dir.file("EMPTY.DBF"), rowFields());
+    EXPECT_TRUE(t->eof());
+    t->goTop();
+    EXPECT_TRUE(t->eof());
+    EXPECT_EQ(t->recordCount(), 0u);
+    t->close();
+    t = Table::open(dir.file("EMPTY.DBF"));
+    EXPECT_TRUE(t->eof());
+}
+
+// At end of file, however it was reached, every field reads as the empty value of its type.
+TEST_F(TableTest, FieldsReadEmptyAtEndOfFile) {
+    auto t = Table::create(dir.file("E.DBF"), {{"C", FieldType::Character, 6},
+                                               {"N", FieldType::Numeric, 5, 1},
+                                               {"L", FieldType::Logical, 1},
+                                               {"M", FieldType::Memo, 10},
+                                               {"D", FieldType::Date, 8}});
+    t->append();
+    t->write("C", "full");
+    t->write("N", 9.5);
+    t->write("L", true);
+    t->write("M", "memo");
+    t->write("D", "20260101");
+    t->commit();
+    t->createIndex(dir.file("E.NTX"), "N");
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"skip past the last",
+         [&] {
+             t->goTop();
+             t->skip();
+         }},
+        {"seek that finds nothing", [&] { EXPECT_FALSE(t->seek(1.5)); }},
+        {"seek of a key the field cannot hold", [&] { EXPECT_FALSE(t->seek(123456)); }},
+        {"seek between decimals", [&] { EXPECT_FALSE(t->seek(9.54)); }},
+        {"go to past the last", [&] { t->goTo(2); }},
+    };
+    for (const auto& [what, reach] : ways) {
+        SCOPED_TRACE(what);
+        t->goTop();
+        ASSERT_FALSE(t->eof());
+        reach();
+        EXPECT_TRUE(t->eof());
+        EXPECT_EQ(t->recordNumber(), 0u);
+        EXPECT_EQ(t->read("C"), FieldValue("      "));
+        EXPECT_EQ(t->read("N"), FieldValue(0.0));
+        EXPECT_EQ(t->read("L"), FieldValue(false));
+        EXPECT_EQ(t->read("M"), FieldValue(""));
+        EXPECT_EQ(t->readText(5), "        ");
+    }
+}
+
+TEST_F(TableTest, AppendGivesABlankCurrentRecord) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{1, "a", true, "x"}});
+    t->append();
+    EXPECT_EQ(t->recordNumber(), 2u);
+    EXPECT_EQ(t->recordCount(), 2u);
+    EXPECT_EQ(readRow(*t), (Row{0, "", false, ""}));
+    EXPECT_FALSE(t->isDeleted());
+}
+
+TEST_F(TableTest, CommittedAndClosedChangesSurviveReopening) {
+    {
+        auto t = makeRowTable(dir.file("ROWS.DBF"), {{1, "one", true, "first memo"}});
+        appendRow(*t, {2, "two", false, "second memo"});
+        t->commit();
+        appendRow(*t, {3, "three", true, "third memo"}); // written by close
+        t->goTo(1);
+        t->write("FCM", "first memo, rewritten");
+    }
+    auto t = Table::open(dir.file("ROWS.DBF"));
+    EXPECT_EQ(allRows(*t), (std::vector<Row>{{1, "one", true, "first memo, rewritten"},
+                                             {2, "two", false, "second memo"},
+                                             {3, "three", true, "third memo"}}));
+    t->close();
+    EXPECT_TRUE(verifyTable(dir.file("ROWS.DBF")).empty())
+        << problemsText(verifyTable(dir.file("ROWS.DBF")));
+}
+
+TEST_F(TableTest, RewrittenMemoGoesToNewBlocksAtTheEnd) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{1, "a", false, "old text"}});
+    t->close();
+    const auto before = fileBytes(dir.file("ROWS.DBT"));
+    t = Table::open(dir.file("ROWS.DBF"));
+    t->write("FCM", "new text");
+    t->commit();
+    const auto after = fileBytes(dir.file("ROWS.DBT"));
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin() + 4, before.end(), after.begin() + 4))
+        << "blocks already written stay as they were";
+    EXPECT_EQ(after[0], before[0] + 1) << "next free block moves on";
+    EXPECT_EQ(t->readText("FCM"), "new text");
+}
+
+TEST_F(TableTest, DeleteMarksAndPackRemoves) {
+    auto t = makeRowTable(
+        dir.file("ROWS.DBF"),
+        {{1, "a", false, "m1"}, {2, "b", true, "m2"}, {3, "c", false, "m3"}, {4, "d", true, "m4"}});
+    for (std::uint32_t n : {1u, 3u}) {
+        t->goTo(n);
+        t->deleteRecord();
+        EXPECT_TRUE(t->isDeleted());
+    }
+    t->goTo(1);
+    EXPECT_EQ(readRow(*t).name, "a") << "deleted records are not hidden";
+    t->pack();
+    EXPECT_EQ(t->recordCount(), 2u);
+    EXPECT_EQ(allRows(*t), (std::vector<Row>{{2, "b", true, "m2"}, {4, "d", true, "m4"}}));
+    t->close();
+    t = Table::open(dir.file("ROWS.DBF"));
+    EXPECT_EQ(allRows(*t), (std::vector<Row>{{2, "b", true, "m2"}, {4, "d", true, "m4"}}));
+    EXPECT_EQ(std::filesystem::file_size(dir.file("ROWS.DBF")),
+              fileBytes(dir.file("ROWS.DBF"))[8] + fileBytes(dir.file("ROWS.DBF"))[9] * 256u +
+                  2u * 28u + 1u);
+}
+
+TEST_F(TableTest, ZapRemovesEveryRecordAndCutsTheMemoFile) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{1, "a", false, "m1"}, {2, "b", true, "m2"}});
+    appendRow(*t, {3, "uncommitted", false, "m3"});
+    t->zap();
+    EXPECT_EQ(t->recordCount(), 0u);
+    EXPECT_TRUE(t->eof());
+    t->close();
+    const auto memo = fileBytes(dir.file("ROWS.DBT"));
+    ASSERT_EQ(memo.size(), 512u);
+    EXPECT_EQ(memo[0], 1);
+    t = Table::open(dir.file("ROWS.DBF"));
+    EXPECT_EQ(t->recordCount(), 0u);
+    appendRow(*t, {5, "e", true, "after zap"});
+    t->commit();
+    EXPECT_EQ(allRows(*t), (std::vector<Row>{{5, "e", true, "after zap"}}));
+    t->close();
+    EXPECT_TRUE(verifyTable(dir.file("ROWS.DBF")).empty());
+}
+
+TEST_F(TableTest, MemoFileIsFoundWithoutRegardToCase) {
+    makeRowTable(dir.file("Lower.dbf"), {{1, "a", false, "memo text"}});
+    ASSERT_TRUE(std::filesystem::exists(dir.file("Lower.dbt")))
+        << "a new memo file takes the table's case";
+    makeRowTable(dir.file("UPPER.DBF"), {{1, "a", false, "memo text"}});
+    ASSERT_TRUE(std::filesystem::exists(dir.file("UPPER.DBT")));
+    std::filesystem::rename(dir.file("UPPER.DBT"), dir.file("UPPER.dbt"));
+    auto t = Table::open(dir.file("UPPER.DBF"));
+    EXPECT_EQ(t->readText("FCM"), "memo text");
+    t->write("FCM", "more");
+    t->commit();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("UPPER.DBT")));
+}
+
+TEST_F(TableTest, TablesNamedLikeMemoOrIndexFilesOpenByFullName) {
+    const std::vector<FieldSpec> fields = {{"BOOK_URL", FieldType::Character, 256},
+                                           {"WHEN", FieldType::Character, 10}};
+    for (const char* name : {"QUIST.NTX", "QUIST.DBT", "DRUME.DBT"}) {
+        SCOPED_TRACE(name);
+        {
+            auto t = Table::create(dir.file(name), fields);
+            t->append();
+            t->write("BOOK_URL", std::string("a page | http://127.0.0.1/") + name);
+            t->commit();
+        }
+        auto t = Table::open(dir.file(name));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->readText("BOOK_URL").substr(0, 7), "a page ");
+        EXPECT_EQ(t->readText("BOOK_URL").size(), 256u);
+        t.reset();
+        EXPECT_EQ(identifyFile(dir.file(name)), FileKind::Table);
+    }
+    RecordingHook hook;
+    EXPECT_EQ(Table::create(dir.file("MORVEL.DBT"), rowFields()), nullptr)
+        << "a table X.DBT cannot have memo fields: the memo file would be itself";
+    ASSERT_EQ(hook.errors.size(), 1u);
+    EXPECT_EQ(hook.errors[0].kind, TableError::Kind::Usage);
+}
+
+TEST_F(TableTest, MissingFilesAreReported) {
+    RecordingHook hook;
+    EXPECT_EQ(Table::open(dir.file("NONE.DBF")), nullptr);
+    makeRowTable(dir.file("ROWS.DBF"), {{1, "a", false, "m"}});
+    std::filesystem::remove(dir.file("ROWS.DBT"));
+    EXPECT_EQ(Table::open(dir.file("ROWS.DBF")), nullptr);
+    ASSERT_EQ(hook.errors.size(), 2u);
+    EXPECT_EQ(hook.errors[0].kind, TableError::Kind::NotFound);
+    EXPECT_NE(hook.errors[0].message.find("NONE.DBF"), std::string::npos);
+    EXPECT_EQ(hook.errors[1].kind, TableError::Kind::NotFound);
+    EXPECT_NE(hook.errors[1].message.find("ROWS.DBT"), std::string::npos);
+}
+
+TEST_F(TableTest, SecondOpenerGetsInUseAndTheFileIsUntouched) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{1, "a", false, "m"}});
+    const auto before = fileBytes(dir.file("ROWS.DBF"));
+    {
+        RecordingHook hook;
+        EXPECT_EQ(Table::open(dir.file("ROWS.DBF")), nullptr);
+        EXPECT_EQ(Table::create(dir.file("ROWS.DBF"), rowFields()), nullptr);
+        ASSERT_EQ(hook.errors.size(), 2u);
+        for (const TableError& e : hook.errors) {
+            EXPECT_EQ(e.kind, TableError::Kind::InUse);
+            EXPECT_EQ(e.message, dir.file("ROWS.DBF") + " is in use by another program");
+            EXPECT_TRUE(e.canRetry);
+        }
+    }
+    // Another process.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 3;
+        setErrorHook([&](const TableError& e) {
+            code = e.kind == TableError::Kind::InUse ? 0 : 4;
+            return ErrorAnswer::Ignore;
+        });
+        auto other = Table::open(dir.file("ROWS.DBF"));
+        _exit(other ? 5 : code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fileBytes(dir.file("ROWS.DBF")), before);
+    t->close();
+    EXPECT_NE(Table::open(dir.file("ROWS.DBF")), nullptr) << "free again once closed";
+}
+
+TEST_F(TableTest, RetryRunsTheOperationAgain) {
+    auto first = makeRowTable(dir.file("ROWS.DBF"), {{1, "a", false, ""}});
+    int calls = 0;
+    setErrorHook([&](const TableError& e) {
+        ++calls;
+        EXPECT_EQ(e.kind, TableError::Kind::InUse);
+        first->close(); // the other holder lets go, as a user would before pressing Retry
+        return ErrorAnswer::Retry;
+    });
+    auto second = Table::open(dir.file("ROWS.DBF"));
+    setErrorHook({});
+    EXPECT_EQ(calls, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->readText("NAME"), "a           ");
+}
+
+// --- the index -------------------------------------------------------------------------------
+
+// Verifies the index against its table; the table is closed for it and opened again after.
+std::string indexProblems(std::unique_ptr<Table>& t, const std::string& index) {
+    const std::string path = t->path();
+    const bool attached = t->hasIndex();
+    t->close();
+    std::string problems = problemsText(verifyIndex(index, path));
+    t = Table::open(path);
+    if (attached)
+        t->attachIndex(index);
+    return problems;
+}
+
+std::vector<int> numbersInOrder(Table& t) {
+    std::vector<int> out;
+    for (t.goTop(); !t.eof(); t.skip())
+        out.push_back(static_cast<int>(t.readNumber("ANN_NO")));
+    return out;
+}
+
+TEST_F(TableTest, IndexOrdersNavigationAndSeeks) {
+    auto t = makeRowTable(
+        dir.file("ROWS.DBF"),
+        {{30, "c", false, ""}, {10, "a", false, ""}, {20, "b", false, ""}, {10, "a2", false, ""}});
+    t->createIndex(dir.file("ROWS.NTX"), "ann_no");
+    EXPECT_TRUE(t->hasIndex());
+    EXPECT_EQ(numbersInOrder(*t), (std::vector<int>{10, 10, 20, 30}));
+    ASSERT_TRUE(t->seek(10));
+    EXPECT_EQ(t->recordNumber(), 2u) << "the first of equal keys is the lowest record number";
+    t->skip();
+    EXPECT_EQ(t->recordNumber(), 4u);
+    t->skip();
+    EXPECT_EQ(t->recordNumber(), 3u);
+    ASSERT_TRUE(t->seek(30));
+    t->skip();
+    EXPECT_TRUE(t->eof());
+    EXPECT_FALSE(t->seek(15));
+    EXPECT_FALSE(t->seek(31));
+    t->goTo(3);
+    t->skip();
+    EXPECT_EQ(t->recordNumber(), 1u) << "skip after go to continues in index order";
+}
+
+TEST_F(TableTest, AppendAndKeyWritesKeepTheIndexInStep) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{5, "e", false, ""}, {1, "a", false, ""}});
+    t->createIndex(dir.file("ROWS.NTX"), "ANN_NO");
+    appendRow(*t, {3, "c", false, ""});
+    EXPECT_TRUE(t->seek(3));
+    EXPECT_EQ(t->recordNumber(), 3u);
+    t->seek(5);
+    t->write("ANN_NO", 0);
+    EXPECT_FALSE(t->seek(5));
+    EXPECT_TRUE(t->seek(0));
+    EXPECT_EQ(numbersInOrder(*t), (std::vector<int>{0, 1, 3}));
+    t->close();
+    EXPECT_TRUE(verifyIndex(dir.file("ROWS.NTX"), dir.file("ROWS.DBF")).empty())
+        << problemsText(verifyIndex(dir.file("ROWS.NTX"), dir.file("ROWS.DBF")));
+    t = Table::open(dir.file("ROWS.DBF"));
+    t->attachIndex("rows");
+    EXPECT_EQ(numbersInOrder(*t), (std::vector<int>{0, 1, 3}));
+    EXPECT_TRUE(t->seek(3));
+    EXPECT_EQ(readRow(*t).name, "c");
+}
+
+TEST_F(TableTest, PackAndZapRebuildTheAttachedIndex) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"),
+                          {{5, "e", false, ""}, {1, "a", false, ""}, {3, "c", false, ""}});
+    t->createIndex(dir.file("ROWS.NTX"), "ANN_NO");
+    t->seek(1);
+    t->deleteRecord();
+    t->pack();
+    EXPECT_EQ(numbersInOrder(*t), (std::vector<int>{3, 5}));
+    ASSERT_TRUE(t->seek(3));
+    EXPECT_EQ(t->recordNumber(), 2u);
+    EXPECT_EQ(indexProblems(t, dir.file("ROWS.NTX")), "");
+    t->zap();
+    EXPECT_FALSE(t->seek(3));
+    EXPECT_EQ(indexProblems(t, dir.file("ROWS.NTX")), "");
+}
+
+TEST_F(TableTest, AttachFindsTheIndexByBaseNameInAnyCase) {
+    auto t = makeRowTable(dir.file("Morvel.DBF"), {{2, "b", false, ""}, {1, "a", false, ""}});
+    t->createIndex(dir.file("MORVEL.NTX"), "ANN_NO");
+    t->close();
+    for (const char* base : {"Morvel", "MORVEL", "morvel.ntx"}) {
+        SCOPED_TRACE(base);
+        t = Table::open(dir.file("Morvel.DBF"));
+        t->attachIndex(base);
+        EXPECT_EQ(numbersInOrder(*t), (std::vector<int>{1, 2}));
+        t->close();
+    }
+    RecordingHook hook;
+    t = Table::open(dir.file("Morvel.DBF"));
+    t->attachIndex("OTHER");
+    ASSERT_EQ(hook.errors.size(), 1u);
+    EXPECT_EQ(hook.errors[0].kind, TableError::Kind::NotFound);
+    EXPECT_FALSE(t->hasIndex());
+}
+
+TEST_F(TableTest, AttachRebuildsAnIndexThatIsOutOfStep) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{2, "b", false, ""}, {1, "a", false, ""}});
+    t->createIndex(dir.file("ROWS.NTX"), "ANN_NO");
+    t->close();
+    const auto staleIndex = fileBytes(dir.file("ROWS.NTX"));
+    t = Table::open(dir.file("ROWS.DBF"));
+    appendRow(*t, {0, "z", false, ""}); // a change made without the index
+    t->close();
+    t = Table::open(dir.file("ROWS.DBF"));
+    t->attachIndex("ROWS");
+    EXPECT_EQ(numbersInOrder(*t), (std::vector<int>{0, 1, 2}));
+    EXPECT_NE(fileBytes(dir.file("ROWS.NTX")), staleIndex);
+    EXPECT_EQ(indexProblems(t, dir.file("ROWS.NTX")), "");
+}
+
+TEST_F(TableTest, RebuildIndexRestoresADeletedKeyOrder) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{9, "i", false, ""}, {4, "d", false, ""}});
+    t->createIndex(dir.file("ROWS.NTX"), "ANN_NO");
+    const auto sizeBefore = std::filesystem::file_size(dir.file("ROWS.NTX"));
+    for (int i = 0; i < 3; ++i)
+        t->rebuildIndex();
+    EXPECT_LE(std::filesystem::file_size(dir.file("ROWS.NTX")), 2 * sizeBefore)
+        << "rebuilding again and again does not grow the file";
+    EXPECT_EQ(numbersInOrder(*t), (std::vector<int>{4, 9}));
+    EXPECT_EQ(indexProblems(t, dir.file("ROWS.NTX")), "");
+}
+
+TEST_F(TableTest, NegativeAndDecimalKeysSortNumerically) {
+    auto t = Table::create(dir.file("K.DBF"), {{"K", FieldType::Numeric, 7, 2}});
+    const std::vector<double> values = {3.5, -2.25, 0, -10, 12.75, -0.5, 1000};
+    for (double v : values) {
+        t->append();
+        t->write("K", v);
+    }
+    t->createIndex(dir.file("K.NTX"), "K");
+    std::vector<double> order;
+    for (t->goTop(); !t->eof(); t->skip())
+        order.push_back(t->readNumber("K"));
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(order, sorted);
+    for (double v : values) {
+        EXPECT_TRUE(t->seek(v)) << v;
+        EXPECT_EQ(t->readNumber("K"), v);
+    }
+}
+
+TEST_F(TableTest, AttachRefusesAnIndexOnAnotherField) {
+    auto t = makeRowTable(dir.file("ROWS.DBF"), {{1, "a", false, ""}});
+    t->close();
+    auto other = Table::create(dir.file("OTHER.DBF"),
+                               {{"ANN_NO", FieldType::Numeric, 6}, {"X", FieldType::Numeric, 4}});
+    other->createIndex(dir.file("WIDE.NTX"), "ANN_NO");
+    other->createIndex(dir.file("XKEY.NTX"), "X");
+    other->close();
+    t = Table::open(dir.file("ROWS.DBF"));
+    RecordingHook hook;
+    for (const char* base : {"WIDE", "XKEY"}) {
+        hook.errors.clear();
+        t->attachIndex(base);
+        ASSERT_EQ(hook.errors.size(), 1u) << base;
+        EXPECT_EQ(hook.errors[0].kind, TableError::Kind::Damaged);
+        EXPECT_NE(hook.errors[0].message.find(base), std::string::npos) << hook.errors[0].message;
+        EXPECT_FALSE(t->hasIndex());
+    }
+}
+
+} // namespace
+} // namespace corvanth::table::test
