@@ -1,0 +1,217 @@
+// Tests of the knowledge-base data: the plain reader of the sample's sources.
+#include "SampleSources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kbtest {
+
+namespace {
+
+std::vector<std::string> lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        out.push_back(l);
+    }
+    return out;
+}
+
+bool skip(const std::string& l) {
+    return l.empty() || l[0] == '#' || trim(l).empty();
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    std::string out;
+    size_t at = 0;
+    for (size_t hit; (hit = text.find(from, at)) != std::string::npos; at = hit + from.size())
+        out += text.substr(at, hit - at) + to;
+    return out + text.substr(at);
+}
+
+// Splits "a | b | c" into at most `parts` fields, the last keeping further bars.
+std::vector<std::string> bars(const std::string& l, size_t parts) {
+    std::vector<std::string> out;
+    std::string rest = l;
+    while (out.size() + 1 < parts) {
+        const size_t bar = rest.find('|');
+        out.push_back(rest.substr(0, bar));
+        rest = bar == std::string::npos ? "" : rest.substr(bar + 1);
+    }
+    out.push_back(rest);
+    return out;
+}
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+void readRecords(const std::string& path, std::vector<SourceElement>& into,
+                 std::vector<int>* dangling) {
+    std::string text; // the open text key
+    std::string paragraph;
+    auto flush = [&] {
+        if (!paragraph.empty())
+            into.back().paragraphs[text].push_back(paragraph);
+        paragraph.clear();
+    };
+    for (const std::string& l : lines(path)) {
+        if (!l.empty() && l[0] == '#')
+            continue;
+        if (l.empty() || l[0] == ' ') {
+            if (trim(l).empty())
+                flush();
+            else
+                paragraph += (paragraph.empty() ? "" : " ") + trim(l);
+            continue;
+        }
+        flush();
+        text.clear();
+        if (l[0] == '@') {
+            into.push_back({std::stoi(l.substr(1)), {}, {}});
+        } else if (l.find('=') != std::string::npos) {
+            const std::string key = trim(l.substr(0, l.find('=')));
+            const std::string value = trim(l.substr(l.find('=') + 1));
+            into.back().values[key] = value;
+            if (dangling && (key == "related" || key == "expanding"))
+                for (const std::string& token : split(value, ' '))
+                    if (!token.empty() && token[0] == '!')
+                        dangling->push_back(std::stoi(token.substr(1)));
+        } else {
+            text = trim(l.substr(0, l.find(':')));
+        }
+    }
+    flush();
+}
+
+} // namespace
+
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return "";
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> out;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        out.push_back(part);
+    if (!text.empty() && text.back() == separator)
+        out.push_back("");
+    return out;
+}
+
+std::string plainOf(const std::vector<std::string>& paragraphs) {
+    std::string out;
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        std::string p = paragraphs[i];
+        if (p.rfind("> ", 0) == 0 || p.rfind("- ", 0) == 0)
+            p = p.substr(2);
+        else if (p.size() > 4 && p[0] == '[' && p[2] == ']' && p[3] == ' ')
+            p = p.substr(4);
+        std::string bare;
+        for (char c : p)
+            if (c != '*' && c != '_' && c != '~')
+                bare += c;
+        out += (i ? "\r\n" : "") + bare;
+    }
+    return out;
+}
+
+std::string rtfClear(std::string t) {
+    const std::string crlf = "\r\n";
+    const std::pair<std::string, std::string> steps[] = {
+        {"{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\froman"
+         "\\fcharset2 SYMBOL;}}\r\n\\deflang1033\\pard\\plain\\f0 \\fs16",
+         ""},
+        {crlf + "\\par \\pard \\fi-720\\li720", crlf},
+        {crlf + "\\par \\pard \\li1440", crlf},
+        {crlf + "\\par \\pard", crlf},
+        {" \\plain\\f0\\fs16\\ul ", ""},
+        {" \\plain\\f0\\fs16\\i ", ""},
+        {" \\plain\\f0\\fs16 ", ""},
+        {"\\li720A", ""},
+        {"\\li720B", ""},
+        {"\\li720C", ""},
+        {"\\li720D", ""},
+        {"\\li720E", ""},
+        {"\\li720F", ""},
+        {"\\li720G", ""},
+        {"\\li720H", ""},
+        {"\\li720I", ""},
+        {"\\par", crlf},
+        {"{\\b ", ""},
+        {"}", ""},
+    };
+    for (const auto& [from, to] : steps)
+        t = replaceAll(t, from, to);
+    return t;
+}
+
+SampleSources readSampleSources(const std::string& dir, const std::string& builtDir) {
+    SampleSources s;
+    for (const std::string& l : lines(dir + "/terms.txt")) {
+        if (skip(l))
+            continue;
+        std::vector<std::string> f = bars(l, 4);
+        std::string text = trim(f[3]);
+        if (text.size() >= 2 && text.front() == '"')
+            text = text.substr(1, text.size() - 2);
+        s.terms.push_back({rtrim(text), trim(f[0]), trim(f[1]), trim(f[2])});
+    }
+    for (const std::string& l : lines(dir + "/settings.txt")) {
+        if (skip(l))
+            continue;
+        std::vector<std::string> f = bars(l, 2);
+        std::string text = f[1].empty() ? "" : rtrim(f[1].substr(1));
+        if (trim(f[0]) == "+")
+            s.settings.back()[0] += "\r\n" + text;
+        else
+            s.settings.push_back({text});
+    }
+    for (const std::string& l : lines(dir + "/views.txt")) {
+        if (skip(l))
+            continue;
+        std::string members = l;
+        if (l[0] != ' ') {
+            s.views.push_back({trim(l.substr(0, l.find('|'))), "0"});
+            members = l.substr(l.find('|') + 1);
+        }
+        for (const std::string& token : split(members, ' ')) {
+            if (token.empty())
+                continue;
+            if (token[0] == '!')
+                s.missingElements.push_back(std::stoi(token.substr(1)));
+            s.views.back().push_back(token[0] == '!' ? token.substr(1) : token);
+        }
+    }
+    for (auto& row : s.views) {
+        row[1] = std::to_string(row.size() - 2);
+        row.resize(125, "0");
+    }
+    const std::string pages =
+        "file://" + std::filesystem::absolute(builtDir).lexically_normal().string() + "/";
+    for (const std::string& l : lines(dir + "/links.txt")) {
+        if (skip(l))
+            continue;
+        std::vector<std::string> f = bars(l, 3);
+        std::string address = trim(f[2]);
+        if (address.rfind("local:", 0) == 0)
+            address = pages + address.substr(6);
+        s.links.push_back({trim(f[1]) + " | " + address, trim(f[0])});
+    }
+    for (const char* name : {"metaphors.txt", "help.txt", "elements.txt"})
+        readRecords(dir + "/" + name, s.elements, &s.deliberateDangling);
+    readRecords(dir + "/sources.txt", s.sources, nullptr);
+    return s;
+}
+
+} // namespace kbtest
