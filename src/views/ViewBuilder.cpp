@@ -1,0 +1,203 @@
+// Probe views: building a page's view from the knowledge base.
+#include "ViewBuilder.h"
+
+#include "PlainText.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace corvanth::views {
+
+namespace {
+
+using app::state;
+using table::Table;
+
+// MORVEL.DBF: ANN1 to ANN123 at positions 3 to 125.
+constexpr int kFirstMemberField = 3;
+constexpr int kLastMemberField = 125;
+// HALVOREN.DBF: FARG_A1 to FARG_A50 at positions 5 to 54.
+constexpr int kFirstMetaphorField = 5;
+constexpr int kLastMetaphorField = 54;
+
+constexpr std::array<std::string_view, 9> kRelataFields{"FARG_B1", "FARG_B2", "FARG_B3",
+                                                        "FARG_B4", "FARG_B5", "FARG_B6",
+                                                        "FARG_B7", "FARG_B8", "FARG_B9"};
+
+// Numbers are held as 16-bit whole numbers, as the system always has.
+std::int16_t narrow(double value) {
+    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
+}
+
+// Probe-term numbers are unsigned, as in ProbeTermList.
+std::uint16_t termNumber(double value) {
+    return static_cast<std::uint16_t>(static_cast<std::int32_t>(value));
+}
+
+// Reads the member list of the row the table stands on, from ANN1 on until a value that is 0 or
+// negative or the end of the row; calls `take` with each value.
+template <typename Take> void readMemberList(const Table& morvel, Take take) {
+    const int last = std::min<int>(kLastMemberField, static_cast<int>(morvel.fields().size()));
+    for (int pos = kFirstMemberField; pos <= last; ++pos) {
+        const std::int16_t value = narrow(morvel.readNumber(pos));
+        if (value <= 0)
+            return;
+        take(value);
+    }
+}
+
+// ProbeTermList by term number: the first row of each number, found by binary search, so that
+// a view of 123 members with nine links each does not scan the list a thousand times.
+class TermIndex {
+public:
+    TermIndex() {
+        const auto& terms = state().probeTerms;
+        byNumber_.reserve(terms.size());
+        for (std::size_t row = 0; row < terms.size(); ++row)
+            byNumber_.emplace_back(terms[row].number, row);
+        std::sort(byNumber_.begin(), byNumber_.end());
+    }
+    const app::ProbeTermRow* find(std::uint16_t number) const {
+        const auto it = std::lower_bound(byNumber_.begin(), byNumber_.end(),
+                                         std::make_pair(number, std::size_t{0}));
+        if (it == byNumber_.end() || it->first != number)
+            return nullptr;
+        return &state().probeTerms[it->second];
+    }
+
+private:
+    std::vector<std::pair<std::uint16_t, std::size_t>> byNumber_;
+};
+
+// TESTFORANNS: whether the related term `term` has, in its Focused row, an element that is not
+// in ShownElementSet. Unknown terms change nothing.
+void testForAnns(const TermIndex& terms, std::uint16_t term, bool& relataAvailable) {
+    const app::ProbeTermRow* row = terms.find(term);
+    if (!row)
+        return;
+    auto& s = state();
+    Table& morvel = *s.morvelDbf;
+    morvel.seek(row->focusedKey);
+    // The whole list is read, also after the first element that is not on show.
+    readMemberList(morvel, [&](std::int16_t element) {
+        if (!s.shownElements.contains(element))
+            relataAvailable = true;
+    });
+}
+
+void readMembers(PageState& page) {
+    const TermIndex terms;
+    Table& halvoren = *state().halvorenDbf;
+    Table& tesk = *state().teskDbf;
+    for (const std::int16_t element : page.memberElements) {
+        bool relataAvailable = false;
+        std::string citation, source, soWhat;
+        std::array<std::uint16_t, kRelataFields.size()> related{};
+        if (halvoren.seek(element)) {
+            const double sourceKey = halvoren.readNumber("AI");
+            citation = halvoren.readText("FCM");
+            soWhat = halvoren.readText("OOP");
+            for (std::size_t k = 0; k < kRelataFields.size(); ++k)
+                related[k] = termNumber(halvoren.readNumber(kRelataFields[k]));
+            if (tesk.seek(narrow(sourceKey)))
+                source = tesk.readText("NORAND");
+        }
+        page.memberTexts.emplace_back(std::move(citation), std::move(source));
+        page.memberSoWhats.push_back(std::move(soWhat));
+        for (const std::uint16_t term : related)
+            if (term > 0)
+                testForAnns(terms, term, relataAvailable);
+        page.relataFlags.push_back(relataAvailable);
+    }
+}
+
+void makeTitles(PageState& page) {
+    for (const auto& text : page.memberTexts)
+        page.memberTitles.push_back(memberTitle(text.first));
+}
+
+void storeSlot(PageState& page) {
+    auto& s = state();
+    const std::int16_t k = s.viewSlotCounter;
+    page.currentMember = 1;
+    // A page is only built inside a workspace that has taken a slot number from 1 to 24.
+    if (k < 1 || k > app::kViewSlots)
+        return;
+    app::ViewSlot& slot = s.viewSlots[app::index(page.family)][k - 1];
+    slot.titles = page.memberTitles;
+    slot.soWhats = page.memberSoWhats;
+    slot.elements = page.memberElements;
+    slot.currentMember = 1;
+    s.currentViewSlot[app::index(page.family)] = k;
+    page.pageSlot = k;
+}
+
+} // namespace
+
+void whichMetaphors(PageState& page) {
+    auto& s = state();
+    auto& elementMetaphors = s.elementMetaphors[app::index(page.family)];
+    page.metaphorNumbers.clear();
+    elementMetaphors.clear();
+    const int i = page.currentMember;
+    if (i < 1 || i > static_cast<int>(page.memberElements.size()))
+        return;
+    Table& halvoren = *s.halvorenDbf;
+    if (!halvoren.seek(page.memberElements[i - 1]))
+        return;
+    for (int pos = kFirstMetaphorField; pos <= kLastMetaphorField; ++pos) {
+        if (!halvoren.readLogical(pos))
+            continue;
+        const auto k = static_cast<std::uint16_t>(pos - kFirstMetaphorField + 1);
+        const auto entry = std::find_if(s.metaphors.begin(), s.metaphors.end(),
+                                        [k](const app::Metaphor& m) { return m.number == k; });
+        if (entry == s.metaphors.end())
+            continue;
+        elementMetaphors.push_back({entry->name, k});
+        page.metaphorNumbers.push_back(k);
+    }
+}
+
+namespace {
+
+// Both builders: the row with `key` (none when the key is 0 or less), each listed element that
+// `keep` accepts becomes a member and is on show; then the members, the titles and the slot.
+template <typename Keep> void buildView(PageState& page, std::int16_t key, Keep keep) {
+    auto& s = state();
+    page.memberElements.clear();
+    if (key > 0) {
+        Table& morvel = *s.morvelDbf;
+        morvel.seek(key);
+        readMemberList(morvel, [&](std::int16_t element) {
+            if (!keep(element))
+                return;
+            page.memberElements.push_back(element);
+            s.shownElements.append(element);
+        });
+        readMembers(page);
+        makeTitles(page);
+    }
+    storeSlot(page);
+    whichMetaphors(page);
+}
+
+} // namespace
+
+void buildFocusedView(PageState& page) {
+    auto& focused = state().currentFocusedMembers;
+    focused.clear();
+    buildView(page, state().probeSelection.focusedKey, [&](std::int16_t element) {
+        focused.push_back(element);
+        return true;
+    });
+}
+
+void buildFuzzyView(PageState& page) {
+    const auto& focused = state().currentFocusedMembers;
+    buildView(page, state().probeSelection.fuzzyKey, [&](std::int16_t element) {
+        return std::find(focused.begin(), focused.end(), element) == focused.end();
+    });
+}
+
+} // namespace corvanth::views

@@ -1,0 +1,90 @@
+// Probe views: the workspace's counting, history line and menu decisions.
+#include "Workspace.h"
+
+#include "app/CommandIds.h"
+#include "app/ProgramState.h"
+
+namespace corvanth::views {
+
+namespace {
+
+using app::state;
+
+void closeTable(std::unique_ptr<table::Table>& t) {
+    if (t && t->isOpen())
+        t->close();
+}
+
+} // namespace
+
+PreInit workspacePreInit() {
+    auto& s = state();
+    if (s.openViewCount <= 0) {
+        s.viewSlotCounter = 0;
+        s.shownElements.clear();
+    }
+    ++s.openViewCount;
+    ++s.viewSlotCounter;
+    return s.viewSlotCounter > app::kViewSlots ? PreInit::LimitReached : PreInit::Build;
+}
+
+void closeTablesForFreshStart() {
+    auto& s = state();
+    closeTable(s.morvelDbf);
+    closeTable(s.morvelDbt);
+    closeTable(s.halvorenDbf);
+    closeTable(s.teskDbf);
+}
+
+std::string probeTermForHistory(std::string_view term) {
+    const auto end = term.find_last_not_of(' ');
+    std::string_view t =
+        end == std::string_view::npos ? std::string_view() : term.substr(0, end + 1);
+    if (const auto bracket = t.find('('); bracket != std::string_view::npos)
+        t = t.substr(0, bracket);
+    return std::string(t);
+}
+
+std::string probeHistoryLine(std::string_view term, std::string_view date) {
+    std::string line = probeTermForHistory(term);
+    line += " | ";
+    line += date;
+    if (line.size() > static_cast<std::size_t>(kHistoryLineWidth))
+        line.resize(kHistoryLineWidth);
+    return line;
+}
+
+std::string workspacePostInit(std::string_view date) {
+    auto& s = state();
+    const std::string line = probeHistoryLine(s.probeSelection.term, date);
+    table::Table& history = *s.morvelDbt;
+    history.append();
+    history.write("NUMBLE", line);
+    history.commit();
+    std::string caption = probeTermForHistory(s.probeSelection.term);
+    caption.erase(caption.find_last_not_of(' ') + 1);
+    return caption;
+}
+
+std::vector<MenuChange> historyMenuChanges() {
+    return {{app::cmd::OpenHistory, true}, {app::cmd::PurgeHistory, true}};
+}
+
+std::vector<MenuChange> buttonSet() {
+    const std::int16_t count = state().openViewCount;
+    const bool any = count != 0;
+    return {{app::cmd::CloseAllViews, any},
+            {app::cmd::CloseTopView, any},
+            {app::cmd::FuzzyView, any},
+            {app::cmd::FocusedView, any},
+            {app::cmd::CascadeViews, count >= 2}};
+}
+
+std::vector<MenuChange> workspaceCloseTop() {
+    auto& s = state();
+    if (s.openViewCount > 0)
+        --s.openViewCount;
+    return buttonSet();
+}
+
+} // namespace corvanth::views
