@@ -188,14 +188,15 @@ public:
                 put(u'\t');
                 break;
             default:
-                // CR, LF and other control bytes in the source are layout of the file, not text.
+                // CR, LF and other control bytes in the source are layout of the file, not text,
+                // and do not count as the stand-in of a \uN.
                 if (static_cast<unsigned char>(c) >= 0x20)
                     put(cp1252ToUnicode(static_cast<unsigned char>(c)));
                 break;
             }
         }
         flushRun();
-        cursor_.setBlockFormat(blockFormat(blockHasText_ ? paraOfText_ : state_.para));
+        finishBlock(blockHasText_ ? paraOfText_ : state_.para, lastChr_);
     }
 
 private:
@@ -374,9 +375,7 @@ private:
         // The value is a signed 16-bit number; negative ones stand for the upper half.
         if (!hasParam || param < -32768 || param > 0xFFFF)
             return; // no usable character: the fallback that follows is shown instead
-        const auto code = static_cast<char16_t>(param < 0 ? param + 0x10000 : param);
-        if (code != 0)
-            put(code);
+        put(static_cast<char16_t>(param < 0 ? param + 0x10000 : param));
         pendingFallback_ = state_.fallbackLength;
     }
 
@@ -392,10 +391,15 @@ private:
     void put(char16_t c) {
         if (state_.skip || consumeFallback())
             return;
+        // Control codes and the characters the document itself uses to mark paragraphs and
+        // frames would break its structure, whatever escape they came from.
+        if ((c < 0x20 && c != u'\t') || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1)
+            return;
         if (!run_.isEmpty() && !(runProps_ == state_.chr))
             flushRun();
         runProps_ = state_.chr;
         run_.append(QChar(c));
+        lastChr_ = state_.chr;
         paraOfText_ = state_.para;
         blockHasText_ = true;
     }
@@ -407,11 +411,19 @@ private:
         run_.clear();
     }
 
+    // The paragraph mark carries the character format in force, so an empty line of small text
+    // is a small line.
+    void finishBlock(const ParaProps& para, const CharProps& mark) {
+        cursor_.setBlockFormat(blockFormat(para));
+        cursor_.setBlockCharFormat(charFormat(mark));
+    }
+
     void endParagraph() {
         if (state_.skip)
             return;
         flushRun();
-        cursor_.setBlockFormat(blockFormat(state_.para));
+        finishBlock(state_.para, state_.chr);
+        lastChr_ = state_.chr;
         cursor_.insertBlock();
         blockHasText_ = false;
     }
@@ -429,6 +441,8 @@ private:
     // the document's group has closed since.
     ParaProps paraOfText_;
     bool blockHasText_ = false;
+    // Likewise its mark takes the format of the last text or mark written.
+    CharProps lastChr_;
 };
 
 // The RTF document in `text` from its opening brace on, or nothing when `text` is not RTF.

@@ -166,6 +166,9 @@ TEST(RtfReader, EscapesAndUnicode) {
          "a\xE2\x80\x94"
          "b"},
         {"negative value", "{\\rtf1 \\u-4064?}", "\xEF\x80\xA0"},
+        {"line end before the fallback", "{\\rtf1 a\\u8212\r\n?b}",
+         "a\xE2\x80\x94"
+         "b"},
         {"two fallback characters", "{\\rtf1\\uc2 a\\u233??b}",
          "a\xC3\xA9"
          "b"},
@@ -210,6 +213,8 @@ TEST(RtfReader, MalformedInputShowsWhatCanBeShown) {
                      "c}",
                      14),
          "abc"},
+        {"control and structure characters from escapes are dropped",
+         "{\\rtf1 a\\'0d\\'00b\\u8233?c\\u-560?d\\u0?\\'09e}", "abcd\te"},
         {"empty document", "{\\rtf1}", ""},
     });
 }
@@ -233,6 +238,15 @@ TEST(RtfReader, TextThatIsNotRtfIsPlainText) {
         {"empty", "", ""},
         {"blank lines before the header", "  \r\n{\\rtf1 x}", "x"},
     });
+}
+
+TEST(RtfReader, EmptyParagraphsTakeTheSizeOfTheirMark) {
+    QTextDocument document;
+    fillDocument(document, "{\\rtf1\\fs16 a\\par\\par\\fs32 b\\par}");
+    ASSERT_EQ(document.blockCount(), 4);
+    const double expected[] = {8, 8, 16, 16};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(document.findBlockByNumber(i).charFormat().fontPointSize(), expected[i]) << i;
 }
 
 TEST(RtfReader, ReplacesPreviousContent) {
