@@ -113,7 +113,7 @@ bool parseHeader(const unsigned char* data, std::size_t size, std::uint64_t file
         if (data[pos] == kHeaderEnd)
             break;
         if (pos + kDescriptor > h.headerLength)
-            return fail(pos, "a field descriptor runs past the header length");
+            return fail(pos, "the field descriptors have no end mark (0x0D) within the header");
         const unsigned char* d = data + pos;
         std::size_t nameLength = 0;
         while (nameLength < 11 && d[nameLength] != 0)

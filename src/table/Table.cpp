@@ -115,7 +115,13 @@ std::vector<unsigned char> readAll(File& f, const std::string& path) {
     std::uint64_t size = 0;
     if (!f.size(size))
         failIo(path, 0, "find the size of", f);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::exception&) { // bad_alloc, length_error
+        fail(TableError::Kind::Io, path, 0,
+             "Could not read " + path + ": it is too large to hold in memory");
+    }
     std::size_t got = 0;
     if (size > 0 && !f.read(0, bytes.data(), bytes.size(), got))
         failIo(path, 0, "read", f);

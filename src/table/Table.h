@@ -9,6 +9,7 @@
 
 #include "FieldValue.h"
 #include "FileIO.h"
+#include "TableError.h"
 
 #include <cstdint>
 #include <memory>

@@ -81,6 +81,21 @@ void verifyMemo(FileIO& io, const std::string& tablePath,
     }
 }
 
+// Walks the tree and the free-page chain; gives the keys in order.
+ntx::Keys verifyTree(const std::vector<unsigned char>& bytes, const std::string& path,
+                     const ntx::Header& h, std::vector<Problem>& problems) {
+    ntx::Keys keys;
+    ntx::TreeShape shape;
+    Damage damage;
+    if (!ntx::readTree(bytes.data(), bytes.size(), h, keys, shape, damage)) {
+        problems.push_back({path, damage.offset, damage.what});
+        return keys;
+    }
+    if (!ntx::checkFreeList(bytes.data(), bytes.size(), h, damage))
+        problems.push_back({path, damage.offset, damage.what});
+    return keys;
+}
+
 } // namespace
 
 std::string Problem::text() const {
@@ -129,16 +144,10 @@ std::vector<Problem> verifyIndex(const std::string& path, const std::string& tab
         problems.push_back({path, damage.offset, damage.what});
         return problems;
     }
-    ntx::Keys keys;
-    ntx::TreeShape shape;
-    if (!ntx::readTree(bytes.data(), bytes.size(), h, keys, shape, damage)) {
-        problems.push_back({path, damage.offset, damage.what});
+    if (tablePath.empty()) {
+        verifyTree(bytes, path, h, problems);
         return problems;
     }
-    if (!ntx::checkFreeList(bytes.data(), bytes.size(), h, damage))
-        problems.push_back({path, damage.offset, damage.what});
-    if (tablePath.empty())
-        return problems;
 
     std::vector<unsigned char> table;
     if (!readFile(io, tablePath, table, problems))
@@ -166,6 +175,9 @@ std::vector<Problem> verifyIndex(const std::string& path, const std::string& tab
                                 std::to_string(f.length) + "," + std::to_string(f.decimals) + ")"});
         return problems;
     }
+    ntx::Keys keys = verifyTree(bytes, path, h, problems);
+    if (!problems.empty())
+        return problems;
     ntx::Keys expected(h.keySize);
     std::vector<char> key(h.keySize);
     for (std::uint32_t n = 1; n <= th.recordCount; ++n) {

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace corvanth::table::test {
 
@@ -61,6 +65,24 @@ inline void writeBytes(const std::string& path, const std::vector<unsigned char>
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+struct CommandOutput {
+    int status;       // the exit status, -1 when the program did not exit by itself
+    std::string text; // standard output and standard error together
+};
+
+// Runs a shell command and collects what it writes.
+inline CommandOutput runCommand(const std::string& command) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return {-1, "popen failed"};
+    std::string text;
+    std::array<char, 65536> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        text.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
 inline std::string problemsText(const std::vector<Problem>& problems) {

@@ -1,0 +1,190 @@
+// Benchmarks of the table engine on tables shaped like the elements table (90 fields: ANN_NO
+// N4, AI N4, two memos of a few hundred bytes, FARG_A1..50 L1, FARG_B1..9 N5, FARG_C1..27 N5),
+// with 10,000 and 100,000 records: full scan, warm seeks, index rebuild, memo reads, and
+// append + commit beside a bare write + sync of the same size.
+#include "table/Table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+using namespace corvanth::table;
+
+std::vector<FieldSpec> elementFields() {
+    std::vector<FieldSpec> f = {{"ANN_NO", FieldType::Numeric, 4},
+                                {"AI", FieldType::Numeric, 4},
+                                {"FCM", FieldType::Memo, 10},
+                                {"OOP", FieldType::Memo, 10}};
+    for (int i = 1; i <= 50; ++i)
+        f.push_back({"FARG_A" + std::to_string(i), FieldType::Logical, 1});
+    for (int i = 1; i <= 9; ++i)
+        f.push_back({"FARG_B" + std::to_string(i), FieldType::Numeric, 5});
+    for (int i = 1; i <= 27; ++i)
+        f.push_back({"FARG_C" + std::to_string(i), FieldType::Numeric, 5});
+    return f;
+}
+
+const std::filesystem::path& benchFolder() {
+    static const std::filesystem::path folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "corvanth-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        std::atexit([] { std::filesystem::remove_all(benchFolder()); });
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+void fillElement(Table& t, int n, std::mt19937& random) {
+    t.write("ANN_NO", n % 10000);
+    t.write("AI", n % 500 + 1);
+    t.write("FCM", "{\\rtf1\\ansi citation " + std::to_string(n) + " " +
+                       std::string(200 + n % 200, 'c') + "}");
+    t.write("OOP", "{\\rtf1\\ansi so what " + std::to_string(n) + " " +
+                       std::string(150 + n % 250, 'o') + "}");
+    for (int i = 1; i <= 50; ++i)
+        t.write("FARG_A" + std::to_string(i), random() % 7 == 0);
+    for (int i = 1; i <= 9; ++i)
+        t.write("FARG_B" + std::to_string(i), static_cast<int>(random() % 3000));
+    for (int i = 1; i <= 27; ++i)
+        t.write("FARG_C" + std::to_string(i), static_cast<int>(random() % 3000));
+}
+
+// The table of `records` elements with its index; built once per size.
+std::string elementTable(int records) {
+    static std::map<int, std::string> built;
+    auto& path = built[records];
+    if (path.empty()) {
+        path = (benchFolder() / ("HALV" + std::to_string(records) + ".DBF")).string();
+        auto t = Table::create(path, elementFields());
+        std::mt19937 random(static_cast<unsigned>(records));
+        for (int n = 1; n <= records; ++n) {
+            t->append();
+            fillElement(*t, n, random);
+        }
+        t->createIndex((benchFolder() / ("HALV" + std::to_string(records) + ".NTX")).string(),
+                       "ANN_NO");
+    }
+    return path;
+}
+
+void BM_FullScanEveryField(benchmark::State& state) {
+    auto t = Table::open(elementTable(static_cast<int>(state.range(0))));
+    const int fields = static_cast<int>(t->fields().size());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (t->goTop(); !t->eof(); t->skip())
+            for (int i = 1; i <= fields; ++i) {
+                FieldValue v = t->read(i);
+                bytes += v.text().size();
+                benchmark::DoNotOptimize(v);
+            }
+    }
+    state.SetItemsProcessed(state.iterations() * t->recordCount());
+    state.counters["memo bytes per scan"] =
+        static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FullScanEveryField)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_WarmSeek(benchmark::State& state) {
+    auto t = Table::open(elementTable(static_cast<int>(state.range(0))));
+    t->attachIndex("HALV" + std::to_string(state.range(0)));
+    std::mt19937 random(7);
+    std::vector<double> keys(4096);
+    for (double& k : keys)
+        k = static_cast<double>(random() % 10000);
+    std::size_t i = 0, found = 0;
+    for (auto _ : state)
+        found += t->seek(keys[i++ & 4095]);
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WarmSeek)->Arg(10000)->Arg(100000);
+
+void BM_RebuildIndex(benchmark::State& state) {
+    auto t = Table::open(elementTable(static_cast<int>(state.range(0))));
+    t->attachIndex("HALV" + std::to_string(state.range(0)));
+    for (auto _ : state)
+        t->rebuildIndex();
+    state.SetItemsProcessed(state.iterations() * t->recordCount());
+}
+BENCHMARK(BM_RebuildIndex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_MemoRead(benchmark::State& state) {
+    auto t = Table::open(elementTable(10000));
+    std::mt19937 random(11);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        t->goTo(random() % t->recordCount() + 1);
+        bytes += t->readText("FCM").size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_MemoRead);
+
+// Append + commit of one row with its number, link and flag fields (the shape of the history
+// tables' rows: no memo written, no index attached).
+void BM_AppendCommit(benchmark::State& state) {
+    const std::string path = (benchFolder() / "APPEND.DBF").string();
+    auto t = Table::create(path, elementFields());
+    std::mt19937 random(3);
+    int n = 0;
+    for (auto _ : state) {
+        t->append();
+        t->write("ANN_NO", ++n % 10000);
+        t->write("FARG_A3", true);
+        t->write("FARG_B1", 42);
+        t->commit();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AppendCommit)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same with both memos written: two files are synced.
+void BM_AppendCommitWithMemos(benchmark::State& state) {
+    const std::string path = (benchFolder() / "APPENDM.DBF").string();
+    auto t = Table::create(path, elementFields());
+    std::mt19937 random(3);
+    int n = 0;
+    for (auto _ : state) {
+        t->append();
+        fillElement(*t, ++n, random);
+        t->commit();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AppendCommitWithMemos)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The reference: one write of a record's size at the end of a file, then a sync.
+template <int (*Sync)(int)> void BM_BareWriteSync(benchmark::State& state) {
+    const std::string path = (benchFolder() / "BARE.BIN").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> record(1 + 4 + 4 + 20 + 50 + 36 * 5, ' ');
+    off_t end = 0;
+    for (auto _ : state) {
+        if (::pwrite(fd, record.data(), record.size(), end) != static_cast<ssize_t>(record.size()))
+            state.SkipWithError("write failed");
+        end += static_cast<off_t>(record.size());
+        Sync(fd);
+    }
+    ::close(fd);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_TEMPLATE(BM_BareWriteSync, ::fdatasync)
+    ->Name("BM_BareWriteFdatasync")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_BareWriteSync, ::fsync)
+    ->Name("BM_BareWriteFsync")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+
+} // namespace

@@ -1,0 +1,136 @@
+// corvanth-kb dump FILE: a table's fields and records, or an index's keys in order with their
+// record numbers. Which of the two a file is comes from its content, not its name.
+#include "Verb.h"
+
+#include "table/Ntx.h"
+#include "table/Table.h"
+#include "table/Verify.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace corvanth::kb {
+
+namespace {
+
+using namespace corvanth::table;
+
+// Text as a quoted, one-line string: trailing blanks dropped, control bytes escaped.
+std::string quoted(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+int dumpTable(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::vector<TableError> errors;
+    setErrorHook([&](const TableError& e) {
+        errors.push_back(e);
+        return ErrorAnswer::Ignore;
+    });
+    auto t = Table::open(path);
+    if (t) {
+        out << path << ": table, " << t->fields().size() << " fields, " << t->recordCount()
+            << " records\nfields:\n";
+        int position = 1;
+        for (const FieldSpec& f : t->fields()) {
+            out << "  " << position++ << " " << f.name << " " << static_cast<char>(f.type) << " "
+                << f.length;
+            if (f.type == FieldType::Numeric)
+                out << "," << f.decimals;
+            out << "\n";
+        }
+        out << "records:\n";
+        for (std::uint32_t n = 1; n <= t->recordCount() && errors.empty(); ++n) {
+            t->goTo(n);
+            out << "  " << n << (t->isDeleted() ? "*" : "") << ":";
+            for (std::size_t i = 0; i < t->fields().size(); ++i) {
+                const FieldSpec& f = t->fields()[i];
+                const std::string text = t->readText(static_cast<int>(i) + 1);
+                const bool plain = f.type == FieldType::Numeric || f.type == FieldType::Logical;
+                out << (i ? ", " : " ") << f.name << "=" << (plain ? trimmed(text) : quoted(text));
+            }
+            out << "\n";
+        }
+    }
+    setErrorHook({});
+    for (const TableError& e : errors)
+        err << e.message << "\n";
+    return errors.empty() ? 0 : 1;
+}
+
+int dumpIndex(const std::string& path, std::ostream& out, std::ostream& err) {
+    const auto problems = verifyIndex(path);
+    if (!problems.empty()) {
+        for (const Problem& p : problems)
+            err << p.text() << "\n";
+        return 1;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    ntx::Header h;
+    ntx::Keys keys;
+    ntx::TreeShape shape;
+    Damage damage;
+    if (!ntx::parseHeader(bytes.data(), bytes.size(), h, damage) ||
+        !ntx::readTree(bytes.data(), bytes.size(), h, keys, shape, damage)) {
+        err << damagedText(path, damage.offset, damage.what) << "\n";
+        return 1;
+    }
+    out << path << ": index on " << h.keyExpression << ", key " << h.keySize << " bytes, "
+        << h.keyDecimals << " decimals, " << keys.size() << " keys\n";
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        out << std::string(keys.key(i), h.keySize) << " " << keys.record(i) << "\n";
+    return 0;
+}
+
+} // namespace
+
+int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "usage: corvanth-kb dump FILE\n";
+        return 2;
+    }
+    switch (identifyFile(args[0])) {
+    case FileKind::Table: {
+        const auto problems = verifyTable(args[0]);
+        for (const Problem& p : problems)
+            err << p.text() << "\n";
+        return problems.empty() ? dumpTable(args[0], out, err) : 1;
+    }
+    case FileKind::Index:
+        return dumpIndex(args[0], out, err);
+    case FileKind::Unknown:
+        break;
+    }
+    err << args[0] << " is neither a table nor an index (or cannot be read)\n";
+    return 1;
+}
+
+} // namespace corvanth::kb

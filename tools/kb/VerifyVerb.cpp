@@ -1,0 +1,96 @@
+// corvanth-kb verify FOLDER: every table, memo and index in the folder (the files whose
+// extension is DBF, DBT or NTX in any case), each judged by its content. A memo file is checked
+// with its table; an index with the table of its base name and the extension DBF, when there
+// is one. Status 0 only when every file is sound.
+#include "Verb.h"
+
+#include "table/Paths.h"
+#include "table/Verify.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace corvanth::kb {
+
+namespace {
+
+using namespace corvanth::table;
+
+std::string extension(const std::filesystem::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    return ext;
+}
+
+} // namespace
+
+int verify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "usage: corvanth-kb verify FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path folder = args[0];
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        err << "corvanth-kb: " << args[0] << " is not a folder\n";
+        return 2;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string ext = extension(entry.path());
+        if (entry.is_regular_file() && (ext == ".DBF" || ext == ".DBT" || ext == ".NTX"))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+
+    std::vector<Problem> problems;
+    std::set<std::string> memoFiles; // checked with their tables
+    std::vector<std::filesystem::path> unknown;
+    for (const auto& file : files) {
+        const std::string path = file.string();
+        switch (identifyFile(path)) {
+        case FileKind::Table: {
+            auto found = verifyTable(path);
+            if (found.empty())
+                out << "ok      " << path << " (table)\n";
+            problems.insert(problems.end(), found.begin(), found.end());
+            const std::string memo = findMemoPath(*defaultFileIO(), path);
+            if (!memo.empty() && !sameNameIgnoringCase(memo, path))
+                memoFiles.insert(memo);
+            break;
+        }
+        case FileKind::Index: {
+            std::string table = defaultFileIO()->findCaseInsensitive(folder.string(),
+                                                                     file.stem().string() + ".DBF");
+            if (!table.empty())
+                table = (folder / table).string();
+            if (!table.empty() && identifyFile(table) != FileKind::Table)
+                table.clear();
+            auto found = verifyIndex(path, table);
+            if (found.empty())
+                out << "ok      " << path << " (index" << (table.empty() ? "" : " of " + table)
+                    << ")\n";
+            problems.insert(problems.end(), found.begin(), found.end());
+            break;
+        }
+        case FileKind::Unknown:
+            unknown.push_back(file);
+            break;
+        }
+    }
+    for (const auto& file : unknown) {
+        if (memoFiles.count(file.string()))
+            out << "ok      " << file.string() << " (memo)\n";
+        else
+            problems.push_back(
+                {file.string(), 0,
+                 "it is neither a table, nor the memo file of a table here, nor an index"});
+    }
+    for (const Problem& p : problems)
+        err << "damaged " << p.text() << "\n";
+    return problems.empty() ? 0 : 1;
+}
+
+} // namespace corvanth::kb

@@ -1,0 +1,34 @@
+// corvanth-kb: the command-line tool for knowledge-base folders. Each verb is one row of the
+// table below.
+#include "Verb.h"
+
+#include <iostream>
+
+namespace {
+
+const corvanth::kb::Verb verbs[] = {
+    {"dump", "FILE", "print a table's fields and records, or an index's keys in order",
+     corvanth::kb::dump},
+    {"verify", "FOLDER", "check every table, memo and index in a folder (status 0: all sound)",
+     corvanth::kb::verify},
+};
+
+int usage(std::ostream& err) {
+    err << "usage: corvanth-kb VERB ARGUMENTS\n";
+    for (const auto& v : verbs)
+        err << "  corvanth-kb " << v.name << " " << v.usage << "\n      " << v.summary << "\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return usage(std::cerr);
+    const std::string name = argv[1];
+    for (const auto& v : verbs)
+        if (name == v.name)
+            return v.run(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    std::cerr << "corvanth-kb: unknown verb \"" << name << "\"\n";
+    return usage(std::cerr);
+}
