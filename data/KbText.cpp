@@ -65,7 +65,9 @@ std::optional<std::string> toCp1252(std::string_view utf8, std::string* bad) {
         const int byte = cp1252Byte(c);
         if (byte < 0) {
             if (bad)
-                *bad = "the character " + describe(c) + ", which has no Windows-1252 form";
+                *bad = c < 0x20 || (c >= 0x7F && c < 0xA0)
+                           ? "the control character " + describe(c)
+                           : "the character " + describe(c) + ", which has no Windows-1252 form";
             return std::nullopt;
         }
         out += static_cast<char>(byte);

@@ -44,7 +44,7 @@ void writeKnowledgeBase(const KnowledgeBase& kb, const std::string& outDir) {
                 t->write(app::annField(k), value);
             }
         }
-        app::createIndex(*t, app::indexLayouts()[0], outDir);
+        app::createIndex(*t, *app::indexOf(KbTable::MorvelDbf), outDir);
         t->commit();
     }
     {
@@ -68,7 +68,7 @@ void writeKnowledgeBase(const KnowledgeBase& kb, const std::string& outDir) {
                 t->write(app::expandingTermField(k),
                          k <= static_cast<int>(e.expanding.size()) ? e.expanding[k - 1] : 0);
         }
-        app::createIndex(*t, app::indexLayouts()[1], outDir);
+        app::createIndex(*t, *app::indexOf(KbTable::HalvorenDbf), outDir);
         t->commit();
     }
     {
@@ -78,7 +78,7 @@ void writeKnowledgeBase(const KnowledgeBase& kb, const std::string& outDir) {
             t->write(field::AI, s.key);
             t->write(field::NORAND, s.text);
         }
-        app::createIndex(*t, app::indexLayouts()[2], outDir);
+        app::createIndex(*t, *app::indexOf(KbTable::TeskDbf), outDir);
         t->commit();
     }
     {

@@ -184,6 +184,14 @@ std::vector<Paragraph> paragraphsOf(const SourceFile& f, const std::vector<Line>
             t.remove_prefix(4);
         }
         p.text = f.cp1252(currentLine, t);
+        // Check the paragraph's markup here, where its line is known.
+        if (paragraphs.empty() && p.form != Paragraph::Form::Plain)
+            f.fail(currentLine, "the first paragraph of a text cannot carry a form mark");
+        try {
+            composeRtf({Paragraph{Paragraph::Form::Plain, 0, p.text}});
+        } catch (const std::invalid_argument& e) {
+            f.fail(currentLine, e.what());
+        }
         paragraphs.push_back(std::move(p));
         current.clear();
     };

@@ -105,6 +105,13 @@ const std::vector<IndexLayout>& indexLayouts() {
     return indexes;
 }
 
+const IndexLayout* indexOf(KbTable table) {
+    for (const IndexLayout& index : indexLayouts())
+        if (index.table == table)
+            return &index;
+    return nullptr;
+}
+
 std::unique_ptr<table::Table> createTable(KbTable table, const std::string& folder) {
     const TableLayout& l = layout(table);
     return table::Table::create(folder + "/" + std::string(l.fileName), l.fields);

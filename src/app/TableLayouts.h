@@ -113,6 +113,7 @@ struct IndexLayout {
 const TableLayout& layout(KbTable table);
 const std::vector<KbTable>& allTables();        // start-up order
 const std::vector<IndexLayout>& indexLayouts(); // MORVEL, HALVOREN, TESK, in attach order
+const IndexLayout* indexOf(KbTable table);      // nullptr for a table without an index
 
 // Creates the table `table` in `folder` (replacing a file of that name) with its exact layout.
 std::unique_ptr<table::Table> createTable(KbTable table, const std::string& folder);

@@ -39,8 +39,14 @@ std::vector<RawField> rawFields(const fs::path& p) {
     for (size_t at = 32; at + 32 <= headerLength && b[at] != '\x0D'; at += 32) {
         std::string name = b.substr(at, 11);
         name.resize(name.find('\0') == std::string::npos ? 11 : name.find('\0'));
-        fields.push_back({name, b[at + 11], static_cast<unsigned char>(b[at + 16]),
-                          static_cast<unsigned char>(b[at + 17])});
+        RawField f{name, b[at + 11], static_cast<unsigned char>(b[at + 16]),
+                   static_cast<unsigned char>(b[at + 17])};
+        // A text field wider than 255 keeps the high byte of its width in the decimals byte.
+        if (f.type == 'C') {
+            f.length += 256 * f.decimals;
+            f.decimals = 0;
+        }
+        fields.push_back(f);
     }
     return fields;
 }
@@ -110,7 +116,13 @@ const std::pair<KbTable, size_t> kFieldCounts[] = {
 } // namespace
 
 TEST_F(Layouts, EveryTableIsCreatedWithItsFieldsAtTheirPositions) {
-    ASSERT_EQ(allTables().size(), 9u);
+    // In the order start-up opens them.
+    std::vector<std::string_view> names;
+    for (KbTable t : allTables())
+        names.push_back(layout(t).fileName);
+    EXPECT_EQ(names, (std::vector<std::string_view>{"DRUME.DBT", "DRUME.DBF", "QUIST.DBF",
+                                                    "QUIST.DBT", "QUIST.NTX", "MORVEL.DBF",
+                                                    "MORVEL.DBT", "HALVOREN.DBF", "TESK.DBF"}));
     for (KbTable t : allTables())
         createTable(t, dir.string())->close();
 
@@ -196,8 +208,10 @@ TEST_F(Layouts, IndexesAreOnTheirKeyFields) {
         {"TESK.DBF", "TESK.NTX", "AI", 4},
     };
     ASSERT_EQ(indexLayouts().size(), 3u);
+    EXPECT_EQ(indexOf(KbTable::DrumeDbf), nullptr);
     for (size_t i = 0; i < 3; ++i) {
         const IndexLayout& index = indexLayouts()[i];
+        EXPECT_EQ(indexOf(index.table), &index);
         const auto& [table, ntx, key, keySize] = expected[i];
         SCOPED_TRACE(ntx);
         EXPECT_EQ(layout(index.table).fileName, table);

@@ -45,12 +45,6 @@ std::vector<std::string> bars(const std::string& l, size_t parts) {
     return out;
 }
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 void readRecords(const std::string& path, std::vector<SourceElement>& into,
                  std::vector<int>* dangling) {
     std::string text; // the open text key
@@ -91,6 +85,12 @@ void readRecords(const std::string& path, std::vector<SourceElement>& into,
 
 } // namespace
 
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
 std::string trim(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t");
     if (a == std::string::npos)
@@ -99,13 +99,13 @@ std::string trim(const std::string& s) {
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> out;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        out.push_back(part);
-    if (!text.empty() && text.back() == separator)
-        out.push_back("");
+    std::vector<std::string> out{""};
+    for (char c : text) {
+        if (c == separator)
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
     return out;
 }
 

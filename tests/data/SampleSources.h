@@ -35,5 +35,6 @@ std::string rtfClear(std::string text);
 
 std::vector<std::string> split(const std::string& text, char separator);
 std::string trim(const std::string& s);
+std::string rtrim(std::string s); // trailing blanks only
 
 } // namespace kbtest

@@ -3,19 +3,23 @@
 // builder's refusals, the synthetic knowledge base, and `corvanth-kb verify` on both.
 #include "SampleSources.h"
 
-#include "KbData.h"
+#include "data/KbData.h"
+#include "data/KbModel.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
+using kbtest::rtrim;
 using kbtest::split;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -77,15 +81,15 @@ Rows perlDump(const std::string& table) {
                                 quote(table) + " | iconv -f CP1252 -t UTF-8");
     EXPECT_EQ(r.status, 0) << r.output;
     Rows rows = parseDump(r.output);
-    if (!rows.empty() && rows.back().size() == 1 && rows.back()[0].empty())
-        rows.pop_back();
+    if (!rows.empty() && rows.back() == std::vector<std::string>{""})
+        rows.pop_back(); // after the separator that ends the last record
+    // DBD::XBase looks for the memo end mark block by block, so it misses one that is split
+    // across a block boundary and reads on into the next memo; cut there, as a reader should.
+    for (auto& row : rows)
+        for (auto& value : row)
+            if (const size_t end = value.find("\x1a\x1a"); end != std::string::npos)
+                value.resize(end);
     return rows;
-}
-
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 class TempDir {
@@ -215,19 +219,29 @@ TEST_F(SampleKb, IndependentReadersReadWhatTheSourcesSay) {
             EXPECT_EQ(perl[i], c.expected[i]) << "dbf_dump, record " << i + 1;
         }
     }
-    // The index files are read by the Perl index reader in key order.
-    for (const auto& [ntx, rows, column] : {std::tuple{"MORVEL.NTX", s.views.size(), 0},
-                                            std::tuple{"HALVOREN.NTX", s.elements.size(), 0},
-                                            std::tuple{"TESK.NTX", s.sources.size(), 0}}) {
+    // The Perl index reader walks each index in key order, and every key leads to the record
+    // that holds it.
+    for (const auto& [ntx, dbf] :
+         {std::pair{"MORVEL.NTX", "MORVEL.DBF"}, std::pair{"HALVOREN.NTX", "HALVOREN.DBF"},
+          std::pair{"TESK.NTX", "TESK.DBF"}}) {
+        SCOPED_TRACE(ntx);
+        const Rows records = pythonDump(table(dbf));
         const CommandResult r = run("index_dump --type=num " + quote(table(ntx)) + " X");
-        ASSERT_EQ(r.status, 0) << ntx << ": " << r.output;
-        std::vector<double> keys;
-        for (const std::string& line : split(r.output, '\n'))
-            if (!kbtest::trim(line).empty())
-                keys.push_back(std::stod(line));
-        EXPECT_EQ(keys.size(), rows) << ntx;
-        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << ntx;
-        (void)column;
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::vector<int> keys;
+        for (const std::string& line : split(r.output, '\n')) {
+            if (kbtest::trim(line).empty())
+                continue;
+            const std::vector<std::string> keyAndRecord = split(kbtest::trim(line), ' ');
+            ASSERT_EQ(keyAndRecord.size(), 2u) << line;
+            const size_t record = std::stoul(keyAndRecord[1]);
+            ASSERT_GE(record, 1u);
+            ASSERT_LE(record, records.size());
+            EXPECT_EQ(std::stoi(keyAndRecord[0]), std::stoi(records[record - 1][0])) << line;
+            keys.push_back(std::stoi(keyAndRecord[0]));
+        }
+        EXPECT_EQ(keys.size(), records.size());
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
     }
 }
 
@@ -496,6 +510,11 @@ TEST(SampleBuilder, RefusesBadSourcesWithFileAndLine) {
         {"help.txt", "  *Metaphors and modes*", with("  *Metaphors and modes are lenses."),
          "not closed"},
         {"sources.txt", "  _", with("  A {braced} title"), "rich-text code"},
+        {"help.txt", "  *Metaphors and modes*", with("  *Bold with _italic_ inside*"),
+         "inside bold"},
+        {"help.txt", "  *Metaphors and modes*", with("  > An indented first paragraph"),
+         "first paragraph"},
+        {"help.txt", "  *Metaphors and modes*", with("  A tab\there"), "control character U+0009"},
         {"metaphors.txt", "@ 2", with("@ 3"), "expected 2"},
         {"settings.txt", "8 | ", with("8 | " + std::string(161, 'x')), "at most 160"},
         {"settings.txt", "21 | ", with("21 | Doorway | 1"), "is named"},
@@ -622,5 +641,108 @@ TEST(SyntheticKb, RefusesSizesTheFieldsCannotHold) {
         EXPECT_THROW(synth(dir.path / "kb", terms, elements, 1), std::invalid_argument)
             << terms << " terms, " << elements << " elements";
         EXPECT_FALSE(fs::exists(dir.path / "kb"));
+    }
+}
+
+namespace {
+
+std::string tool() {
+    return CORVANTH_KB_TOOL;
+}
+
+// `corvanth-kb verify` passes on a folder: status 0, and every table, memo and index of a
+// knowledge base is named sound.
+void expectVerified(const std::string& folder) {
+    const CommandResult r = run(quote(tool()) + " verify " + quote(folder));
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char* file : {"DRUME.DBF", "DRUME.DBT", "MORVEL.DBF", "MORVEL.NTX", "MORVEL.DBT",
+                             "HALVOREN.DBF", "HALVOREN.DBT", "HALVOREN.NTX", "TESK.DBF", "TESK.DBT",
+                             "TESK.NTX", "QUIST.DBF", "QUIST.DBT", "QUIST.NTX"})
+        EXPECT_NE(r.output.find("ok      " + folder + "/" + file), std::string::npos)
+            << file << " in " << r.output;
+}
+
+} // namespace
+
+TEST(KbTool, VerifyPassesOnTheSampleAndTheSyntheticKnowledgeBases) {
+    expectVerified(sampleDir());
+
+    TempDir small("verify_small");
+    CommandResult r = run(quote(tool()) + " synth " + quote(small.path.string()) +
+                          " --terms 25 --elements 240 --seed 5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    expectVerified(small.path.string());
+
+    // The default size, as the benchmarks use it.
+    TempDir full("verify_full");
+    const auto start = std::chrono::steady_clock::now();
+    r = run(quote(tool()) + " synth " + quote(full.path.string()));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(r.status, 0) << r.output;
+    ::testing::Test::RecordProperty("default_synth_seconds", std::to_string(took.count()));
+    expectVerified(full.path.string());
+    EXPECT_EQ(pythonDump((full.path / "DRUME.DBF").string()).size(), 3000u);
+    EXPECT_EQ(pythonDump((full.path / "HALVOREN.DBF").string()).size(), 9999u);
+    EXPECT_EQ(pythonDump((full.path / "QUIST.DBF").string()).size(), 500u);
+}
+
+TEST(KbTool, BuildAndSynthReportBadArgumentsAndRefusedSources) {
+    TempDir dir("cli");
+    fs::copy(sourceDir(), dir.path / "src", fs::copy_options::recursive);
+    {
+        std::ofstream terms(dir.path / "src" / "terms.txt", std::ios::app);
+        terms << "77777 | 0 | 0 | A term text far too long to fit in its field, surely\n";
+    }
+    const int lines =
+        static_cast<int>(split(fileBytes(dir.path / "src" / "terms.txt"), '\n').size()) - 1;
+    const std::string out = quote((dir.path / "out").string());
+    const struct {
+        std::string arguments;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"build " + quote((dir.path / "src").string()), 2, "usage: corvanth-kb build"},
+        {"build " + quote((dir.path / "src").string()) + " " + out, 1,
+         "terms.txt:" + std::to_string(lines) + ": the term text has"},
+        {"build " + quote((dir.path / "missing").string()) + " " + out, 1, "cannot be read"},
+        {"synth", 2, "usage: corvanth-kb synth"},
+        {"synth " + out + " --terms", 2, "bad option \"--terms\""},
+        {"synth " + out + " --seed x", 2, "bad option \"--seed\""},
+        {"synth " + out + " --colour 3", 2, "bad option \"--colour\""},
+        {"synth " + out + " --terms 0", 1, "--terms must lie between"},
+        {"synth " + out + " --elements 12000", 1, "--elements must lie between"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult r = run(quote(tool()) + " " + c.arguments);
+        EXPECT_EQ(WEXITSTATUS(r.status), c.status) << c.arguments << ": " << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << c.arguments << ": " << r.output;
+        EXPECT_FALSE(fs::exists(dir.path / "out")) << c.arguments;
+    }
+}
+
+// The sources are UTF-8; the tables hold Windows-1252, and what has no form there is refused.
+TEST(Cp1252, ConvertsWhatHasAFormAndRefusesTheRest) {
+    const std::pair<const char*, const char*> converted[] = {
+        {"plain ASCII", "plain ASCII"},
+        {"caf\xC3\xA9 \xC3\xBF", "caf\xE9 \xFF"},                     // Latin-1 letters
+        {"\xE2\x82\xAC \xE2\x80\x94 \xE2\x80\x99", "\x80 \x97 \x92"}, // euro, dash, quote
+        {"\xC5\xB8 \xE2\x84\xA2", "\x9F \x99"},                       // Y diaeresis, trade mark
+        {"line\r\n", "line\r\n"},
+    };
+    for (const auto& [utf8, cp1252] : converted)
+        EXPECT_EQ(corvanth::kbdata::toCp1252(utf8), std::optional<std::string>(cp1252)) << utf8;
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"snow \xE2\x98\x83", "U+2603, which has no Windows-1252 form"},
+        {"\xC2\x81", "control character U+0081"}, // a C1 control, unassigned in Windows-1252
+        {"a\tb", "control character U+0009"},
+        {"\xFF", "not UTF-8"},
+        {"\xC3", "not UTF-8"}, // cut short
+        {"\xE2\x28\xA1", "not UTF-8"},
+    };
+    for (const auto& [utf8, why] : refused) {
+        std::string bad;
+        EXPECT_EQ(corvanth::kbdata::toCp1252(utf8, &bad), std::nullopt) << utf8;
+        EXPECT_NE(bad.find(why), std::string::npos) << bad;
     }
 }

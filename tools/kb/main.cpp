@@ -2,6 +2,8 @@
 // table below.
 #include "Verb.h"
 
+#include "data/KbData.h"
+
 #include <iostream>
 
 namespace {
@@ -11,6 +13,11 @@ const corvanth::kb::Verb verbs[] = {
      corvanth::kb::dump},
     {"verify", "FOLDER", "check every table, memo and index in a folder (status 0: all sound)",
      corvanth::kb::verify},
+    {"build", "SOURCE OUTDIR", "build the knowledge-base folder OUTDIR from the readable sources in SOURCE",
+     corvanth::kbdata::runBuildVerb},
+    {"synth", "OUTDIR [--terms N] [--elements N] [--seed S]",
+     "write a large synthetic knowledge base for benchmarks and load tests",
+     corvanth::kbdata::runSynthVerb},
 };
 
 int usage(std::ostream& err) {
