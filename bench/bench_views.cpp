@@ -1,15 +1,17 @@
-// Benchmarks of the probe views: building a workspace's two views and one navigation step, on a
-// knowledge base of the synthetic shape: 9,999 elements with all nine related-term links in
-// use, 2,000 probe terms with full 123-member Focused rows, and a probe whose Focused and Fuzzy
-// rows hold 123 members each, built after 23 workspaces have filled ShownElementSet.
+// Benchmarks of the probe views: building a workspace's two views and one navigation step, on
+// the synthetic knowledge base (9,999 elements with all their link fields in use, 3,000 probe
+// terms whose rows all hold 123 members), after 23 workspaces have filled ShownElementSet.
+#include "data/KbData.h"
 #include "support/FixtureKb.h"
 #include "views/ViewPage.h"
 #include "views/Workspace.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <optional>
-#include <random>
+#include <stdexcept>
+#include <stdlib.h> // mkdtemp
 #include <string>
 
 namespace {
@@ -19,51 +21,39 @@ using app::state;
 using views::ViewPage;
 
 constexpr int kElements = 9999;
-constexpr int kTerms = 2000;
-constexpr int kMembers = 123;
 constexpr int kEarlierWorkspaces = 23;
+constexpr std::size_t kProbeRow = 1000; // a probe no earlier workspace showed
 
-// Term t (1 to kTerms) has Focused row t and Fuzzy row kTerms + t.
+// The synthetic knowledge base, written once into a temporary folder and opened as start-up
+// does; then 23 workspaces on other probes fill ShownElementSet, so the next slot is 24.
 struct SyntheticKb {
     SyntheticKb() {
-        std::mt19937 random(7);
-        std::uniform_int_distribution<int> element(1, kElements), term(1, kTerms), flag(1, 50);
-        const std::string citation =
-            "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}"
-            "{\\f1\\froman\\fcharset2 SYMBOL;}}\r\n\\deflang1033\\pard\\plain\\f0 \\fs16 " +
-            std::string(500, 'c') + "\r\n\\par }";
-        for (int m = 1; m <= 50; ++m)
-            kb.metaphor("Metaphor " + std::to_string(m), m);
-        for (int e = 1; e <= kElements; ++e) {
-            std::vector<int> relata(9);
-            for (int& r : relata)
-                r = term(random);
-            kb.element(e).citation(citation).source(e).soWhat(std::string(300, 's')).relata(relata)
-                .metaphors({flag(random), flag(random), flag(random)});
-            kb.source(e, "{\\b Source} " + std::to_string(e));
-        }
-        auto row = [&] {
-            std::vector<int> members(kMembers);
-            for (int& m : members)
-                m = element(random);
-            return members;
-        };
-        for (int t = 1; t <= kTerms; ++t) {
-            kb.term("term " + std::to_string(t) + " (synthetic)", t, t, kTerms + t);
-            kb.morvel(t, row()).morvel(kTerms + t, row());
-        }
-        kb.open();
-        // 23 workspaces on other probes fill ShownElementSet; the next slot is 24.
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "corvanth-bench-XXXXXX").string();
+        if (!mkdtemp(templ.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        folder = templ;
+        kbdata::SynthOptions options;
+        options.elements = kElements;
+        kbdata::synthesize(folder, options);
+        support::openKnowledgeBase(folder);
         for (int w = 1; w <= kEarlierWorkspaces; ++w)
-            buildWorkspace(w + 100);
+            buildWorkspace(static_cast<std::size_t>(w));
         shownBefore = state().shownElements;
     }
+    ~SyntheticKb() {
+        support::FixtureKb::resetState();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 
-    void buildWorkspace(int term) {
+    // A workspace on row `row` of ProbeTermList (1-based), as a launcher opens it.
+    void buildWorkspace(std::size_t row) {
+        const app::ProbeTermRow& t = state().probeTerms.at(row - 1);
         auto& sel = state().probeSelection;
-        sel.term = "term " + std::to_string(term);
-        sel.focusedKey = static_cast<std::int16_t>(term);
-        sel.fuzzyKey = static_cast<std::int16_t>(kTerms + term);
+        sel.term = t.term;
+        sel.focusedKey = static_cast<std::int16_t>(t.focusedKey);
+        sel.fuzzyKey = static_cast<std::int16_t>(t.fuzzyKey);
         views::workspacePreInit();
         focused.emplace(app::Family::Focused);
         focused->build();
@@ -80,7 +70,7 @@ struct SyntheticKb {
         state().shownElements = shownBefore;
     }
 
-    support::FixtureKb kb;
+    std::string folder;
     app::ShownElementSet shownBefore;
     std::optional<ViewPage> focused, fuzzy;
 };
@@ -96,7 +86,7 @@ void BM_BuildBothViews(benchmark::State& st) {
         st.PauseTiming();
         kb.rewind();
         st.ResumeTiming();
-        kb.buildWorkspace(1);
+        kb.buildWorkspace(kProbeRow);
         benchmark::DoNotOptimize(kb.fuzzy->pageState().memberTitles.data());
     }
     st.counters["focused"] = static_cast<double>(kb.focused->pageState().memberElements.size());
@@ -107,7 +97,7 @@ BENCHMARK(BM_BuildBothViews)->Unit(benchmark::kMillisecond);
 void BM_NavigationStep(benchmark::State& st) {
     SyntheticKb& kb = synthetic();
     kb.rewind();
-    kb.buildWorkspace(1);
+    kb.buildWorkspace(kProbeRow);
     ViewPage& page = *kb.focused;
     for (auto _ : st) {
         if (page.buttons().next)

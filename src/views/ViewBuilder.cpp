@@ -2,6 +2,7 @@
 #include "ViewBuilder.h"
 
 #include "PlainText.h"
+#include "app/TableLayouts.h"
 
 #include <algorithm>
 #include <array>
@@ -14,16 +15,13 @@ namespace {
 using app::state;
 using table::Table;
 
-// MORVEL.DBF: ANN1 to ANN123 at positions 3 to 125.
-constexpr int kFirstMemberField = 3;
-constexpr int kLastMemberField = 125;
-// HALVOREN.DBF: FARG_A1 to FARG_A50 at positions 5 to 54.
-constexpr int kFirstMetaphorField = 5;
-constexpr int kLastMetaphorField = 54;
-
-constexpr std::array<std::string_view, 9> kRelataFields{"FARG_B1", "FARG_B2", "FARG_B3",
-                                                        "FARG_B4", "FARG_B5", "FARG_B6",
-                                                        "FARG_B7", "FARG_B8", "FARG_B9"};
+// FARG_B1 to FARG_B9, read by name.
+const std::array<std::string, app::RELATED_COUNT> kRelataFields = [] {
+    std::array<std::string, app::RELATED_COUNT> names;
+    for (int k = 1; k <= app::RELATED_COUNT; ++k)
+        names[k - 1] = app::relatedTermField(k);
+    return names;
+}();
 
 // Numbers are held as 16-bit whole numbers, as the system always has.
 std::int16_t narrow(double value) {
@@ -38,8 +36,8 @@ std::uint16_t termNumber(double value) {
 // Reads the member list of the row the table stands on, from ANN1 on until a value that is 0 or
 // negative or the end of the row; calls `take` with each value.
 template <typename Take> void readMemberList(const Table& morvel, Take take) {
-    const int last = std::min<int>(kLastMemberField, static_cast<int>(morvel.fields().size()));
-    for (int pos = kFirstMemberField; pos <= last; ++pos) {
+    const int last = std::min<int>(app::ANN_LAST, static_cast<int>(morvel.fields().size()));
+    for (int pos = app::ANN1; pos <= last; ++pos) {
         const std::int16_t value = narrow(morvel.readNumber(pos));
         if (value <= 0)
             return;
@@ -95,13 +93,13 @@ void readMembers(PageState& page) {
         std::string citation, source, soWhat;
         std::array<std::uint16_t, kRelataFields.size()> related{};
         if (halvoren.seek(element)) {
-            const double sourceKey = halvoren.readNumber("AI");
-            citation = halvoren.readText("FCM");
-            soWhat = halvoren.readText("OOP");
+            const double sourceKey = halvoren.readNumber(app::field::AI);
+            citation = halvoren.readText(app::field::FCM);
+            soWhat = halvoren.readText(app::field::OOP);
             for (std::size_t k = 0; k < kRelataFields.size(); ++k)
                 related[k] = termNumber(halvoren.readNumber(kRelataFields[k]));
             if (tesk.seek(narrow(sourceKey)))
-                source = tesk.readText("NORAND");
+                source = tesk.readText(app::field::NORAND);
         }
         page.memberTexts.emplace_back(std::move(citation), std::move(source));
         page.memberSoWhats.push_back(std::move(soWhat));
@@ -146,16 +144,15 @@ void whichMetaphors(PageState& page) {
     Table& halvoren = *s.halvorenDbf;
     if (!halvoren.seek(page.memberElements[i - 1]))
         return;
-    for (int pos = kFirstMetaphorField; pos <= kLastMetaphorField; ++pos) {
-        if (!halvoren.readLogical(pos))
+    for (int k = 1; k <= app::METAPHOR_COUNT; ++k) {
+        if (!halvoren.readLogical(app::metaphorFlagPosition(k)))
             continue;
-        const auto k = static_cast<std::uint16_t>(pos - kFirstMetaphorField + 1);
         const auto entry = std::find_if(s.metaphors.begin(), s.metaphors.end(),
                                         [k](const app::Metaphor& m) { return m.number == k; });
         if (entry == s.metaphors.end())
             continue;
-        elementMetaphors.push_back({entry->name, k});
-        page.metaphorNumbers.push_back(k);
+        elementMetaphors.push_back({entry->name, static_cast<std::uint16_t>(k)});
+        page.metaphorNumbers.push_back(static_cast<std::uint16_t>(k));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "PlainText.h"
 #include "ViewBuilder.h"
+#include "app/TableLayouts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -206,13 +207,13 @@ bool ViewPage::metaphorButton() {
         return false;
     }
     halvoren.goTo(static_cast<std::uint32_t>(k));
-    const double sourceKey = halvoren.readNumber("AI");
-    std::string citation = halvoren.readText("FCM");
-    s.metaphorSoWhat[f] = halvoren.readText("OOP");
+    const double sourceKey = halvoren.readNumber(app::field::AI);
+    std::string citation = halvoren.readText(app::field::FCM);
+    s.metaphorSoWhat[f] = halvoren.readText(app::field::OOP);
     table::Table& tesk = *s.teskDbf;
     if (!tesk.seek(static_cast<std::int16_t>(static_cast<std::int32_t>(sourceKey))))
         return false;
-    s.metaphorText[f].emplace_back(std::move(citation), tesk.readText("NORAND"));
+    s.metaphorText[f].emplace_back(std::move(citation), tesk.readText(app::field::NORAND));
     return true;
 }
 

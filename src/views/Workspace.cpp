@@ -3,6 +3,7 @@
 
 #include "app/CommandIds.h"
 #include "app/ProgramState.h"
+#include "app/TableLayouts.h"
 
 namespace corvanth::views {
 
@@ -59,7 +60,7 @@ std::string workspacePostInit(std::string_view date) {
     const std::string line = probeHistoryLine(s.probeSelection.term, date);
     table::Table& history = *s.morvelDbt;
     history.append();
-    history.write("NUMBLE", line);
+    history.write(app::field::NUMBLE, line);
     history.commit();
     std::string caption = probeTermForHistory(s.probeSelection.term);
     caption.erase(caption.find_last_not_of(' ') + 1);

@@ -2,6 +2,7 @@
 #include "FixtureKb.h"
 
 #include "app/ProgramState.h"
+#include "app/TableLayouts.h"
 #include "table/Table.h"
 
 #include <algorithm>
@@ -14,63 +15,30 @@ namespace corvanth::support {
 
 namespace {
 
-using table::FieldSpec;
-using table::FieldType;
+using app::KbTable;
 using table::Table;
 
 constexpr int kSettingsItems = 20;
 constexpr int kFirstMetaphorItem = 21;
 
-FieldSpec text(std::string name, int width) {
-    return {std::move(name), FieldType::Character, width, 0};
-}
-FieldSpec number(std::string name, int width) {
-    return {std::move(name), FieldType::Numeric, width, 0};
-}
-FieldSpec memo(std::string name) {
-    return {std::move(name), FieldType::Memo, 10, 0};
-}
-FieldSpec logical(std::string name) {
-    return {std::move(name), FieldType::Logical, 1, 0};
-}
-void addNumbered(std::vector<FieldSpec>& fields, const std::string& prefix, int count,
-                 FieldSpec (*make)(std::string)) {
-    for (int k = 1; k <= count; ++k)
-        fields.push_back(make(prefix + std::to_string(k)));
-}
-
-// The layouts of the knowledge-base tables, field by field in their positions.
-std::vector<FieldSpec> morvelLayout() {
-    std::vector<FieldSpec> f{number("HEURISTIC", 5), number("ARTMAP", 3)};
-    addNumbered(f, "ANN", 123, [](std::string n) { return number(std::move(n), 4); });
-    return f;
-}
-std::vector<FieldSpec> halvorenLayout() {
-    std::vector<FieldSpec> f{number("ANN_NO", 4), number("AI", 4), memo("FCM"), memo("OOP")};
-    addNumbered(f, "FARG_A", 50, [](std::string n) { return logical(std::move(n)); });
-    addNumbered(f, "FARG_B", 9, [](std::string n) { return number(std::move(n), 5); });
-    addNumbered(f, "FARG_C", 27, [](std::string n) { return number(std::move(n), 5); });
-    return f;
-}
-
-// Writes the numbered link fields `prefix`1.. from `values`.
-void writeNumbered(Table& t, const std::string& prefix, const std::vector<int>& values) {
+// Writes the numbered fields name(1), name(2), ... from `values`.
+void writeNumbered(Table& t, std::string (*name)(int), const std::vector<int>& values) {
     for (std::size_t k = 0; k < values.size(); ++k)
-        t.write(prefix + std::to_string(k + 1), values[k]);
+        t.write(name(static_cast<int>(k) + 1), values[k]);
 }
 
 // A new table with one record per row, filled by `fill`; with an index on `indexKey` when given.
 template <typename Rows, typename Fill>
-void writeTable(const std::string& path, const std::vector<FieldSpec>& layout, const Rows& rows,
-                Fill fill, const std::string& indexPath = {}, std::string_view indexKey = {}) {
-    auto t = Table::create(path, layout);
+void writeTable(const std::string& folder, KbTable table, const Rows& rows, Fill fill) {
+    auto t = app::createTable(table, folder);
     for (const auto& row : rows) {
         t->append();
         fill(*t, row);
     }
     t->commit();
-    if (!indexPath.empty())
-        t->createIndex(indexPath, indexKey);
+    for (const auto& index : app::indexLayouts())
+        if (index.table == table)
+            app::createIndex(*t, index, folder);
 }
 
 std::string trimRight(std::string s) {
@@ -209,97 +177,96 @@ FixtureKb& FixtureKb::probeHistory(std::string line) {
 }
 
 void FixtureKb::write() {
-    writeTable(path("DRUME.DBT"), {text("ART", 160)}, settings_,
-               [](Table& t, const std::string& item) { t.write("ART", item); });
-    writeTable(path("DRUME.DBF"),
-               {text("SORITES", 46), number("MATRIX", 6), number("SIGMOID", 4), number("HEAP", 4)},
-               terms_, [](Table& t, const Term& row) {
-                   t.write("SORITES", row.text);
-                   t.write("MATRIX", row.number);
-                   t.write("SIGMOID", row.focusedKey);
-                   t.write("HEAP", row.fuzzyKey);
-               });
-    writeTable(
-        path("MORVEL.DBF"), morvelLayout(), morvel_,
-        [](Table& t, const auto& row) {
-            t.write("HEURISTIC", row.first);
-            writeNumbered(t, "ANN", row.second);
-        },
-        path("MORVEL.NTX"), "HEURISTIC");
-    writeTable(
-        path("HALVOREN.DBF"), halvorenLayout(), elements_,
-        [](Table& t, const auto& row) {
-            const Element& e = row.second;
-            t.write("ANN_NO", row.first);
-            t.write("AI", e.source_);
-            t.write("FCM", e.citation_);
-            t.write("OOP", e.soWhat_);
-            for (const int k : e.metaphors_)
-                t.write("FARG_A" + std::to_string(k), true);
-            writeNumbered(t, "FARG_B", e.relata_);
-            writeNumbered(t, "FARG_C", e.whatElse_);
-        },
-        path("HALVOREN.NTX"), "ANN_NO");
-    writeTable(
-        path("TESK.DBF"), {number("AI", 4), memo("NORAND")}, sources_,
-        [](Table& t, const auto& row) {
-            t.write("AI", row.first);
-            t.write("NORAND", row.second);
-        },
-        path("TESK.NTX"), "AI");
-    writeTable(path("QUIST.DBF"), {text("BOOK_URL", 256), number("SMT", 5)}, links_,
-               [](Table& t, const auto& row) {
-                   t.write("BOOK_URL", row.first);
-                   t.write("SMT", row.second);
-               });
-    writeTable(path("QUIST.DBT"), {text("BOOK_URL", 256)}, userLinks_,
-               [](Table& t, const std::string& entry) { t.write("BOOK_URL", entry); });
-    writeTable(path("QUIST.NTX"), {text("BOOK_URL", 256), text("WHEN", 10)}, webHistory_,
-               [](Table& t, const auto& row) {
-                   t.write("BOOK_URL", row.first);
-                   t.write("WHEN", row.second);
-               });
-    writeTable(path("MORVEL.DBT"), {text("NUMBLE", 58)}, probeHistory_,
-               [](Table& t, const std::string& line) { t.write("NUMBLE", line); });
+    using namespace app::field;
+    writeTable(folder_, KbTable::DrumeDbt, settings_,
+               [](Table& t, const std::string& item) { t.write(ART, item); });
+    writeTable(folder_, KbTable::DrumeDbf, terms_, [](Table& t, const Term& row) {
+        t.write(SORITES, row.text);
+        t.write(MATRIX, row.number);
+        t.write(SIGMOID, row.focusedKey);
+        t.write(HEAP, row.fuzzyKey);
+    });
+    writeTable(folder_, KbTable::MorvelDbf, morvel_, [](Table& t, const auto& row) {
+        t.write(HEURISTIC, row.first);
+        writeNumbered(t, app::annField, row.second);
+    });
+    writeTable(folder_, KbTable::HalvorenDbf, elements_, [](Table& t, const auto& row) {
+        const Element& e = row.second;
+        t.write(ANN_NO, row.first);
+        t.write(AI, e.source_);
+        t.write(FCM, e.citation_);
+        t.write(OOP, e.soWhat_);
+        for (const int k : e.metaphors_)
+            t.write(app::metaphorFlagField(k), true);
+        writeNumbered(t, app::relatedTermField, e.relata_);
+        writeNumbered(t, app::expandingTermField, e.whatElse_);
+    });
+    writeTable(folder_, KbTable::TeskDbf, sources_, [](Table& t, const auto& row) {
+        t.write(AI, row.first);
+        t.write(NORAND, row.second);
+    });
+    writeTable(folder_, KbTable::QuistDbf, links_, [](Table& t, const auto& row) {
+        t.write(BOOK_URL, row.first);
+        t.write(SMT, row.second);
+    });
+    writeTable(folder_, KbTable::QuistDbt, userLinks_,
+               [](Table& t, const std::string& entry) { t.write(BOOK_URL, entry); });
+    writeTable(folder_, KbTable::QuistNtx, webHistory_, [](Table& t, const auto& row) {
+        t.write(BOOK_URL, row.first);
+        t.write(WHEN, row.second);
+    });
+    writeTable(folder_, KbTable::MorvelDbt, probeHistory_,
+               [](Table& t, const std::string& line) { t.write(NUMBLE, line); });
 }
 
 void FixtureKb::open(std::shared_ptr<table::FileIO> io) {
     write();
-    resetState();
+    openKnowledgeBase(folder_, std::move(io));
+}
+
+void openKnowledgeBase(const std::string& folder, std::shared_ptr<table::FileIO> io) {
+    using namespace app::field;
+    FixtureKb::resetState();
     auto& s = app::state();
+    auto open = [&](KbTable t) {
+        return Table::open(folder + "/" + std::string(app::layout(t).fileName), io);
+    };
     // The order of start-up: the settings first, then the other tables, then the indexes.
-    s.drumeDbt = Table::open(path("DRUME.DBT"), io);
+    s.drumeDbt = open(KbTable::DrumeDbt);
     for (s.drumeDbt->goTop(); !s.drumeDbt->eof(); s.drumeDbt->skip())
-        s.settings.push_back(s.drumeDbt->readText("ART"));
+        s.settings.push_back(s.drumeDbt->readText(ART));
     loadMetaphors(s);
-    s.drumeDbf = Table::open(path("DRUME.DBF"), io);
-    s.quistDbf = Table::open(path("QUIST.DBF"), io);
-    s.quistDbt = Table::open(path("QUIST.DBT"), io);
-    s.quistNtx = Table::open(path("QUIST.NTX"), io);
-    s.morvelDbf = Table::open(path("MORVEL.DBF"), io);
-    s.morvelDbt = Table::open(path("MORVEL.DBT"), io);
-    s.halvorenDbf = Table::open(path("HALVOREN.DBF"), io);
-    s.teskDbf = Table::open(path("TESK.DBF"), io);
-    s.morvelDbf->attachIndex("Morvel");
-    s.halvorenDbf->attachIndex("Halvoren");
-    s.teskDbf->attachIndex("Tesk");
+    s.drumeDbf = open(KbTable::DrumeDbf);
+    s.quistDbf = open(KbTable::QuistDbf);
+    s.quistDbt = open(KbTable::QuistDbt);
+    s.quistNtx = open(KbTable::QuistNtx);
+    s.morvelDbf = open(KbTable::MorvelDbf);
+    s.morvelDbt = open(KbTable::MorvelDbt);
+    s.halvorenDbf = open(KbTable::HalvorenDbf);
+    s.teskDbf = open(KbTable::TeskDbf);
+    for (const auto& index : app::indexLayouts()) {
+        Table& t = index.table == KbTable::MorvelDbf     ? *s.morvelDbf
+                   : index.table == KbTable::HalvorenDbf ? *s.halvorenDbf
+                                                         : *s.teskDbf;
+        t.attachIndex(std::string(index.baseName));
+    }
     Table& terms = *s.drumeDbf;
     for (terms.goTop(); !terms.eof(); terms.skip()) {
         app::ProbeTermRow row;
-        row.term = terms.readText("SORITES");
-        row.number = narrow(terms.readNumber("MATRIX"));
-        row.focusedKey = narrow(terms.readNumber("SIGMOID"));
-        row.fuzzyKey = narrow(terms.readNumber("HEAP"));
+        row.term = terms.readText(SORITES);
+        row.number = narrow(terms.readNumber(MATRIX));
+        row.focusedKey = narrow(terms.readNumber(SIGMOID));
+        row.fuzzyKey = narrow(terms.readNumber(HEAP));
         s.focusedKeys.push_back(row.focusedKey);
         s.fuzzyKeys.push_back(row.fuzzyKey);
         s.probeTerms.push_back(std::move(row));
     }
     s.drumeDbf.reset();
     for (s.quistDbt->goTop(); !s.quistDbt->eof(); s.quistDbt->skip())
-        appendBookmark(s, s.quistDbt->readText("BOOK_URL"));
+        appendBookmark(s, s.quistDbt->readText(BOOK_URL));
     for (s.quistDbf->goTop(); !s.quistDbf->eof(); s.quistDbf->skip())
-        if (s.quistDbf->readNumber("SMT") == 0)
-            appendBookmark(s, s.quistDbf->readText("BOOK_URL"));
+        if (s.quistDbf->readNumber(SMT) == 0)
+            appendBookmark(s, s.quistDbf->readText(BOOK_URL));
     s.relataEmpty = false;
 }
 

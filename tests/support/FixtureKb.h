@@ -93,4 +93,10 @@ private:
     std::vector<std::string> probeHistory_;
 };
 
+// Opens the knowledge base in `folder` into a freshly reset app::state(), as start-up does: the
+// settings and the lists loaded, the tables open with their indexes attached, DRUME.DBF read
+// whole and closed. For folders made elsewhere (the synthetic knowledge base).
+void openKnowledgeBase(const std::string& folder,
+                       std::shared_ptr<table::FileIO> io = table::defaultFileIO());
+
 } // namespace corvanth::support

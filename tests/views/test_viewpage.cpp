@@ -276,6 +276,27 @@ TEST(ViewPage, MetaphorBoxMapsThePickedNameToItsNumber) {
     EXPECT_EQ(page.pageState().chosenMetaphor, 3) << "a move does not reset the pick";
 }
 
+TEST(ViewPage, APickMapsThroughThePagesOwnBoxAfterAnotherWorkspaceWasBuilt) {
+    FixtureKb kb;
+    kb.metaphor("Zephyr", 3).metaphor("Anchor", 9).metaphor("Keel", 4);
+    kb.term("one", 1, 10, 0).term("two", 2, 20, 0);
+    kb.morvel(10, {50}).morvel(20, {60});
+    addMembers(kb, {50, 60});
+    kb.element(50).metaphors({3, 9});
+    kb.element(60).metaphors({4});
+    kb.open();
+    BuiltWorkspace a = launch("one", 10, 0);
+    BuiltWorkspace b = launch("two", 20, 0);
+    // b's Focused builder has replaced the family's ElementMetaphors with its member's {Keel}; a's
+    // box still shows Anchor and Zephyr, and a pick there names one of those.
+    ASSERT_EQ(state().elementMetaphors[0].size(), 1u);
+    a.focused.listBoxSelect(2);
+    EXPECT_EQ(a.focused.pageState().chosenMetaphor, 3);
+    EXPECT_EQ(state().selectedMetaphor, 3);
+    b.focused.listBoxSelect(1);
+    EXPECT_EQ(state().selectedMetaphor, 4);
+}
+
 TEST(ViewPage, ClipboardTextIsCitationAndSourceAsPlainText) {
     FixtureKb kb;
     const std::string citation = "{\\b Bold} start\\par next line";
