@@ -24,6 +24,9 @@ protected:
             beforeNavigate(url);
         return true;
     }
+
+    // The control has one page: what a page opens in a new window opens in its place.
+    QWebEnginePage* createWindow(WebWindowType) override { return this; }
 };
 
 BrowserControl::BrowserControl(const wcl::ControlContext& context)

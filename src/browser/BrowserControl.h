@@ -36,7 +36,8 @@ public:
 
     QWidget* widget() override;
 
-    // Starts loading `address` and returns at once; the text is handed on as the user typed it.
+    // Starts loading `address` and returns at once. The text is read as a user's typed address
+    // ("127.0.0.1:8080/x" is an http address); an empty one loads the empty page about:blank.
     void NAVIGATE(const QString& address);
     // Loads the control's own search page.
     void GOSEARCH();

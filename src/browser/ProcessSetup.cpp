@@ -12,8 +12,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace corvanth::browser {
 
 namespace {
@@ -28,7 +26,7 @@ const char* const kQuietFlags[] = {
     "--disable-sync",
     "--disable-domain-reliability",
     "--disable-client-side-phishing-detection",
-    "--metrics-recording-only", // records nothing for upload: no metrics leave the machine
+    "--metrics-recording-only", // what is counted is never reported
     "--no-pings",
 };
 

@@ -1,10 +1,17 @@
 // Web-browser control layer: registration of "Shell.Explorer" with the window library's control
-// registry. Start-up calls registerControls() once; a build without the web engine registers
-// nothing, so that the start-up check fails and shows its stop notice.
+// registry. Start-up calls registerControls() once. A build without the web engine, or a run on
+// a machine where the engine's helper program is missing (the engine would end the process on
+// the first page), registers nothing, so that the start-up check fails and shows its stop
+// notice.
 #pragma once
+
+#include <QString>
 
 namespace corvanth::browser {
 
 void registerControls();
+
+// Where the engine's helper program would be taken from; empty when it is not there.
+QString webEngineHelperPath();
 
 } // namespace corvanth::browser

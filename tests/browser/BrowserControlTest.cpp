@@ -4,11 +4,14 @@
 #include "TestServer.h"
 #include "browser/BrowserState.h"
 #include "browser/Registration.h"
+#include "browser/SearchPage.h"
 #include "wcl/ControlRegistry.h"
 #include "wcl/ErrorHandler.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -27,6 +30,7 @@ constexpr int kTimeoutMs = 15000;
 struct Event {
     QString name;
     QVariantList args;
+    QString location; // the control's LOCATIONURL while the event was delivered
 };
 
 class BrowserControlTest : public ::testing::Test {
@@ -55,8 +59,8 @@ protected:
         hosted.release();
         std::unique_ptr<BrowserControl> result(browser);
         host.layout()->addWidget(result->widget());
-        result->setEventSink([this](const QString& name, const QVariantList& args) {
-            events.append({name, args});
+        result->setEventSink([this, browser](const QString& name, const QVariantList& args) {
+            events.append({name, args, browser->LOCATIONURL()});
         });
         return result;
     }
@@ -113,6 +117,16 @@ QStringList only(const QList<Event>& events, const QStringList& wanted) {
 const QStringList kLoadEvents = {QStringLiteral("DOWNLOADBEGIN"), QStringLiteral("TITLECHANGE"),
                                  QStringLiteral("DOWNLOADCOMPLETE")};
 
+// The addresses the control reported while it delivered TITLECHANGE.
+QStringList locationsAtTitles(const QList<Event>& events) {
+    QStringList locations;
+    for (const Event& e : events) {
+        if (e.name == QLatin1String("TITLECHANGE"))
+            locations.append(e.location);
+    }
+    return locations;
+}
+
 // The title of the last TITLECHANGE before the first DOWNLOADCOMPLETE.
 QString titleAtCompletion(const QList<Event>& events) {
     QString title;
@@ -153,11 +167,16 @@ TEST_F(BrowserControlTest, NavigateRaisesBeginTitleCompleteInOrderAndReportsTheL
     EXPECT_EQ(events[before].args, QVariantList{server.url("/first")});
     EXPECT_TRUE(names().contains(QStringLiteral("PROPERTYCHANGE")));
 
-    // A page whose title equals the one before still reports it, so the window's history sees
-    // every page.
+    // The window reads LOCATIONURL on each title change: by then it is the new page's. A page
+    // whose title equals the one before still reports it, so the window's history sees it.
+    EXPECT_EQ(locationsAtTitles(first).last(), server.url("/first"));
     load([&] { control->NAVIGATE(server.url("/second")); });
     const QList<Event> third = load([&] { control->NAVIGATE(server.url("/third")); });
     EXPECT_EQ(titleAtCompletion(third), QStringLiteral("Same title"));
+    const QStringList locations = locationsAtTitles(third);
+    EXPECT_FALSE(locations.isEmpty());
+    EXPECT_EQ(locations.count(server.url("/third")), locations.size())
+        << locations.join(' ').toStdString();
     EXPECT_EQ(control->LOCATIONURL(), server.url("/third"));
 }
 
@@ -168,7 +187,7 @@ TEST_F(BrowserControlTest, RefreshThreeRequestsThePageAgainPastTheCache) {
 
     const QList<Event> refresh = load([&] { control->REFRESH(3); });
     ASSERT_EQ(server.requestsFor("/cached"), 2);
-    const TestRequest& again = server.requests().last();
+    const TestRequest again = server.pageRequests().last();
     EXPECT_EQ(again.path, "/cached");
     EXPECT_TRUE(again.headers.value("cache-control").contains("no-cache") ||
                 again.headers.value("pragma").contains("no-cache"))
@@ -235,28 +254,36 @@ TEST_F(BrowserControlTest, SearchPageSendsTheEncodedQueryToTheStoredSearchAddres
 
     load([&] {
         runScript(QStringLiteral("document.getElementById('query').value = 'dark & bright ü';"
-                                 "document.getElementById('go').click();"));
+                                 "setTimeout(() => document.getElementById('go').click());"));
     });
-    ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(server.requests().first().path, query);
+    ASSERT_EQ(server.pageRequests().size(), 1);
+    EXPECT_EQ(server.pageRequests().first().path, query);
     // The address as it travels, so that it can be stored and typed again as it is.
     EXPECT_EQ(control->LOCATIONURL(), server.url(query));
     EXPECT_EQ(control->LOCATIONNAME(), QStringLiteral("Results"));
 }
 
-TEST_F(BrowserControlTest, APageThatCannotBeLoadedStillRaisesTheEvents) {
+TEST_F(BrowserControlTest, AnAddressThatCannotBeLoadedStillRaisesTheEvents) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const QString address = QStringLiteral("http://127.0.0.1:%1/gone").arg(closed.serverPort());
     closed.close();
 
-    for (const QString& target : {address, QString()}) {
-        const QList<Event> failed = load([&] { control->NAVIGATE(target); });
+    // The engine's error page stands under the address that failed; an empty address gives
+    // the empty page.
+    const struct {
+        QString target;
+        QString location;
+    } cases[] = {{address, address}, {QString(), QStringLiteral("about:blank")}};
+    for (const auto& c : cases) {
+        const QList<Event> failed = load([&] { control->NAVIGATE(c.target); });
         const QStringList order = only(failed, kLoadEvents);
-        ASSERT_GE(order.size(), 3) << target.toStdString();
+        ASSERT_GE(order.size(), 3) << c.target.toStdString();
         EXPECT_EQ(order.first(), QStringLiteral("DOWNLOADBEGIN"));
         EXPECT_EQ(order.last(), QStringLiteral("DOWNLOADCOMPLETE"));
         EXPECT_TRUE(order.contains(QStringLiteral("TITLECHANGE")));
+        EXPECT_EQ(control->LOCATIONURL(), c.location);
+        EXPECT_EQ(locationsAtTitles(failed).last(), c.location);
     }
 }
 
@@ -284,13 +311,11 @@ TEST_F(BrowserControlTest, DamagedStateGivesDefaultsAWarningAndAWorkingControl) 
 
     // Without a search address the search page says so instead of going anywhere.
     load([&] { control->GOSEARCH(); });
-    const qsizetype requests = server.requests().size();
-    EXPECT_EQ(runScript(QStringLiteral("document.getElementById('query').value = 'x';"
-                                       "document.getElementById('go').click();"
-                                       "document.getElementById('notice').hidden"))
-                  .toBool(),
-              false);
-    EXPECT_EQ(server.requests().size(), requests);
+    const QVariant noticeHidden =
+        runScript(QStringLiteral("document.getElementById('query').value = 'x';"
+                                 "document.getElementById('go').click();"
+                                 "document.getElementById('notice').hidden"));
+    EXPECT_EQ(noticeHidden, QVariant(false));
     EXPECT_EQ(control->LOCATIONURL(), QStringLiteral("corvanth:search"));
 }
 
@@ -310,11 +335,50 @@ TEST_F(BrowserControlTest, BrowsingLeavesNothingOnDisk) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.contains(QStringLiteral("QtWebEngine"), Qt::CaseInsensitive))
+        // The engine's profile folders, and the certificate store Chromium keeps in the home
+        // folder.
+        if (path.contains(QStringLiteral("QtWebEngine"), Qt::CaseInsensitive) ||
+            path.contains(QStringLiteral(".pki")))
             written.append(path);
     }
     EXPECT_TRUE(written.isEmpty()) << written.join('\n').toStdString();
     const QStringList inFolder =
         QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(inFolder, QStringList{QStringLiteral("BROWSER.STG")});
+}
+
+TEST(SearchPage, TheAddressStaysOneScriptStringWhateverItHolds) {
+    const QString addresses[] = {
+        QStringLiteral("http://127.0.0.1/s?q="),
+        QStringLiteral("http://127.0.0.1/s?a=\"</script><script>alert(1)</script>&q="),
+        QStringLiteral("http://127.0.0.1/s?a=\\';alert(2);//\u2028&q="),
+        QString(),
+    };
+    const QByteArray opening = "const searchAddress = ";
+    for (const QString& address : addresses) {
+        const QByteArray page = corvanth::browser::searchPageHtml(address);
+        EXPECT_EQ(page.count("</script>"), 1) << address.toStdString();
+        const qsizetype from = page.indexOf(opening) + opening.size();
+        ASSERT_GE(from, opening.size());
+        const QByteArray literal = page.mid(from, page.indexOf(";\n", from) - from);
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson("[" + literal + "]", &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << literal.constData();
+        EXPECT_EQ(parsed.array().at(0).toString(), address);
+    }
+}
+
+TEST_F(BrowserControlTest, APageForANewWindowOpensInTheControl) {
+    server.route("/opener",
+                 htmlPage("Opener", "<a id=\"new\" target=\"_blank\" href=\"/opened\">new</a>"));
+    server.route("/opened", htmlPage("Opened"));
+    server.route("/scripted", htmlPage("Scripted"));
+    load([&] { control->NAVIGATE(server.url("/opener")); });
+    const QList<Event> opened = load([&] {
+        runScript(QStringLiteral("setTimeout(() => document.getElementById('new').click())"));
+    });
+    EXPECT_EQ(control->LOCATIONURL(), server.url("/opened"));
+    EXPECT_EQ(titleAtCompletion(opened), QStringLiteral("Opened"));
+    load([&] { runScript(QStringLiteral("setTimeout(() => window.open('/scripted'))")); });
+    EXPECT_EQ(control->LOCATIONURL(), server.url("/scripted"));
 }

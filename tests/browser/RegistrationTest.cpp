@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using corvanth::wcl::ControlRegistry;
 
 namespace {
@@ -25,11 +27,35 @@ TEST(Registration, RegisteringMakesTheCheckSucceedAndTheControlCreatable) {
     EXPECT_FALSE(registry.canOpenClassKey(QStringLiteral("Software\\Classes\\Shell.Explorer.2")));
 
     QTemporaryDir folder;
-    QWidget host;
-    auto control = registry.create(QStringLiteral("Shell.Explorer"), {folder.path(), &host});
+    auto host = std::make_unique<QWidget>();
+    auto control = registry.create(QStringLiteral("Shell.Explorer"), {folder.path(), host.get()});
     ASSERT_NE(control, nullptr);
     ASSERT_NE(control->widget(), nullptr);
-    EXPECT_EQ(control->widget()->parentWidget(), &host);
+    EXPECT_EQ(control->widget()->parentWidget(), host.get());
+    // A window may take its widgets down before it lets the control go.
+    host.reset();
+    EXPECT_EQ(control->widget(), nullptr);
+    control.reset();
+}
+
+TEST(Registration, WithoutTheEnginesHelperProgramNothingIsRegistered) {
+    ControlRegistry& registry = ControlRegistry::instance();
+    ASSERT_FALSE(corvanth::browser::webEngineHelperPath().isEmpty());
+    const QByteArray before = qgetenv("QTWEBENGINEPROCESS_PATH");
+    const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINEPROCESS_PATH");
+    QTemporaryDir empty;
+    qputenv("QTWEBENGINEPROCESS_PATH",
+            (empty.path() + QStringLiteral("/QtWebEngineProcess")).toLocal8Bit());
+    registry.remove(QStringLiteral("Shell.Explorer"));
+    corvanth::browser::registerControls();
+    const bool registered = registry.canOpenClassKey(kKey);
+    if (wasSet)
+        qputenv("QTWEBENGINEPROCESS_PATH", before);
+    else
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+    EXPECT_FALSE(registered);
+    corvanth::browser::registerControls();
+    EXPECT_TRUE(registry.canOpenClassKey(kKey));
 }
 
 #else

@@ -27,6 +27,15 @@ QString TestServer::url(const QByteArray& path) const {
            QString::fromLatin1(path);
 }
 
+QList<TestRequest> TestServer::pageRequests() const {
+    QList<TestRequest> pages;
+    for (const TestRequest& request : requests_) {
+        if (request.path != "/favicon.ico")
+            pages.append(request);
+    }
+    return pages;
+}
+
 qsizetype TestServer::requestsFor(const QByteArray& path) const {
     qsizetype n = 0;
     for (const TestRequest& request : requests_)

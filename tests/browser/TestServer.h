@@ -32,7 +32,9 @@ public:
     void route(const QByteArray& path, QByteArray body) {
         route(path, {std::move(body), {}, false});
     }
-    const QList<TestRequest>& requests() const { return requests_; }
+    // Every request but those for the site's icon, which the engine sends on its own after a
+    // page has loaded.
+    QList<TestRequest> pageRequests() const;
     qsizetype requestsFor(const QByteArray& path) const;
     // Hanging connections the client has closed.
     int abandonedHangs() const { return abandonedHangs_; }
