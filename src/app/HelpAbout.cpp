@@ -3,8 +3,11 @@
 
 #include "FacesFrame.h"
 #include "ProgramState.h"
+#include "TextRules.h"
 
 #include "rtf/Cp1252.h"
+
+#include <QLineEdit>
 
 #include <utility>
 
@@ -29,8 +32,12 @@ void _HELPABOUT::POSTINIT() {
     const auto& settings = state().settings;
     for (const auto& [id, item] : shown) {
         wcl::Control* box = findControl(id);
-        if (box && item <= settings.size())
-            box->setTEXTVALUE(rtf::fromCp1252(settings[item - 1]));
+        if (!box || item > settings.size())
+            continue;
+        box->setTEXTVALUE(rtf::fromCp1252(trimRight(settings[item - 1])));
+        // A text longer than its box shows from its beginning.
+        if (auto* line = dynamic_cast<QLineEdit*>(box))
+            line->setCursorPosition(0);
     }
     REPAINT();
 }
