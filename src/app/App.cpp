@@ -25,6 +25,8 @@ using table::TableError;
 
 namespace {
 
+constexpr std::size_t kSettingsItems = 20;
+
 // A start-up notice: no owner window, the stop icon, OK.
 void stopNotice(const QString& title, const QString& text) {
     wcl::TEXTBOX(nullptr, title, text, 16).SHOW();
@@ -225,6 +227,17 @@ int APP::START() {
         return 1;
     }
     connectTableErrors();
+    if (s.settings.size() < kSettingsItems) {
+        // Items are read by number up to 20; a shorter table is the knowledge base's fault.
+        wcl::ErrorReport report;
+        report.description =
+            QStringLiteral("The settings table DRUME.DBT in %1 holds %2 records; "
+                           "Corvanth needs at least %3.")
+                .arg(QString::fromStdString(std::filesystem::absolute(folder_).string()))
+                .arg(s.settings.size())
+                .arg(kSettingsItems);
+        wcl::reportError(report);
+    }
 
     auto* shellWindow = new VELK_SHELLWINDOW(nullptr);
     s.shell = shellWindow;
@@ -315,7 +328,11 @@ void connectTableErrors() {
         }
         return table::ErrorAnswer::Abort;
     });
-    wcl::addAbortAction(closeAllTables);
+    static bool abortActionAdded = false;
+    if (!abortActionAdded) {
+        wcl::addAbortAction(closeAllTables);
+        abortActionAdded = true;
+    }
 }
 
 } // namespace corvanth::app

@@ -8,9 +8,11 @@
 #include "app/TextRules.h"
 #include "support/FixtureKb.h"
 #include "table/Table.h"
+#include "wcl/ErrorHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -329,6 +331,82 @@ TEST(Startup, WithoutTheBrowserControlTheStopNoticeEndsTheProgram) {
         unchanged.erase(written);
     }
     EXPECT_EQ(after, unchanged);
+}
+
+// Errors of the table engine after start-up go to the window library's error handler.
+class TableErrors : public testing::Test {
+protected:
+    void TearDown() override {
+        wcl::setErrorHandler({});
+        table::setErrorHook({});
+    }
+};
+
+TEST_F(TableErrors, ReachTheErrorHandlerWhoseIgnoreGivesAnEmptyResult) {
+    FixtureKb kb;
+    kb.link("General | http://127.0.0.1/g", 0);
+    kb.open();
+    app::connectTableErrors();
+    std::vector<wcl::ErrorReport> reports;
+    wcl::setErrorHandler([&](const wcl::ErrorReport& r) {
+        reports.push_back(r);
+        return wcl::ErrorAnswer::Ignore;
+    });
+    EXPECT_EQ(app::trimRight(state().quistDbf->readText("NOSUCHFIELD")), "");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].description.contains("NOSUCHFIELD"))
+        << reports[0].description.toStdString();
+    EXPECT_EQ(reports[0].severity, wcl::ErrorReport::Severity::Error);
+    // The table is still usable.
+    state().quistDbf->goTop();
+    EXPECT_EQ(app::splitLinkEntry(state().quistDbf->readText("BOOK_URL")).address,
+              "http://127.0.0.1/g");
+}
+
+TEST_F(TableErrors, AbortClosesTheTablesAndEndsTheProgram) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            FixtureKb kb;
+            kb.open();
+            app::connectTableErrors();
+            wcl::addAbortAction([] {
+                std::fputs(state().quistDbf || state().drumeDbt ? "tables open\n"
+                                                                : "tables closed\n",
+                           stderr);
+            });
+            wcl::setErrorHandler([](const wcl::ErrorReport&) { return wcl::ErrorAnswer::Abort; });
+            state().quistDbf->readText("NOSUCHFIELD");
+            std::fputs("went on\n", stderr);
+        },
+        testing::ExitedWithCode(wcl::kAbortExitCode), "tables closed");
+}
+
+TEST(Startup, ASettingsTableOfFewerThanTwentyRecordsIsReported) {
+    FixtureKb kb;
+    kb.write();
+    {
+        auto settings = table::Table::open(kb.path("DRUME.DBT"));
+        settings->goTo(20);
+        settings->deleteRecord();
+        settings->pack();
+        settings->commit();
+    }
+    std::vector<wcl::ErrorReport> reports;
+    wcl::setErrorHandler([&](const wcl::ErrorReport& r) {
+        reports.push_back(r);
+        return wcl::ErrorAnswer::Ignore;
+    });
+    BrowserControlPresence control(true);
+    app::APP application(kb.folder());
+    bool shown = false;
+    startAndThen(application, [&](app::VELK_SHELLWINDOW&) { shown = true; });
+    wcl::setErrorHandler({});
+    table::setErrorHook({});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].description.contains("DRUME.DBT"));
+    EXPECT_TRUE(reports[0].description.contains("19 records"));
+    EXPECT_TRUE(shown) << "ignored, start-up goes on";
 }
 
 } // namespace
