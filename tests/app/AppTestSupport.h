@@ -68,6 +68,10 @@ public:
     std::unique_ptr<table::File> open(const std::string& path, bool create, OpenResult& result,
                                       std::string& errorText) override;
     std::string findCaseInsensitive(const std::string& folder, const std::string& name) override;
+    bool rename(const std::string& from, const std::string& to, std::string& errorText) override {
+        return real_->rename(from, to, errorText);
+    }
+    bool remove(const std::string& path) override { return real_->remove(path); }
     std::vector<std::string> closed; // in order; the same name once, at its first close
 
 private:
