@@ -303,6 +303,23 @@ TEST_F(MenuOnShell, CtrlNOpensOneMoreLaunchWindowOnlyWithTheMainKeys) {
     EXPECT_EQ(launches, 3);
 }
 
+// Commands whose windows are not part of the program yet find no class and do nothing.
+TEST_F(MenuOnShell, CommandsWithoutAHandlerOrClassDoNothing) {
+    wcl::WindowClasses::remove(QStringLiteral("DRUMEVIEW"));
+    const auto before = QApplication::allWidgets().size();
+    for (const Item& item : kMainItems) {
+        if (item.id == 0 || item.popup >= 0)
+            continue;
+        const QString event = u(item.event);
+        if (shellWindow->hasMethod(event) || wcl::WindowClasses::contains(event))
+            continue;
+        EXPECT_FALSE(shellWindow->ROUTE(event)) << item.event;
+        shellWindow->menu()->COMMAND(item.id);
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
+    EXPECT_TRUE(shellWindow && !shellWindow->isClosed());
+}
+
 TEST_F(MenuOnShell, EveryNewMenuStartsFromTheInitialStates) {
     for (const Item& item : kMainItems)
         if (item.id != 0 && item.popup < 0)
