@@ -390,6 +390,27 @@ TEST_F(DamagedFiles, IndexesAreReportedWithFileAndOffset) {
     }
 }
 
+TEST_F(DamagedFiles, IndexOutOfStepWithItsTableIsReportedByVerify) {
+    auto t = Table::open(dir.file("T.DBF"));
+    appendRow(*t, {999, "unindexed", false, ""});
+    t.reset();
+    EXPECT_EQ(problemsText(verifyIndex(dir.file("T.NTX"))), "") << "as a tree it is sound";
+    auto problems = verifyIndex(dir.file("T.NTX"), dir.file("T.DBF"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(
+        problems[0].what.find("holds 300 keys, but " + dir.file("T.DBF") + " has 301 records"),
+        std::string::npos)
+        << problems[0].what;
+
+    writeBytes(dir.file("T.DBF"), table);
+    auto bytes = table;
+    bytes[recordAt(5) + 1 + 3] = '0'; // ANN_NO of record 5 changes from 5 to 0, unindexed
+    writeBytes(dir.file("T.DBF"), bytes);
+    problems = verifyIndex(dir.file("T.NTX"), dir.file("T.DBF"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].what.find("disagrees with"), std::string::npos) << problems[0].what;
+}
+
 TEST_F(DamagedFiles, UnfinishedAppendIsCutOffWhenOpened) {
     // Records past the header's count, as a process killed inside a commit leaves them.
     auto bytes = table;
