@@ -1,6 +1,7 @@
 // Test support: the fixture knowledge-base builder.
 #include "FixtureKb.h"
 
+#include "app/App.h"
 #include "app/ProgramState.h"
 #include "app/TableLayouts.h"
 #include "table/Table.h"
@@ -39,42 +40,6 @@ void writeTable(const std::string& folder, KbTable table, const Rows& rows, Fill
     for (const auto& index : app::indexLayouts())
         if (index.table == table)
             app::createIndex(*t, index, folder);
-}
-
-std::string trimRight(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-// The numeric value at the start of a text, as the settings and link readers take it.
-int leadingNumber(const std::string& s) {
-    return std::atoi(s.c_str());
-}
-
-std::uint16_t narrow(double value) {
-    return static_cast<std::uint16_t>(static_cast<std::int32_t>(value));
-}
-
-// MetaphorList from SettingsList items 21 on, as start-up builds it.
-void loadMetaphors(app::ProgramState& s) {
-    for (std::size_t i = kFirstMetaphorItem - 1; i < s.settings.size(); ++i) {
-        const std::string t = trimRight(s.settings[i]);
-        if (t.rfind("Reserved", 0) == 0)
-            continue;
-        const auto bar = t.find('|');
-        const std::size_t p = bar == std::string::npos ? 0 : bar + 1; // 1-based, 0: none
-        const std::string name = p >= 2 ? t.substr(0, p - 2) : std::string();
-        const std::string rest = p + 1 < t.size() ? t.substr(p + 1) : std::string();
-        s.metaphors.push_back({name, static_cast<std::uint16_t>(leadingNumber(rest))});
-    }
-}
-
-// One link entry split at its first "|" into BookmarkList.
-void appendBookmark(app::ProgramState& s, const std::string& entry) {
-    const auto bar = entry.find('|');
-    const std::size_t p = bar == std::string::npos ? 0 : bar + 1;
-    s.bookmarkDescriptions.push_back(p >= 1 ? entry.substr(0, p - 1) : std::string());
-    s.bookmarkAddresses.push_back(trimRight(p + 1 < entry.size() ? entry.substr(p + 1) : ""));
 }
 
 } // namespace
@@ -225,49 +190,11 @@ void FixtureKb::open(std::shared_ptr<table::FileIO> io) {
 }
 
 void openKnowledgeBase(const std::string& folder, std::shared_ptr<table::FileIO> io) {
-    using namespace app::field;
     FixtureKb::resetState();
-    auto& s = app::state();
-    auto open = [&](KbTable t) {
-        return Table::open(folder + "/" + std::string(app::layout(t).fileName), io);
-    };
-    // The order of start-up: the settings first, then the other tables, then the indexes.
-    s.drumeDbt = open(KbTable::DrumeDbt);
-    for (s.drumeDbt->goTop(); !s.drumeDbt->eof(); s.drumeDbt->skip())
-        s.settings.push_back(s.drumeDbt->readText(ART));
-    loadMetaphors(s);
-    s.drumeDbf = open(KbTable::DrumeDbf);
-    s.quistDbf = open(KbTable::QuistDbf);
-    s.quistDbt = open(KbTable::QuistDbt);
-    s.quistNtx = open(KbTable::QuistNtx);
-    s.morvelDbf = open(KbTable::MorvelDbf);
-    s.morvelDbt = open(KbTable::MorvelDbt);
-    s.halvorenDbf = open(KbTable::HalvorenDbf);
-    s.teskDbf = open(KbTable::TeskDbf);
-    for (const auto& index : app::indexLayouts()) {
-        Table& t = index.table == KbTable::MorvelDbf     ? *s.morvelDbf
-                   : index.table == KbTable::HalvorenDbf ? *s.halvorenDbf
-                                                         : *s.teskDbf;
-        t.attachIndex(std::string(index.baseName));
-    }
-    Table& terms = *s.drumeDbf;
-    for (terms.goTop(); !terms.eof(); terms.skip()) {
-        app::ProbeTermRow row;
-        row.term = terms.readText(SORITES);
-        row.number = narrow(terms.readNumber(MATRIX));
-        row.focusedKey = narrow(terms.readNumber(SIGMOID));
-        row.fuzzyKey = narrow(terms.readNumber(HEAP));
-        s.focusedKeys.push_back(row.focusedKey);
-        s.fuzzyKeys.push_back(row.fuzzyKey);
-        s.probeTerms.push_back(std::move(row));
-    }
-    s.drumeDbf.reset();
-    for (s.quistDbt->goTop(); !s.quistDbt->eof(); s.quistDbt->skip())
-        appendBookmark(s, s.quistDbt->readText(BOOK_URL));
-    for (s.quistDbf->goTop(); !s.quistDbf->eof(); s.quistDbf->skip())
-        if (s.quistDbf->readNumber(SMT) == 0)
-            appendBookmark(s, s.quistDbf->readText(BOOK_URL));
-    s.relataEmpty = false;
+    // Start-up's own steps, so that the fixtures open a knowledge base as the program does.
+    app::APP application(folder, std::move(io));
+    if (const auto failure = application.openKnowledgeBase())
+        throw std::runtime_error("fixture knowledge base did not open: " + failure->message);
 }
 
 } // namespace corvanth::support
