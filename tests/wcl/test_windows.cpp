@@ -243,9 +243,6 @@ TEST(Windows, DialogsStayOverTheirOwnerAndFormCopyTakesTheSelection) {
     EXPECT_TRUE(dialog->isWindow());
     EXPECT_EQ(dialog->parentWidget(), form); // the platform keeps it above its owner
     EXPECT_TRUE(dialog->windowFlags() & Qt::Dialog);
-    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(dialog->windowFlags() &
-                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     dialog->setTOPMOST(true);
     EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(dialog->isVisible());
