@@ -23,9 +23,7 @@ WCL_METHOD_TABLE(DIALOGWINDOW, Window)
 
 namespace {
 void makeDialog(Window* window, Window* owner) {
-    // A dialog has a title, a system menu and a close box, but no minimise or maximise box.
-    window->setParent(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window->setParent(owner, Qt::Dialog);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
