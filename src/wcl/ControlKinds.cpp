@@ -1,0 +1,59 @@
+// Window class library: the one registry of control kinds.
+#include "ControlKinds.h"
+
+#include "ButtonControls.h"
+#include "DialogTemplate.h"
+#include "ListControls.h"
+#include "OtherControls.h"
+#include "TextControls.h"
+
+#include <QMap>
+
+namespace corvanth::wcl {
+
+namespace {
+template <class C> ControlKinds::Factory make() {
+    return [](Window* window, QWidget* parent) -> Control* { return new C(window, parent); };
+}
+
+const QMap<QString, ControlKinds::Factory>& kinds() {
+    static const QMap<QString, ControlKinds::Factory> registered = {
+        {QStringLiteral("PUSHBUTTON"), make<PUSHBUTTON>()},
+        {QStringLiteral("FIXEDTEXT"), make<FIXEDTEXT>()},
+        {QStringLiteral("SINGLELINEEDIT"), make<SINGLELINEEDIT>()},
+        {QStringLiteral("MULTILINEEDIT"), make<MULTILINEEDIT>()},
+        {QStringLiteral("LISTBOX"), make<LISTBOX>()},
+        {QStringLiteral("COMBOBOX"), make<COMBOBOX>()},
+        {QStringLiteral("CHECKBOX"), make<CHECKBOX>()},
+        {QStringLiteral("RADIOBUTTON"), make<RADIOBUTTON>()},
+        {QStringLiteral("RADIOBUTTONGROUP"), make<RADIOBUTTONGROUP>()},
+        {QStringLiteral("GROUPBOX"), make<GROUPBOX>()},
+        {QStringLiteral("VERTICALSLIDER"), make<VERTICALSLIDER>()},
+        {QStringLiteral("TABCONTROL"), make<TABCONTROL>()},
+        {QStringLiteral("FIXEDBITMAP"), make<FIXEDBITMAP>()},
+        {QStringLiteral("ANIMATIONCONTROL"), make<ANIMATIONCONTROL>()},
+        {QStringLiteral("RICHEDIT"), make<RICHEDIT>()},
+        {QStringLiteral("AXCONTROL"), make<AXCONTROL>()},
+    };
+    return registered;
+}
+} // namespace
+
+bool ControlKinds::isKnown(const QString& kind) {
+    return kinds().contains(kind);
+}
+
+QStringList ControlKinds::names() {
+    return kinds().keys();
+}
+
+Control* ControlKinds::create(const ControlSpec& spec, Window* window, QWidget* parent) {
+    auto it = kinds().constFind(spec.kind);
+    if (it == kinds().constEnd())
+        return nullptr;
+    Control* control = (*it)(window, parent);
+    control->applySpec(spec);
+    return control;
+}
+
+} // namespace corvanth::wcl

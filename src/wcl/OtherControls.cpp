@@ -1,0 +1,198 @@
+// Window class library: slider, tab control, pictures, rich edit and the control container.
+#include "OtherControls.h"
+
+#include "ControlRegistry.h"
+#include "DialogTemplate.h"
+#include "ErrorHandler.h"
+#include "Window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QVBoxLayout>
+
+#ifdef CORVANTH_HAVE_RTF
+#include "rtf/Cp1252.h"
+#include "rtf/RtfReader.h"
+#endif
+
+namespace corvanth::wcl {
+
+// ---- VERTICALSLIDER
+
+VERTICALSLIDER::VERTICALSLIDER(Window* window, QWidget* parent)
+    : QSlider(Qt::Vertical, parent), Control(this, window) {
+    // The low end at the top.
+    setInvertedAppearance(true);
+    setInvertedControls(true);
+    setPageStep(1);
+}
+
+void VERTICALSLIDER::applySpec(const ControlSpec& spec) {
+    Control::applySpec(spec);
+    if (spec.has(QStringLiteral("ticks"))) {
+        setTickPosition(QSlider::TicksBothSides);
+        setTickInterval(1);
+    }
+}
+
+// ---- TABCONTROL
+
+TABCONTROL::TABCONTROL(Window* window, QWidget* parent)
+    : QTabWidget(parent), Control(this, window) {}
+
+void TABCONTROL::APPENDTAB(const QString& pageName, const QString& caption, Window* page) {
+    if (!page)
+        return;
+    page->setProperty("wclPageName", pageName);
+    addTab(page, caption);
+    page->show();
+}
+
+void TABCONTROL::SELECTTAB(const QString& pageName) {
+    if (Window* page = PAGE(pageName))
+        setCurrentWidget(page);
+}
+
+QString TABCONTROL::CURRENTTAB() const {
+    return currentWidget() ? currentWidget()->property("wclPageName").toString() : QString();
+}
+
+Window* TABCONTROL::PAGE(const QString& pageName) const {
+    for (int i = 0; i < count(); ++i) {
+        if (widget(i)->property("wclPageName").toString() == pageName)
+            return qobject_cast<Window*>(widget(i));
+    }
+    return nullptr;
+}
+
+// ---- FIXEDBITMAP
+
+FIXEDBITMAP::FIXEDBITMAP(Window* window, QWidget* parent) : QLabel(parent), Control(this, window) {
+    setScaledContents(true);
+}
+
+void FIXEDBITMAP::applySpec(const ControlSpec& spec) {
+    Control::applySpec(spec);
+    if (spec.keys.contains(QStringLiteral("image")))
+        BITMAP(spec.key(QStringLiteral("image")));
+}
+
+void FIXEDBITMAP::BITMAP(const QString& name) {
+    setPixmap(QPixmap(QStringLiteral(":/images/%1.png").arg(name)));
+}
+
+// ---- ANIMATIONCONTROL
+
+ANIMATIONCONTROL::ANIMATIONCONTROL(Window* window, QWidget* parent)
+    : QLabel(parent), Control(this, window) {
+    setAlignment(Qt::AlignCenter);
+    setAttribute(Qt::WA_TranslucentBackground);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { showFrame(frame_ + 1); });
+}
+
+bool ANIMATIONCONTROL::OPEN(int resourceId) {
+    if (resourceId != 111)
+        return false;
+    QVector<QPixmap> frames;
+    for (int n = 1; n <= 25; ++n) {
+        const QString path =
+            QStringLiteral(":/images/download/%1.png").arg(n, 2, 10, QLatin1Char('0'));
+        if (!QFile::exists(path))
+            return false;
+        frames.append(QPixmap(path));
+    }
+    OPEN(frames, 4);
+    return true;
+}
+
+void ANIMATIONCONTROL::OPEN(const QVector<QPixmap>& frames, int framesPerSecond) {
+    STOP();
+    frames_ = frames;
+    timer_.setInterval(1000 / qMax(1, framesPerSecond));
+    showFrame(0);
+}
+
+void ANIMATIONCONTROL::PLAY() {
+    if (!frames_.isEmpty())
+        timer_.start();
+}
+
+void ANIMATIONCONTROL::STOP() {
+    timer_.stop();
+}
+
+void ANIMATIONCONTROL::showFrame(int n) {
+    if (frames_.isEmpty())
+        return;
+    frame_ = n % frames_.size();
+    setPixmap(frames_.at(frame_));
+}
+
+// ---- RICHEDIT
+
+RICHEDIT::RICHEDIT(Window* window, QWidget* parent) : QTextEdit(parent), Control(this, window) {
+    setReadOnly(true);
+    setAcceptRichText(true);
+}
+
+void RICHEDIT::setVALUE(const QByteArray& rtf) {
+#ifdef CORVANTH_HAVE_RTF
+    rtf::fillDocument(*document(), rtf);
+#else
+    // Without the reader the text is shown as it is stored.
+    setPlainText(QString::fromLatin1(rtf));
+#endif
+}
+
+void RICHEDIT::setVALUE(const QString& rtf) {
+#ifdef CORVANTH_HAVE_RTF
+    setVALUE(QByteArray::fromStdString(rtf::toCp1252(rtf)));
+#else
+    setPlainText(rtf);
+#endif
+}
+
+void RICHEDIT::ALIGNMENT(int how) {
+    if (how == 1)
+        setAlignment(Qt::AlignLeft);
+}
+
+void RICHEDIT::SETOPTION(int option, bool on) {
+    if (option & READONLY)
+        setReadOnly(on);
+    if (option & AUTOVSCROLL)
+        setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+// ---- AXCONTROL
+
+AXCONTROL::AXCONTROL(Window* window, QWidget* parent) : QWidget(parent), Control(this, window) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void AXCONTROL::applySpec(const ControlSpec& spec) {
+    Control::applySpec(spec);
+    const QString progId = spec.key(QStringLiteral("progid"));
+    if (!progId.isEmpty() && !CREATE(progId))
+        reportWarning(QStringLiteral("The control \"%1\" is not registered.").arg(progId));
+}
+
+bool AXCONTROL::CREATE(const QString& progId) {
+    std::unique_ptr<HostedControl> made =
+        ControlRegistry::instance().create(progId, {QDir::currentPath(), this});
+    if (!made)
+        return false;
+    hosted_ = std::move(made);
+    hosted_->setEventSink([this](const QString& event, const QVariantList& args) {
+        raiseEvent(NAME() + event, args);
+    });
+    if (QWidget* w = hosted_->widget()) {
+        w->setParent(this);
+        layout()->addWidget(w);
+        w->show();
+    }
+    return true;
+}
+
+} // namespace corvanth::wcl

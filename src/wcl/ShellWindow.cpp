@@ -1,0 +1,195 @@
+// Window class library: the MDI frame, its status bar and the command routing.
+#include "ShellWindow.h"
+
+#include "Menu.h"
+#include "WindowClasses.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace corvanth::wcl {
+
+WCL_METHOD_TABLE(SHELLWINDOW, Window)
+
+namespace {
+QPointer<SHELLWINDOW>& currentShell() {
+    static QPointer<SHELLWINDOW> shell;
+    return shell;
+}
+} // namespace
+
+STATUSBAR::STATUSBAR(QStatusBar* bar)
+    : bar_(bar), text_(new QLabel(bar)), clock_(new QLabel(bar)), clockTimer_(new QTimer(bar)),
+      clearTimer_(new QTimer(bar)) {
+    bar_->addWidget(text_, 1);
+    bar_->addPermanentWidget(clock_);
+    clock_->hide();
+    clearTimer_->setSingleShot(true);
+    QObject::connect(clearTimer_, &QTimer::timeout, text_, [this] { text_->clear(); });
+    QObject::connect(clockTimer_, &QTimer::timeout, clock_,
+                     [this] { clock_->setText(CLOCKTEXT()); });
+}
+
+void STATUSBAR::SETTEXT(const QString& text) {
+    text_->setText(text);
+    if (timeout_ > 0)
+        clearTimer_->start(timeout_);
+}
+
+QString STATUSBAR::TEXT() const {
+    return text_->text();
+}
+
+void STATUSBAR::SETHINT(const QString& text) {
+    hint_ = text;
+    if (text.isEmpty())
+        bar_->clearMessage();
+    else
+        bar_->showMessage(text);
+}
+
+void STATUSBAR::CLOCK(bool on) {
+    clock_->setVisible(on);
+    if (on) {
+        clock_->setText(CLOCKTEXT());
+        clockTimer_->start(1000);
+    } else {
+        clockTimer_->stop();
+    }
+}
+
+QString STATUSBAR::CLOCKTEXT() const {
+    return QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+}
+
+SHELLWINDOW::SHELLWINDOW(Window* owner) : Window(owner) {
+    main_ = new QMainWindow(surface());
+    // QMainWindow makes itself a top-level window; here it is the shell's inside.
+    main_->setWindowFlags(Qt::Widget);
+    mdi_ = new QMdiArea(main_);
+    main_->setCentralWidget(mdi_);
+    auto* layout = new QVBoxLayout(surface());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(main_);
+    status_ = std::make_unique<STATUSBAR>(main_->statusBar());
+    main_->statusBar()->hide();
+    main_->installEventFilter(this);
+    resize(800, 600);
+    currentShell() = this;
+    focusHints_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The description of the control that has the focus goes to the hint area.
+        for (QWidget* w = now; w; w = w->parentWidget()) {
+            const QVariant description = w->property("wclDescription");
+            if (description.isValid()) {
+                status_->SETHINT(description.toString());
+                return;
+            }
+        }
+    });
+}
+
+SHELLWINDOW::~SHELLWINDOW() {
+    disconnect(focusHints_);
+}
+
+SHELLWINDOW* SHELLWINDOW::current() {
+    SHELLWINDOW* shell = currentShell();
+    return shell && !shell->isClosed() ? shell : nullptr;
+}
+
+void SHELLWINDOW::setSTATUSBARON(bool on) {
+    main_->statusBar()->setVisible(on);
+}
+
+bool SHELLWINDOW::eventFilter(QObject* watched, QEvent* event) {
+    // Status tips of menu items arrive here; they are the hint area's.
+    if (watched == main_ && event->type() == QEvent::StatusTip) {
+        status_->SETHINT(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return Window::eventFilter(watched, event);
+}
+
+void SHELLWINDOW::POINTER(int kind) {
+    pointer_ = kind;
+    if (kind == POINTER_BUSY)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void SHELLWINDOW::ARRANGE(int how) {
+    if (how == 1)
+        mdi_->cascadeSubWindows();
+}
+
+Window* SHELLWINDOW::FRONTCHILD() const {
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    if (!sub || sub->isHidden()) {
+        const auto list = mdi_->subWindowList(QMdiArea::StackingOrder);
+        sub = nullptr;
+        for (auto it = list.rbegin(); it != list.rend() && !sub; ++it) {
+            if (!(*it)->isHidden())
+                sub = *it;
+        }
+    }
+    auto* child = sub ? qobject_cast<Window*>(sub->widget()) : nullptr;
+    return child && !child->isClosed() ? child : nullptr;
+}
+
+QList<Window*> SHELLWINDOW::CHILDREN() const {
+    QList<Window*> children;
+    const auto list = mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        auto* child = qobject_cast<Window*>((*it)->widget());
+        if (child && !child->isClosed())
+            children.append(child);
+    }
+    return children;
+}
+
+void SHELLWINDOW::addChildWindow(Window* child) {
+    QMdiSubWindow* sub = mdi_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(child->windowTitle());
+    sub->setWindowIcon(child->windowIcon());
+    sub->adjustSize();
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+}
+
+bool SHELLWINDOW::ROUTE(const QString& eventName) {
+    if (Window* front = FRONTCHILD(); front && front->hasMethod(eventName)) {
+        front->SEND(eventName);
+        return true;
+    }
+    if (hasMethod(eventName)) {
+        SEND(eventName);
+        return true;
+    }
+    return WindowClasses::open(eventName, this) != nullptr;
+}
+
+void SHELLWINDOW::installMenu(MENU* menu) {
+    menu->installKeys(this);
+    if (QMenuBar* bar = menu->menuBar())
+        main_->setMenuBar(bar);
+    if (TOOLBAR* tools = menu->TOOLBAROBJ()) {
+        main_->addToolBar(tools->widget());
+        tools->widget()->setVisible(tools->isShown());
+    }
+    menu->setWindow(this);
+}
+
+} // namespace corvanth::wcl

@@ -1,0 +1,92 @@
+// Window class library: the person-facing dialogs behind the test hook.
+#include "UiHook.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace corvanth::wcl {
+
+namespace {
+
+UiHook& installed() {
+    static UiHook hook;
+    return hook;
+}
+
+QMessageBox::Icon iconOf(int type) {
+    switch (type & 0xF0) {
+    case 16:
+        return QMessageBox::Critical;
+    case 32:
+        return QMessageBox::Question;
+    case 48:
+        return QMessageBox::Warning;
+    case 64:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QString buttonText(int button) {
+    switch (button) {
+    case BoxOk:
+        return QStringLiteral("OK");
+    case BoxCancel:
+        return QStringLiteral("Cancel");
+    case BoxAbort:
+        return QStringLiteral("&Abort");
+    case BoxRetry:
+        return QStringLiteral("&Retry");
+    case BoxIgnore:
+        return QStringLiteral("&Ignore");
+    case BoxYes:
+        return QStringLiteral("&Yes");
+    case BoxNo:
+        return QStringLiteral("&No");
+    default:
+        return QString::number(button);
+    }
+}
+
+} // namespace
+
+UiHook setUiHook(UiHook hook) {
+    UiHook previous = std::move(installed());
+    installed() = std::move(hook);
+    return previous;
+}
+
+const UiHook& uiHook() {
+    return installed();
+}
+
+int askMessageBox(const MessageBoxRequest& request) {
+    if (installed().messageBox)
+        return installed().messageBox(request);
+    QMessageBox box(iconOf(request.type), request.title, request.text, QMessageBox::NoButton,
+                    request.owner);
+    QVector<QPair<QAbstractButton*, int>> buttons;
+    for (int code : request.buttons)
+        buttons.append({box.addButton(buttonText(code), QMessageBox::AcceptRole), code});
+    box.exec();
+    for (const auto& [button, code] : buttons) {
+        if (box.clickedButton() == button)
+            return code;
+    }
+    // Closed without a button: the last button (No, Cancel or OK) is the safe answer.
+    return request.buttons.isEmpty() ? BoxOk : request.buttons.last();
+}
+
+QString askSaveAs(const SaveAsRequest& request) {
+    if (installed().saveAs)
+        return installed().saveAs(request);
+    QString filter = request.initialName;
+    if (filter.isEmpty())
+        filter = QStringLiteral("*");
+    return QFileDialog::getSaveFileName(request.owner, request.caption, QString(),
+                                        QStringLiteral("%1;;*").arg(filter));
+}
+
+} // namespace corvanth::wcl

@@ -1,0 +1,456 @@
+// Window class library: the base of every window kind.
+#include "Window.h"
+
+#include "ControlKinds.h"
+#include "ErrorHandler.h"
+#include "ExposeScheduler.h"
+#include "HelpWindow.h"
+#include "Menu.h"
+#include "UiHook.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace corvanth::wcl {
+
+const MethodTable& Window::classMethods() {
+    static const MethodTable table("WINDOW", nullptr, {});
+    return table;
+}
+
+Window::Window(Window* owner) : QWidget(nullptr), owner_(owner) {
+    if (owner)
+        owner->owned_.append(this);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    topArea_ = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(topArea_);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topArea_->hide();
+    surface_ = new QWidget(this);
+    surface_->installEventFilter(this);
+    layout_->addWidget(topArea_);
+    layout_->addWidget(surface_, 1);
+    font_ = wcl::dialogFont(template_.fontFace, template_.fontPoints);
+    setFont(font_);
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            const bool had = old && isAncestorOf(old);
+            const bool has = now && isAncestorOf(now);
+            if (had != has && !closed_ && hasMethod(QStringLiteral("FOCUSCHANGE")))
+                SEND(QStringLiteral("FOCUSCHANGE"), QVariantList{has});
+        });
+}
+
+Window::~Window() {
+    // The widget tree is torn down after this body; focus changes during it are not ours.
+    disconnect(focusWatch_);
+    closed_ = true;
+    if (owner_)
+        owner_->owned_.removeAll(this);
+    // Owned windows that the widget tree deletes after this body must not reach back here.
+    for (const auto& w : owned_) {
+        if (w)
+            w->owner_ = nullptr;
+    }
+    owned_.clear();
+    qDeleteAll(std::exchange(controls_, {}));
+}
+
+QList<Window*> Window::ownedWindows() const {
+    QList<Window*> result;
+    for (const auto& w : owned_) {
+        if (w && !w->closed_)
+            result.append(w);
+    }
+    return result;
+}
+
+void Window::reportBuildProblem(const QString& problem) const {
+    ErrorReport report;
+    report.description = problem;
+    report.canIgnore = true;
+    reportError(report);
+}
+
+void Window::runGuardedHook(const char* method, void (Window::*hook)()) {
+    runGuarded(className() + QLatin1Char(':') + QLatin1String(method), [&] {
+        (this->*hook)();
+        return QVariant();
+    });
+}
+
+void Window::INIT(const QString& templateNameOrPath) {
+    DialogTemplate dialog;
+    try {
+        dialog = loadDialogTemplate(templateNameOrPath);
+    } catch (const TemplateError& e) {
+        reportBuildProblem(
+            QStringLiteral("%1: %2").arg(className(), QString::fromStdString(e.what())));
+        dialog.name = templateNameOrPath;
+    }
+    INIT(dialog);
+}
+
+void Window::INIT(const DialogTemplate& dialog) {
+    runGuardedHook("PREINIT", &Window::PREINIT);
+    template_ = dialog;
+    font_ = wcl::dialogFont(dialog.fontFace, dialog.fontPoints);
+    setFont(font_);
+    if (label_.NAME.isEmpty())
+        label_.NAME = className();
+    if (!dialog.caption.isEmpty())
+        setCAPTION(dialog.caption);
+    for (const ControlSpec& spec : dialog.controls) {
+        Control* control = ControlKinds::create(spec, this, surface_);
+        if (!control)
+            continue;
+        controls_.append(control);
+        if (spec.kind == QLatin1String("PUSHBUTTON") && !hasMethod(spec.label)) {
+            reportBuildProblem(QStringLiteral("Class %1, template %2: no method %3 for the push "
+                                              "button of control id %4")
+                                   .arg(className(), dialog.name, spec.label)
+                                   .arg(spec.id));
+        }
+    }
+    formSize_ = dialogUnitsToPixels(dialog.size, font_);
+    resize(sizeHint());
+    layout_->activate();
+    runGuardedHook("POSTINIT", &Window::POSTINIT);
+}
+
+QSize Window::sizeHint() const {
+    if (formSize_.isEmpty())
+        return QWidget::sizeHint();
+    QSize size = formSize_;
+    if (!topArea_->isHidden())
+        size.rheight() += topArea_->sizeHint().height();
+    if (statusBar_ && !statusBar_->isHidden())
+        size.rheight() += statusBar_->sizeHint().height();
+    return size;
+}
+
+QFont Window::dialogFont() const {
+    return font_;
+}
+
+QRect Window::toPixels(const QRect& dialogUnits) const {
+    return dialogUnitsToPixels(dialogUnits, font_);
+}
+
+Control* Window::findControl(const QString& label) const {
+    for (Control* c : controls_) {
+        if (c->NAME() == label)
+            return c;
+    }
+    return nullptr;
+}
+
+Control* Window::findControl(int id) const {
+    for (Control* c : controls_) {
+        if (c->ID() == id)
+            return c;
+    }
+    return nullptr;
+}
+
+void Window::addControl(Control* control) {
+    if (control && !controls_.contains(control))
+        controls_.append(control);
+}
+
+bool Window::hasMethod(const QString& name) const {
+    return methodTable().find(name) != nullptr;
+}
+
+QVariant Window::SEND(const QString& name, const Event& event) {
+    const MethodTable::Entry* entry = methodTable().find(name);
+    if (!entry)
+        return {};
+    Event e = event;
+    e.name = name;
+    return invokeMethod(*this, className(), *entry, e);
+}
+
+QVariant Window::SEND(const QString& name, const QVariantList& args) {
+    Event e;
+    e.args = args;
+    return SEND(name, e);
+}
+
+QWidget* Window::frame() const {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return const_cast<Window*>(this);
+}
+
+void Window::showFrame() {
+    show();
+    raise();
+    activateWindow();
+}
+
+int Window::SHOW() {
+    showFrame();
+    return 0;
+}
+
+int Window::runModal() {
+    int result = 0;
+    connect(this, &Window::windowClosed, this, [&result](int r) { result = r; });
+    QPointer<Window> self(this);
+    setWindowModality(Qt::ApplicationModal);
+    showFrame();
+    if (uiHook().modal) {
+        uiHook().modal(*this);
+        if (self && !closed_) {
+            result_ = 0;
+            ENDWINDOW();
+        }
+        return result;
+    }
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (!closed_)
+        loop.exec();
+    if (self)
+        modalLoop_ = nullptr;
+    return result;
+}
+
+void Window::ENDWINDOW() {
+    if (!closed_)
+        frame()->close();
+}
+
+void Window::DESTROY() {
+    if (closed_)
+        return;
+    finishClose();
+    if (frame() != this)
+        frame()->close();
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (hasMethod(QStringLiteral("QUERYCLOSE"))) {
+        const QVariant answer = SEND(QStringLiteral("QUERYCLOSE"));
+        if (answer.isValid() && !answer.toBool()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    finishClose();
+}
+
+void Window::finishClose() {
+    closed_ = true;
+    for (QTimer* timer : timers_)
+        timer->stop();
+    for (Window* w : ownedWindows()) {
+        if (ownedOutliveMe()) {
+            // Handed to this window's owner, staying where it is on the screen.
+            const QRect place = w->geometry();
+            const bool visible = w->isVisible();
+            w->owner_ = owner_;
+            if (owner_)
+                owner_->owned_.append(w);
+            w->setParent(owner_, w->windowFlags());
+            w->setGeometry(place);
+            if (visible)
+                w->show();
+        } else {
+            w->ENDWINDOW();
+        }
+    }
+    owned_.clear();
+    runGuardedHook("AXIT", &Window::AXIT);
+    handOverExpose();
+    hide();
+    emit windowClosed(result_);
+    if (modalLoop_)
+        modalLoop_->quit();
+    if (frame() == this)
+        deleteLater();
+}
+
+void Window::handOverExpose() {
+    Window* owner = owner_;
+    if (!owner || owner->closed_)
+        return;
+    ExposeScheduler::request(owner);
+    for (Control* c : owner->controls_) {
+        auto* tabs = qobject_cast<QTabWidget*>(c->asWidget());
+        if (tabs && tabs->isVisible()) {
+            if (auto* page = qobject_cast<Window*>(tabs->currentWidget()))
+                ExposeScheduler::request(page);
+        }
+    }
+}
+
+bool Window::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        exposeArmed_ = true;
+        break;
+    case QEvent::Resize:
+        exposeArmed_ = true;
+        if (!closed_ && hasMethod(QStringLiteral("RESIZE"))) {
+            const bool handled = QWidget::event(event);
+            SEND(QStringLiteral("RESIZE"));
+            return handled;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == surface_ && event->type() == QEvent::Paint && exposeArmed_ && !inExpose_ &&
+        !closed_) {
+        exposeArmed_ = false;
+        ExposeScheduler::request(this);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Window::REPAINT() {
+    update();
+    if (!inExpose_)
+        ExposeScheduler::request(this);
+}
+
+void Window::TOTOP() {
+    QWidget* f = frame();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(f)) {
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    f->raise();
+    f->activateWindow();
+}
+
+namespace {
+void setFrameFlag(QWidget* frame, Qt::WindowType flag, bool on) {
+    const bool visible = frame->isVisible();
+    frame->setWindowFlag(flag, on);
+    if (visible)
+        frame->show();
+}
+} // namespace
+
+void Window::ENABLESYSTEMMENU(bool on) {
+    setFrameFlag(frame(), Qt::WindowSystemMenuHint, on);
+    setFrameFlag(frame(), Qt::WindowCloseButtonHint, on);
+}
+
+void Window::setTOPMOST(bool on) {
+    setFrameFlag(frame(), Qt::WindowStaysOnTopHint, on);
+}
+
+QString Window::CAPTION() const {
+    return frame()->windowTitle();
+}
+
+void Window::setCAPTION(const QString& caption) {
+    setWindowTitle(caption);
+    if (frame() != this)
+        frame()->setWindowTitle(caption);
+    label_.CAPTION = caption;
+}
+
+void Window::setHYPERLABEL(const HYPERLABEL& label) {
+    label_ = label;
+}
+
+void Window::ICON(const QString& name) {
+    const QIcon icon(QStringLiteral(":/images/%1.png").arg(name));
+    setWindowIcon(icon);
+    if (frame() != this)
+        frame()->setWindowIcon(icon);
+}
+
+void Window::LARGEICON(const QString& name) {
+    ICON(name);
+}
+
+void Window::HELPDISPLAY(const QString& helpFile) {
+    if (helpFile_.isEmpty()) {
+        auto* key = new QShortcut(QKeySequence(Qt::Key_F1), this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, &Window::showHelp);
+    }
+    helpFile_ = helpFile;
+}
+
+void Window::showHelp() {
+    if (helpFile_.isEmpty())
+        return;
+    QString topic = label_.HELPCONTEXT;
+    for (Control* c : controls_) {
+        if (c->asWidget()->hasFocus() || c->asWidget()->isAncestorOf(QApplication::focusWidget())) {
+            if (!c->label().HELPCONTEXT.isEmpty())
+                topic = c->label().HELPCONTEXT;
+        }
+    }
+    HelpWindow::open(helpFile_, topic, this);
+}
+
+void Window::REGISTERTIMER(int seconds, bool oneShot) {
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(oneShot);
+    timer->setInterval(seconds * 1000);
+    connect(timer, &QTimer::timeout, this, [this] {
+        if (!closed_)
+            SEND(QStringLiteral("TIMER"));
+    });
+    timers_.append(timer);
+    timer->start();
+}
+
+void Window::setMENU(std::unique_ptr<MENU> menu) {
+    std::unique_ptr<MENU> previous = std::move(menu_);
+    if (previous)
+        previous->uninstall();
+    menu_ = std::move(menu);
+    if (menu_)
+        installMenu(menu_.get());
+}
+
+void Window::installMenu(MENU* menu) {
+    menu->installKeys(this);
+    if (TOOLBAR* bar = menu->TOOLBAROBJ()) {
+        topArea_->layout()->addWidget(bar->widget());
+        topArea_->show();
+        bar->widget()->show();
+    }
+    menu->setWindow(this);
+}
+
+void Window::setSTATUSBARON(bool on) {
+    if (on && !statusBar_) {
+        statusBar_ = new QStatusBar(this);
+        layout_->addWidget(statusBar_);
+    }
+    if (statusBar_)
+        statusBar_->setVisible(on);
+}
+
+} // namespace corvanth::wcl

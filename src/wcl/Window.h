@@ -1,0 +1,198 @@
+// Window class library: the base of every window kind. A window is built from its dialog
+// template (INIT: PREINIT, the template's controls by id with their labels, POSTINIT), delivers
+// events to its methods by name through its class's method table, closes through one path
+// (QUERYCLOSE, owned windows, AXIT, the repaint hand-over to the windows it covered) and deletes
+// itself once closed.
+//
+// A system window is a small subclass:
+//
+//   class ZAPHISTORY : public wcl::DIALOGWINDOW {
+//       WCL_METHODS(ZAPHISTORY)
+//   public:
+//       explicit ZAPHISTORY(wcl::Window* owner) : DIALOGWINDOW(owner, true) { INIT("ZapHistory"); }
+//       void CANCELBUTTON() { ENDDIALOG(0); }
+//       void CONTINUEBUTTON();
+//       void LISTBOXSELECT(const wcl::Event& e);
+//   };
+//   // .cpp
+//   WCL_METHOD_TABLE(ZAPHISTORY, DIALOGWINDOW,
+//       {"CANCELBUTTON", &ZAPHISTORY::CANCELBUTTON},
+//       {"CONTINUEBUTTON", &ZAPHISTORY::CONTINUEBUTTON},
+//       {"LISTBOXSELECT", &ZAPHISTORY::LISTBOXSELECT})
+//
+// INIT called in the constructor runs the class's own PREINIT/POSTINIT, so the class that calls
+// it must be the most derived one. Windows are created with new and delete themselves after
+// they have closed; hold a QPointer to one that may close.
+#pragma once
+
+#include "Control.h"
+#include "DialogTemplate.h"
+#include "HyperLabel.h"
+#include "MethodTable.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QEventLoop;
+class QStatusBar;
+class QTimer;
+class QVBoxLayout;
+
+namespace corvanth::wcl {
+
+class MENU;
+class TOOLBAR;
+
+#define WCL_METHODS(Class)                                                                         \
+public:                                                                                            \
+    static const ::corvanth::wcl::MethodTable& classMethods();                                     \
+    const ::corvanth::wcl::MethodTable& methodTable() const override {                             \
+        return classMethods();                                                                     \
+    }                                                                                              \
+                                                                                                   \
+private:
+
+#define WCL_METHOD_TABLE(Class, Base, ...)                                                         \
+    const ::corvanth::wcl::MethodTable& Class::classMethods() {                                    \
+        static const ::corvanth::wcl::MethodTable table(#Class, &Base::classMethods(),             \
+                                                        {__VA_ARGS__});                            \
+        return table;                                                                              \
+    }
+
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(Window* owner);
+    ~Window() override;
+
+    static const MethodTable& classMethods();
+    virtual const MethodTable& methodTable() const { return classMethods(); }
+    QString className() const { return methodTable().className(); }
+
+    Window* OWNER() const { return owner_; }
+    QList<Window*> ownedWindows() const;
+
+    // ---- Building
+    // Loads the template (a name under :/dialogs/ or a file path) and builds the window; a
+    // template that cannot be loaded, or that wires a method the class lacks, is reported.
+    void INIT(const QString& templateNameOrPath);
+    void INIT(const DialogTemplate& dialog);
+    virtual void PREINIT() {}
+    virtual void POSTINIT() {}
+    virtual void AXIT() {}
+    const DialogTemplate& dialogTemplate() const { return template_; }
+    QFont dialogFont() const;
+    QRect toPixels(const QRect& dialogUnits) const;
+    // The form surface the controls are placed on.
+    QWidget* surface() const { return surface_; }
+
+    // ---- Controls
+    Control* findControl(const QString& label) const;
+    Control* findControl(int id) const;
+    template <class C> C* control(const QString& label) const {
+        return dynamic_cast<C*>(findControl(label));
+    }
+    template <class C> C* control(int id) const { return dynamic_cast<C*>(findControl(id)); }
+    const QList<Control*>& controls() const { return controls_; }
+    // Adds a control made in code; the window owns it with its widget.
+    void addControl(Control* control);
+
+    // ---- Calling methods by name
+    bool hasMethod(const QString& name) const;
+    // Calls the method of that name with the event; an empty result when there is none.
+    QVariant SEND(const QString& name, const Event& event = {});
+    QVariant SEND(const QString& name, const QVariantList& args);
+    // Delivers an event to the method event.name (used by controls and the library).
+    QVariant deliver(const Event& event) { return SEND(event.name, event); }
+
+    // ---- Showing and closing
+    virtual int SHOW();
+    void ENDWINDOW();
+    void DESTROY();
+    // Ends the window with a result (the value a modal SHOW returns).
+    void ENDDIALOG(int result = 0) {
+        result_ = result;
+        ENDWINDOW();
+    }
+    bool isClosed() const { return closed_; }
+    void TOTOP();
+    void ENABLESYSTEMMENU(bool on);
+    void setTOPMOST(bool on);
+    QString CAPTION() const;
+    void setCAPTION(const QString& caption);
+    HYPERLABEL& HYPERLABELOBJ() { return label_; }
+    void setHYPERLABEL(const HYPERLABEL& label);
+    // Small and large icon by resource name (VELKICON, DARKBLUE: :/images/<name>.png).
+    void ICON(const QString& name);
+    void LARGEICON(const QString& name);
+    // The help file (a name under :/help/ without extension) that F1 opens.
+    void HELPDISPLAY(const QString& helpFile);
+    void showHelp();
+    // Repaints the window; EXPOSE follows once the paint is done.
+    void REPAINT();
+    // The widget that stands for this window on screen: the MDI frame, or the window itself.
+    QWidget* frame() const;
+
+    // ---- Timers: TIMER is delivered after `seconds`, once or every time.
+    void REGISTERTIMER(int seconds, bool oneShot);
+
+    // ---- Menu, tool bar, keys and own status bar
+    MENU* menu() const { return menu_.get(); }
+    // Assigning installs the menu's bar, tool bar and keys in place of the previous menu's.
+    void setMENU(std::unique_ptr<MENU> menu);
+    QStatusBar* ownStatusBar() const { return statusBar_; }
+    void setSTATUSBARON(bool on);
+
+signals:
+    void windowClosed(int result);
+
+protected:
+    // Kind-specific placement of the frame before it is shown.
+    virtual void showFrame();
+    // Whether the windows this one owns stay open when it closes (handed to its own owner).
+    virtual bool ownedOutliveMe() const { return false; }
+    // Installs a menu's parts; the shell overrides it for its main-window bar and tool bar.
+    virtual void installMenu(MENU* menu);
+    void setResult(int result) { result_ = result; }
+    int result() const { return result_; }
+    int runModal();
+
+    QSize sizeHint() const override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class ExposeScheduler;
+    void runGuardedHook(const char* method, void (Window::*hook)());
+    void finishClose();
+    void handOverExpose();
+    void reportBuildProblem(const QString& problem) const;
+
+    QPointer<Window> owner_;
+    QMetaObject::Connection focusWatch_;
+    QList<QPointer<Window>> owned_;
+    DialogTemplate template_;
+    QFont font_;
+    QSize formSize_;
+    QVBoxLayout* layout_ = nullptr;
+    QWidget* topArea_ = nullptr;
+    QWidget* surface_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QList<Control*> controls_;
+    HYPERLABEL label_;
+    QString helpFile_;
+    std::unique_ptr<MENU> menu_;
+    QList<QTimer*> timers_;
+    QEventLoop* modalLoop_ = nullptr;
+    int result_ = 0;
+    bool closed_ = false;
+    bool exposeArmed_ = true;
+    bool inExpose_ = false;
+};
+
+} // namespace corvanth::wcl

@@ -1,0 +1,34 @@
+// Window class library: the registry of window classes by name, used by command routing to
+// open a window of the command's name. Registration is an explicit call (each subsystem has one
+// registerWindowClasses() function):
+//   wcl::WindowClasses::add<DRUMEVIEW>("DRUMEVIEW", wcl::WindowKind::Modeless);
+// The class's constructor takes the owner and builds the window (INIT).
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace corvanth::wcl {
+
+class Window;
+
+enum class WindowKind { Modal, Modeless, MdiChild };
+
+class WindowClasses {
+public:
+    using Factory = std::function<Window*(Window* owner)>;
+
+    static void add(const QString& name, WindowKind kind, Factory factory);
+    template <class W> static void add(const QString& name, WindowKind kind) {
+        add(name, kind, [](Window* owner) -> Window* { return new W(owner); });
+    }
+    static void remove(const QString& name);
+    static bool contains(const QString& name);
+    static WindowKind kind(const QString& name);
+    // Creates a window of that class with `owner` and shows it by its kind; null when no class
+    // of that name is registered. A modal window has ended when this returns.
+    static Window* open(const QString& name, Window* owner);
+};
+
+} // namespace corvanth::wcl

@@ -1,0 +1,194 @@
+// Tests of the window class library: controls beyond the lists: radio groups, the slider,
+// the control container, the animation, rich edit and the help display.
+#include "TestSupport.h"
+#include "TestWindows.h"
+
+#include "wcl/ButtonControls.h"
+#include "wcl/ControlRegistry.h"
+#include "wcl/HelpWindow.h"
+#include "wcl/ListControls.h"
+#include "wcl/OtherControls.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace corvanth::wcl;
+using wcltest::dataPath;
+
+namespace {
+
+class FakeBrowser : public HostedControl {
+public:
+    QWidget* widget() override { return &label_; }
+    void titleChange(const QString& title) { raiseEvent("TITLECHANGE", {title}); }
+    void downloadBegin() { raiseEvent("DOWNLOADBEGIN"); }
+
+private:
+    QLabel label_;
+};
+
+class RADIOFORM : public DATAWINDOW {
+    WCL_METHODS(RADIOFORM)
+public:
+    explicit RADIOFORM(Window* owner) : DATAWINDOW(owner) { INIT(dataPath("Radio.dlg")); }
+    QStringList titles;
+    void HTMLTITLECHANGE(const Event& e) { titles.append(e.arg(0).toString()); }
+};
+WCL_METHOD_TABLE(RADIOFORM, DATAWINDOW, {"HTMLTITLECHANGE", &RADIOFORM::HTMLTITLECHANGE})
+
+} // namespace
+
+TEST(Controls, RadioGroupsAreExclusiveEachOnItsOwn) {
+    ControlRegistry::instance().add(
+        "Test.Control", [](const ControlContext&) { return std::make_unique<FakeBrowser>(); });
+    auto* form = new RADIOFORM(nullptr);
+    auto* what = form->control<RADIOBUTTONGROUP>("RADIOBUTTONGROUP1");
+    auto* where = form->control<RADIOBUTTONGROUP>("RADIOBUTTONGROUP2");
+    what->ADDBUTTON(form->control<RADIOBUTTON>("RADIOBUTTON1"), 1);
+    what->ADDBUTTON(form->control<RADIOBUTTON>("RADIOBUTTON2"), 2);
+    where->ADDBUTTON(form->control<RADIOBUTTON>("RADIOBUTTON3"), "clipboard");
+    where->ADDBUTTON(form->control<RADIOBUTTON>("RADIOBUTTON4"), "file");
+    what->setVALUE(1);
+    where->setVALUE("file");
+    form->control<RADIOBUTTON>("RADIOBUTTON2")->click();
+    EXPECT_EQ(what->VALUE(), 2);
+    EXPECT_FALSE(form->control<RADIOBUTTON>("RADIOBUTTON1")->PRESSED());
+    EXPECT_EQ(where->VALUE(), "file");
+    EXPECT_EQ(what->label().HELPCONTEXT, "Transfer_What");
+    EXPECT_EQ(what->CAPTION(), "What ?");
+    delete form;
+    ControlRegistry::instance().remove("Test.Control");
+}
+
+TEST(Controls, HostedControlEventsReachLabelPlusEventMethods) {
+    ControlRegistry::instance().add(
+        "Test.Control", [](const ControlContext&) { return std::make_unique<FakeBrowser>(); });
+    wcltest::RecordedErrors errors;
+    auto* form = new RADIOFORM(nullptr);
+    auto* container = form->control<AXCONTROL>("HTML");
+    ASSERT_TRUE(container && container->control());
+    auto* browser = static_cast<FakeBrowser*>(container->control());
+    EXPECT_EQ(browser->widget()->parentWidget(), container);
+    browser->titleChange("Page one");
+    browser->downloadBegin(); // no HTMLDOWNLOADBEGIN: ignored
+    EXPECT_EQ(form->titles, QStringList{"Page one"});
+    EXPECT_TRUE(errors.reports.isEmpty());
+    delete form;
+    ControlRegistry::instance().remove("Test.Control");
+    // Without the registered control the template's container is reported, not a crash.
+    auto* again = new RADIOFORM(nullptr);
+    EXPECT_EQ(errors.reports.size(), 1);
+    EXPECT_FALSE(again->control<AXCONTROL>("HTML")->control());
+    delete again;
+}
+
+TEST(Controls, SliderRangeTicksAndThumb) {
+    auto* form = new wcltest::TESTFORM(nullptr);
+    auto* slider = form->control<VERTICALSLIDER>("VERTICALSLIDER1");
+    slider->RANGE(0, 3);
+    slider->setTHUMBPOSITION(5);
+    EXPECT_EQ(slider->THUMBPOSITION(), 3);
+    slider->setTHUMBPOSITION(0);
+    EXPECT_EQ(slider->THUMBPOSITION(), 0);
+    EXPECT_EQ(slider->tickPosition(), QSlider::TicksBothSides);
+    EXPECT_TRUE(slider->invertedAppearance()); // 0 at the top
+    delete form;
+}
+
+TEST(Controls, ComboBoxSortsAndGivesPositionTextAndValue) {
+    auto* form = new wcltest::TESTFORM(nullptr);
+    auto* combo = new COMBOBOX(form, form->surface());
+    ControlSpec spec;
+    spec.label = "COMBOBOXFOCUSED";
+    spec.styles = {"sorted", "dropdownlist"};
+    combo->applySpec(spec);
+    form->addControl(combo);
+    combo->FILLUSING(ListItems{{"Tide", 7}, {"Bridge", 3}, {"Lantern", 5}});
+    EXPECT_EQ(combo->ITEMCOUNT(), 3);
+    combo->setCURRENTITEMNO(2);
+    EXPECT_EQ(combo->CURRENTTEXT(), "Lantern");
+    EXPECT_EQ(combo->VALUE(), 5);
+    combo->TEXTCOLOR(PREDEFINEDCOLOR(1));
+    combo->BACKGROUND(PREDEFINEDCOLOR(7));
+    EXPECT_NE(combo->palette().color(QPalette::Text), combo->palette().color(QPalette::Base));
+    delete form;
+}
+
+TEST(Controls, AnimationPlaysFramesAtItsRate) {
+    auto* form = new wcltest::TESTFORM(nullptr);
+    auto* animation = new ANIMATIONCONTROL(form, form->surface());
+    form->addControl(animation);
+    QVector<QPixmap> frames;
+    for (int i = 0; i < 25; ++i) {
+        QPixmap p(32, 32);
+        p.fill(QColor(i * 10, 0, 0));
+        frames.append(p);
+    }
+    animation->OPEN(frames, 20);
+    EXPECT_EQ(animation->FRAMECOUNT(), 25);
+    EXPECT_FALSE(animation->PLAYING());
+    animation->PLAY();
+    QTest::qWait(330);
+    animation->STOP();
+    const int reached = animation->FRAME();
+    EXPECT_GE(reached, 3);
+    EXPECT_LE(reached, 8);
+    QTest::qWait(150);
+    EXPECT_EQ(animation->FRAME(), reached);
+    delete form;
+}
+
+TEST(Controls, RichEditIsReadOnlyAndTakesOptions) {
+    auto* page = new wcltest::TESTPAGE(nullptr);
+    auto* rich = page->control<RICHEDIT>("RICHEDIT1");
+    rich->ALIGNMENT(1);
+    rich->SETOPTION(RICHEDIT::AUTOVSCROLL);
+    rich->SETOPTION(RICHEDIT::READONLY);
+    EXPECT_TRUE(rich->isReadOnly());
+    // Stored RTF shows formatted: the bold run is bold, the escape is its character.
+    rich->setVALUE(
+        QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 MS Sans Serif;}}plain \\b bold\\b0  caf\\'e9}"));
+    EXPECT_EQ(rich->VALUE(), QString::fromUtf8("plain bold caf\u00e9"));
+    QTextCursor cursor(rich->document());
+    cursor.setPosition(rich->VALUE().indexOf("bold") + 1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    cursor.setPosition(2);
+    EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+    // Text that is not RTF at all is shown as it is.
+    rich->setVALUE(QByteArray("plain words"));
+    EXPECT_EQ(rich->VALUE(), "plain words");
+    delete page;
+}
+
+TEST(Controls, F1OpensTheTopicOfTheFocusedControl) {
+    auto* form = new wcltest::TESTFORM(nullptr);
+    form->HELPDISPLAY(dataPath("Test.help"));
+    form->HYPERLABELOBJ().HELPCONTEXT = "New_Probe";
+    form->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    const auto before = QApplication::topLevelWidgets();
+    form->findControl("OKBUTTON")->SETFOCUS();
+    form->showHelp();
+    form->control<LISTBOX>("LISTBOX1")->setFocus();
+    QTest::keyClick(form->control<LISTBOX>("LISTBOX1"), Qt::Key_F1);
+    QList<HelpWindow*> opened;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* help = qobject_cast<HelpWindow*>(w); help && !before.contains(w))
+            opened.append(help);
+    }
+    ASSERT_EQ(opened.size(), 2);
+    QStringList texts;
+    for (HelpWindow* h : opened)
+        texts.append(h->shownText());
+    texts.sort();
+    EXPECT_EQ(texts,
+              (QStringList{"Choose a term and press Launch Probe.", "The list of probe terms."}));
+    EXPECT_TRUE(HelpWindow::topicText(dataPath("Test.help"), "Missing").isEmpty());
+    delete form;
+}
