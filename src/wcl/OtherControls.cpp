@@ -44,8 +44,8 @@ void TABCONTROL::APPENDTAB(const QString& pageName, const QString& caption, Wind
     if (!page)
         return;
     page->setProperty("wclPageName", pageName);
+    // The tab control shows the current page and keeps the others hidden.
     addTab(page, caption);
-    page->show();
 }
 
 void TABCONTROL::SELECTTAB(const QString& pageName) {

@@ -6,7 +6,9 @@
 namespace corvanth::wcl {
 
 FIXEDTEXT::FIXEDTEXT(Window* window, QWidget* parent) : QLabel(parent), Control(this, window) {
+    // Static texts break at blanks when they are wider than their place.
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
 }
 
 SINGLELINEEDIT::SINGLELINEEDIT(Window* window, QWidget* parent)

@@ -23,6 +23,11 @@
 
 namespace corvanth::wcl {
 
+QRect bottomUpRect(const QWidget* canvas, const QPoint& origin, const QSize& size) {
+    const int height = canvas ? canvas->height() : 0;
+    return QRect(QPoint(origin.x(), height - origin.y() - size.height()), size);
+}
+
 const MethodTable& Window::classMethods() {
     static const MethodTable table("WINDOW", nullptr, {});
     return table;
@@ -168,6 +173,14 @@ Control* Window::findControl(int id) const {
 void Window::addControl(Control* control) {
     if (control && !controls_.contains(control))
         controls_.append(control);
+}
+
+void Window::DESTROYCONTROL(const QString& label) {
+    Control* control = findControl(label);
+    if (!control)
+        return;
+    controls_.removeAll(control);
+    delete control;
 }
 
 bool Window::hasMethod(const QString& name) const {
@@ -357,8 +370,17 @@ void setFrameFlag(QWidget* frame, Qt::WindowType flag, bool on) {
 } // namespace
 
 void Window::ENABLESYSTEMMENU(bool on) {
-    setFrameFlag(frame(), Qt::WindowSystemMenuHint, on);
-    setFrameFlag(frame(), Qt::WindowCloseButtonHint, on);
+    // Without the customize hint the platform puts the system menu back on its own.
+    QWidget* f = frame();
+    const bool visible = f->isVisible();
+    Qt::WindowFlags flags = f->windowFlags();
+    flags.setFlag(Qt::CustomizeWindowHint, !on);
+    flags.setFlag(Qt::WindowTitleHint, true);
+    flags.setFlag(Qt::WindowSystemMenuHint, on);
+    flags.setFlag(Qt::WindowCloseButtonHint, on);
+    f->setWindowFlags(flags);
+    if (visible)
+        f->show();
 }
 
 void Window::setTOPMOST(bool on) {

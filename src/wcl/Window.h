@@ -63,6 +63,11 @@ private:
         return table;                                                                              \
     }
 
+// The library's coordinates count y upward from the bottom edge of the canvas (a window's
+// client area, the shell's MDI area, a tool bar). The rectangle in Qt's top-down pixels of a
+// place given by its bottom-left origin and size there.
+QRect bottomUpRect(const QWidget* canvas, const QPoint& origin, const QSize& size);
+
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -100,6 +105,8 @@ public:
     const QList<Control*>& controls() const { return controls_; }
     // Adds a control made in code; the window owns it with its widget.
     void addControl(Control* control);
+    // Destroys a control of this window (AXIT of a window with the picture frame).
+    void DESTROYCONTROL(const QString& label);
 
     // ---- Calling methods by name
     bool hasMethod(const QString& name) const;

@@ -118,6 +118,11 @@ TEST_F(Shell, EnableAndDisableActOnMenuItemAndToolButtonTogether) {
     EXPECT_FALSE(menu->ITEMENABLED(101));
     menu->ENABLEITEM(101);
     EXPECT_TRUE(item->isEnabled() && buttons[0]->isEnabled());
+    // The tool bar hides and shows again.
+    menu->TOOLBAROBJ()->HIDE();
+    EXPECT_TRUE(menu->TOOLBAROBJ()->widget()->isHidden());
+    menu->TOOLBAROBJ()->SHOW();
+    EXPECT_FALSE(menu->TOOLBAROBJ()->widget()->isHidden());
     // Item with no tool button, and a tool button's command reached by its button.
     menu->DISABLEITEM(102);
     EXPECT_FALSE(menu->barAction(102)->isEnabled());

@@ -104,6 +104,12 @@ TEST(DialogTemplate, WindowPlacesControlsInDialogUnitsAndAppliesStyles) {
     EXPECT_EQ(form->findControl("FIXEDTEXT1")->CAPTION(), "Are you sure ? ? ?");
     EXPECT_EQ(form->CAPTION(), "Test form");
     EXPECT_EQ(form->log.calls.mid(0, 2), (QStringList{"PREINIT", "POSTINIT"}));
+    // The picture-frame windows place a control on a hidden group box and destroy it later.
+    QPointer<QWidget> frameBox = form->findControl("FRAMEONLY")->asWidget();
+    form->DESTROYCONTROL("FRAMEONLY");
+    EXPECT_TRUE(frameBox.isNull());
+    EXPECT_EQ(form->findControl(108), nullptr);
+    form->DESTROYCONTROL("FRAMEONLY"); // a second time finds nothing
     delete form;
 }
 

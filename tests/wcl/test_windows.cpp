@@ -7,8 +7,13 @@
 #include "wcl/OtherControls.h"
 #include "wcl/Services.h"
 
+#include "wcl/ControlRegistry.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -111,8 +116,11 @@ TEST(Windows, ClosingADialogOverAPageExposesThePageExactlyOnce) {
     tabs->APPENDTAB("PAGE2", "F&uzzy", second);
     tabs->SELECTTAB("PAGE2");
     EXPECT_EQ(tabs->CURRENTTAB(), "PAGE2");
+    EXPECT_EQ(tabs->PAGE("PAGE1"), first);
     workspace->SHOW();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(workspace));
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(first->isVisible());
     QTest::qWait(50);
     settle();
     EXPECT_GE(second->exposes, 1) << "the shown page was not exposed after its first paint";
@@ -195,4 +203,104 @@ TEST(Services, DatesHaveFourDigitYearsInTheLocaleOrder) {
     }
     QLocale::setDefault(saved);
     takeDateFormat();
+}
+
+namespace {
+class FOCUSFORM : public wcltest::TESTFORM {
+    WCL_METHODS(FOCUSFORM)
+public:
+    using TESTFORM::TESTFORM;
+    QVariantList changes;
+    void FOCUSCHANGE(const Event& e) { changes.append(e.arg(0)); }
+};
+WCL_METHOD_TABLE(FOCUSFORM, TESTFORM, {"FOCUSCHANGE", &FOCUSFORM::FOCUSCHANGE})
+} // namespace
+
+TEST(Windows, FocusChangeAndTheHintAreaFollowTheFocusedControl) {
+    auto* shell = new wcltest::TESTSHELL;
+    shell->setSTATUSBARON(true);
+    shell->SHOW();
+    auto* form = new FOCUSFORM(shell);
+    form->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell));
+    form->findControl("LISTBOX1")->SETFOCUS();
+    QTest::qWait(20);
+    EXPECT_EQ(shell->STATUSBAROBJ()->HINT(), "Pick a term");
+    EXPECT_EQ(form->changes, QVariantList{true});
+    // Moving the focus within the window is no focus change of the window.
+    form->findControl("OKBUTTON")->SETFOCUS();
+    shell->mdiArea()->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(form->changes, (QVariantList{true, false}));
+    delete shell;
+}
+
+TEST(Windows, DialogsStayOverTheirOwnerAndFormCopyTakesTheSelection) {
+    auto* form = new wcltest::TESTFORM(nullptr);
+    form->SHOW();
+    auto* dialog = new wcltest::TESTMODELESS(form);
+    dialog->SHOW();
+    EXPECT_TRUE(dialog->isWindow());
+    EXPECT_EQ(dialog->parentWidget(), form); // the platform keeps it above its owner
+    EXPECT_TRUE(dialog->windowFlags() & Qt::Dialog);
+    dialog->setTOPMOST(true);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->ENABLESYSTEMMENU(false);
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowSystemMenuHint);
+    auto* edit = static_cast<QLineEdit*>(form->findControl("SINGLELINEEDIT1")->asWidget());
+    edit->setText("copy this part only");
+    edit->setSelection(5, 4);
+    form->activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->SEND("COPY");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "this");
+    delete form;
+}
+
+TEST(Services, RegistryCheckOpensOnlyRegisteredControlClasses) {
+    ControlRegistry::instance().add(
+        "Test.Registered", [](const ControlContext&) { return std::unique_ptr<HostedControl>(); });
+    struct Case {
+        const char* key;
+        bool opens;
+    };
+    const Case cases[] = {{"Software\\Classes\\Test.Registered", true},
+                          {"Software\\Classes\\Shell.Explorer.Missing", false},
+                          {"Software\\Classes\\", false},
+                          {"Test.Registered", false},
+                          {"Software\\Classes\\test.registered", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ControlRegistry::instance().canOpenClassKey(c.key), c.opens) << c.key;
+    ControlRegistry::instance().remove("Test.Registered");
+    EXPECT_FALSE(ControlRegistry::instance().canOpenClassKey("Software\\Classes\\Test.Registered"));
+}
+
+TEST(Services, PauseWaitsOneSecondAndApplicationExecRunsPendingEvents) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    APPLICATIONEXEC(1);
+    EXPECT_TRUE(ran);
+    QElapsedTimer clock;
+    clock.start();
+    PAUSE(1);
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 1500);
+}
+
+TEST(Windows, BottomUpPlacesBecomeTopDownRectangles) {
+    QWidget canvas;
+    canvas.resize(640, 600);
+    struct Case {
+        QPoint origin;
+        QSize size;
+        QRect expected;
+    };
+    // A window a third up a 600-pixel canvas, two thirds high: its top is 40 below the top.
+    const Case cases[] = {{{40, 160}, {625, 400}, {40, 40, 625, 400}},
+                          {{232, -122}, {280, 150}, {232, 572, 280, 150}}, // 28 above the bottom
+                          {{602, 10}, {32, 32}, {602, 558, 32, 32}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(bottomUpRect(&canvas, c.origin, c.size), c.expected);
 }
