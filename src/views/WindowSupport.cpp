@@ -70,11 +70,8 @@ void placeFacesPicture(wcl::Window& window) {
 }
 
 void destroyFacesPicture(wcl::Window& window) {
-    // The window owns its controls until it goes; the picture is emptied and taken off screen.
-    if (auto* picture = window.control<wcl::FIXEDBITMAP>(QStringLiteral("FIXEDBITMAP1"))) {
-        picture->clear();
-        picture->HIDE();
-    }
+    if (window.findControl(QStringLiteral("FIXEDBITMAP1")))
+        window.DESTROYCONTROL(QStringLiteral("FIXEDBITMAP1"));
 }
 
 bool openIfRegistered(const QString& className, wcl::Window* owner) {

@@ -112,11 +112,17 @@ TEST(LaunchWindow, EnterClosesItWithoutLaunching) {
     // A selection enables Launch; Enter still gives Cancel.
     pick(*w, QStringLiteral("LISTBOX1"), 1);
     EXPECT_TRUE(enabled(*w, QStringLiteral("PUSHBUTTON1"))) << "a selection enables Launch";
+    // AXIT takes the picture down once the window has closed.
+    bool pictureLeft = true;
+    QObject::connect(w, &wcl::Window::windowClosed, [&] {
+        pictureLeft = w->findControl(QStringLiteral("FIXEDBITMAP1")) != nullptr;
+    });
     auto* list = w->control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"));
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
     settle();
     EXPECT_TRUE(w.isNull() || w->isClosed());
+    EXPECT_FALSE(pictureLeft);
     EXPECT_TRUE(openWindows(QStringLiteral("PROBEYIELDALT")).isEmpty());
     EXPECT_EQ(app::state().openViewCount, 0);
 }
