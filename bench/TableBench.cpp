@@ -33,7 +33,8 @@ std::vector<FieldSpec> elementFields() {
 
 const std::filesystem::path& benchFolder() {
     static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvanth-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "corvanth-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
         std::atexit([] { std::filesystem::remove_all(benchFolder()); });
@@ -45,8 +46,10 @@ const std::filesystem::path& benchFolder() {
 void fillElement(Table& t, int n, std::mt19937& random) {
     t.write("ANN_NO", n % 10000);
     t.write("AI", n % 500 + 1);
-    t.write("FCM", "{\\rtf1\\ansi citation " + std::to_string(n) + " " + std::string(200 + n % 200, 'c') + "}");
-    t.write("OOP", "{\\rtf1\\ansi so what " + std::to_string(n) + " " + std::string(150 + n % 250, 'o') + "}");
+    t.write("FCM", "{\\rtf1\\ansi citation " + std::to_string(n) + " " +
+                       std::string(200 + n % 200, 'c') + "}");
+    t.write("OOP", "{\\rtf1\\ansi so what " + std::to_string(n) + " " +
+                       std::string(150 + n % 250, 'o') + "}");
     for (int i = 1; i <= 50; ++i)
         t.write("FARG_A" + std::to_string(i), random() % 7 == 0);
     for (int i = 1; i <= 9; ++i)
@@ -67,7 +70,8 @@ std::string elementTable(int records) {
             t->append();
             fillElement(*t, n, random);
         }
-        t->createIndex((benchFolder() / ("HALV" + std::to_string(records) + ".NTX")).string(), "ANN_NO");
+        t->createIndex((benchFolder() / ("HALV" + std::to_string(records) + ".NTX")).string(),
+                       "ANN_NO");
     }
     return path;
 }
@@ -85,7 +89,8 @@ void BM_FullScanEveryField(benchmark::State& state) {
             }
     }
     state.SetItemsProcessed(state.iterations() * t->recordCount());
-    state.counters["memo bytes per scan"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+    state.counters["memo bytes per scan"] =
+        static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FullScanEveryField)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -173,7 +178,13 @@ template <int (*Sync)(int)> void BM_BareWriteSync(benchmark::State& state) {
     ::close(fd);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK_TEMPLATE(BM_BareWriteSync, ::fdatasync)->Name("BM_BareWriteFdatasync")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_TEMPLATE(BM_BareWriteSync, ::fsync)->Name("BM_BareWriteFsync")->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_BareWriteSync, ::fdatasync)
+    ->Name("BM_BareWriteFdatasync")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK_TEMPLATE(BM_BareWriteSync, ::fsync)
+    ->Name("BM_BareWriteFsync")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
-}  // namespace
+} // namespace
