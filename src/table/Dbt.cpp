@@ -27,6 +27,14 @@ bool parseHeader(const unsigned char* image, std::size_t size, std::uint32_t& ne
         damage = {0, "the next free block is 0 (block 0 is the header)"};
         return false;
     }
+    // Memo blocks are written before the header names the next free block, so it never lies
+    // past the end of the file (the last block may be unpadded).
+    const std::uint64_t blocks = (size + kBlockSize - 1) / kBlockSize;
+    if (nextFree > blocks + 1) {
+        damage = {0, "the next free block " + std::to_string(nextFree) +
+                         " lies past the end of the file (" + std::to_string(size) + " bytes)"};
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Table engine, file layer for tests: the fault-injecting FileIO.
 #include "FaultyFileIO.h"
 
+#include <unistd.h>
+
 namespace corvanth::table {
 
 namespace {
@@ -67,6 +69,8 @@ private:
 bool FaultyFileIO::State::hit() {
     ++calls;
     if (failAt != 0 && calls == failAt) {
+        if (fault == FaultyFileIO::Fault::Exit)
+            ::_exit(FaultyFileIO::kExitStatus);
         fired = true;
         return true;
     }
@@ -98,6 +102,20 @@ std::unique_ptr<File> FaultyFileIO::open(const std::string& path, bool create, O
 
 std::string FaultyFileIO::findCaseInsensitive(const std::string& folder, const std::string& name) {
     return inner_->findCaseInsensitive(folder, name);
+}
+
+bool FaultyFileIO::rename(const std::string& from, const std::string& to, std::string& errorText) {
+    if (state_->hit() && state_->fault != Fault::DiskFull) {
+        errorText = "input/output error";
+        return false;
+    }
+    return inner_->rename(from, to, errorText);
+}
+
+bool FaultyFileIO::remove(const std::string& path) {
+    if (state_->hit() && state_->fault != Fault::DiskFull)
+        return false;
+    return inner_->remove(path);
 }
 
 } // namespace corvanth::table

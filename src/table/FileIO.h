@@ -32,6 +32,10 @@ public:
     // The name of an existing file in `folder` whose name equals `name` without regard to
     // case, or empty.
     virtual std::string findCaseInsensitive(const std::string& folder, const std::string& name) = 0;
+    // Gives the file `from` the name `to`, replacing what was there, in one step; a file that
+    // is open keeps its lock under the new name.
+    virtual bool rename(const std::string& from, const std::string& to, std::string& errorText) = 0;
+    virtual bool remove(const std::string& path) = 0;
 };
 
 std::shared_ptr<FileIO> defaultFileIO();

@@ -4,6 +4,7 @@
 #include "FileIO.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -96,6 +97,16 @@ public:
         result = OpenResult::Ok;
         return std::make_unique<PosixFile>(fd);
     }
+
+    bool rename(const std::string& from, const std::string& to, std::string& errorText) override {
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            errorText = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    bool remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
 
     std::string findCaseInsensitive(const std::string& folder, const std::string& name) override {
         DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());

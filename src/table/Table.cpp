@@ -23,8 +23,15 @@
 // an index compares it with the table and builds it again when it is out of step. A failed
 // write is undone where it overwrote committed bytes (the changed records and the header are
 // written back as they were), so a failed operation leaves the state before it.
-// Pack rewrites the records in place and is not safe against a kill midway (a copy would be
-// needed); it does undo itself on a failed write.
+// A changed record is rewritten whole by one write, so a kill leaves it old or new; a commit
+// that changed several existing records may be cut between two of them (the system commits
+// after every change, so its commits change one record).
+// Pack writes the packed table to a new file that replaces the table's file by a rename, so it
+// too leaves the table before or after it. Zap writes the record count 0 first, then cuts the
+// table and after it the memo file back.
+// The syncs make a returned commit survive a power loss too; within one file the order of the
+// writes of a commit cut short by a power loss is the file system's, and verify reports what
+// such a cut leaves (a record count ahead of its records shows as records of zero bytes).
 #include "Table.h"
 
 #include "Bytes.h"
@@ -115,7 +122,13 @@ std::vector<unsigned char> readAll(File& f, const std::string& path) {
     std::uint64_t size = 0;
     if (!f.size(size))
         failIo(path, 0, "find the size of", f);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::exception&) { // bad_alloc, length_error
+        fail(TableError::Kind::Io, path, 0,
+             "Could not read " + path + ": it is too large to hold in memory");
+    }
     std::size_t got = 0;
     if (size > 0 && !f.read(0, bytes.data(), bytes.size(), got))
         failIo(path, 0, "read", f);
@@ -708,18 +721,27 @@ public:
         }
         if (kept == count)
             return;
-        const std::uint32_t oldCount = count;
+        // The packed table is written whole to a new file, which then takes the table's name
+        // in one step: a kill leaves either table. The new file is locked from its creation,
+        // so the table is never free for another program meanwhile.
+        const std::string packPath = path + ".pack";
+        auto packFile = openFile(*io, packPath, true);
         try {
-            std::vector<unsigned char> records(packed.begin() + header.headerLength, packed.end());
-            records.push_back(dbf::kEndOfFile);
-            writeAt(*dbfFile, path, header.headerLength, records.data(), records.size());
-            writeHeaderCount(kept);
-            truncateFile(*dbfFile, path, packed.size() + 1);
-            syncFile(*dbfFile, path);
+            dbf::stampHeader(packed.data(), kept);
+            packed.push_back(dbf::kEndOfFile);
+            writeAt(*packFile, packPath, 0, packed.data(), packed.size());
+            packed.pop_back();
+            syncFile(*packFile, packPath);
+            std::string why;
+            if (!io->rename(packPath, path, why))
+                fail(TableError::Kind::Io, path, 0,
+                     "Could not replace " + path + " by its packed copy: " + why);
         } catch (Failure&) {
-            undoRecords(image, oldCount);
+            packFile.reset();
+            io->remove(packPath);
             throw;
         }
+        dbfFile = std::move(packFile);
         image = std::move(packed);
         count = diskCount = kept;
         afterRecordsReplaced();

@@ -5,6 +5,11 @@
 // Text is 8-bit as stored (the window library converts at the edges). Every failing operation
 // reports a TableError through the error hook (TableError.h) and, depending on the hook's
 // answer, retries, gives up with an empty result, or throws TableAbort.
+//
+// Durability: changes are made in memory at once and reach the files at commit (and at pack,
+// zap, index building and close), memo blocks first, then the records, then the header's record
+// count, then the index; each file is synced. A process killed at any moment leaves files that
+// open, verify and hold every record committed before the kill (Table.cpp gives the details).
 #pragma once
 
 #include "FieldValue.h"
@@ -58,7 +63,7 @@ public:
     void skip();
     bool eof() const;
     std::uint32_t recordCount() const;
-    void goTo(std::uint32_t recordNumber);        // 1-based
+    void goTo(std::uint32_t recordNumber);        // 1-based; outside 1..recordCount(): end of file
     std::uint32_t recordNumber() const;           // 0 at end of file
     bool isDeleted() const;
 
@@ -85,7 +90,9 @@ public:
 
     // Index. attachIndex takes the base name ("Morvel" finds MORVEL.NTX beside the table,
     // without regard to case). seek() positions on the first record whose key equals the key
-    // and returns true, or stands at end of file and returns false.
+    // and returns true, or stands at end of file and returns false (also for a key the field
+    // cannot hold exactly, such as 2.5 for an N 4 field). An index that is sound but out of step
+    // with its table (a change made without it) is built again when it is attached.
     void attachIndex(const std::string& baseName);
     void rebuildIndex();
     bool hasIndex() const;

@@ -1,10 +1,14 @@
-// Fault trials of the table engine: each operation runs with the Nth file call failing, for
-// N = 1, 2, ... until it runs through without reaching the fault. After every failed trial the
+// Fault trials of the table engine: each operation runs with the Nth file call failing (or, in
+// a child process, with the process ending there as if killed), for N = 1, 2, ... until it runs
+// through without reaching the fault. After every failed trial the
 // files, copied at once and again after the table is closed, must verify and hold the table
 // either as it was before the operation or as it is after it, never anything in between.
 #include "TableTestSupport.h"
 
 #include "table/FaultyFileIO.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvanth::table::test {
 namespace {
@@ -87,6 +91,49 @@ protected:
         EXPECT_EQ(indexAgreement(where.file("T.DBF")), "");
     }
 
+    // Runs the operation with call n failing; copies the files to `atOnce` before the table is
+    // closed. True when the fault was reached.
+    bool failInPlace(const TempDir& live, const TempDir& atOnce, const Operation& op,
+                     std::uint64_t n) const {
+        auto io = std::make_shared<FaultyFileIO>();
+        io->arm(n, GetParam());
+        RecordingHook hook(ErrorAnswer::Abort);
+        std::unique_ptr<Table> t;
+        try {
+            t = Table::open(live.file("T.DBF"), io);
+            t->attachIndex("T");
+            op.run(*t);
+        } catch (const TableAbort& e) {
+            EXPECT_TRUE(e.error.kind == TableError::Kind::Io) << e.error.message;
+            EXPECT_FALSE(e.error.operation.empty());
+        }
+        copyFolder(live, atOnce);
+        try {
+            t.reset(); // closing commits what is left, if it can
+        } catch (const TableAbort&) {
+        }
+        return io->fired();
+    }
+
+    // Runs the operation in a child process that ends at call n, as if killed there. True when
+    // the child was ended so.
+    static bool endInChild(const TempDir& live, const Operation& op, std::uint64_t n) {
+        const pid_t child = fork();
+        if (child == 0) {
+            auto io = std::make_shared<FaultyFileIO>();
+            io->arm(n, FaultyFileIO::Fault::Exit);
+            auto t = Table::open(live.file("T.DBF"), io);
+            t->attachIndex("T");
+            op.run(*t);
+            t->close();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        return WIFEXITED(status) && WEXITSTATUS(status) == FaultyFileIO::kExitStatus;
+    }
+
     void trials(const Operation& op) {
         std::vector<std::string> before, after;
         {
@@ -103,34 +150,17 @@ protected:
         }
         ASSERT_NE(before, after);
         int failedTrials = 0;
+        const bool inChild = GetParam() == FaultyFileIO::Fault::Exit;
         for (std::uint64_t n = 1;; ++n) {
             SCOPED_TRACE(std::string(op.name) + ", failing call " + std::to_string(n));
             TempDir live, atOnce;
             build(live);
-            auto io = std::make_shared<FaultyFileIO>();
-            io->arm(n, GetParam());
-            {
-                RecordingHook hook(ErrorAnswer::Abort);
-                std::unique_ptr<Table> t;
-                try {
-                    t = Table::open(live.file("T.DBF"), io);
-                    t->attachIndex("T");
-                    op.run(*t);
-                } catch (const TableAbort& e) {
-                    EXPECT_TRUE(e.error.kind == TableError::Kind::Io) << e.error.message;
-                    EXPECT_FALSE(e.error.operation.empty());
-                }
-                copyFolder(live, atOnce);
-                try {
-                    t.reset(); // closing commits what is left, if it can
-                } catch (const TableAbort&) {
-                }
-            }
-            if (!io->fired())
+            if (!(inChild ? endInChild(live, op, n) : failInPlace(live, atOnce, op, n)))
                 break;
             ++failedTrials;
-            expectBeforeOrAfter(atOnce, before, after, "right after the failure");
-            expectBeforeOrAfter(live, before, after, "after closing");
+            if (!inChild)
+                expectBeforeOrAfter(atOnce, before, after, "right after the failure");
+            expectBeforeOrAfter(live, before, after, inChild ? "after the end" : "after closing");
             if (HasFailure())
                 break;
             ASSERT_LT(n, 500u) << "the operation never ran through";
@@ -177,15 +207,18 @@ TEST_P(FaultTrials, IndexRebuild) {
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTrials,
                          ::testing::Values(FaultyFileIO::Fault::Fail,
                                            FaultyFileIO::Fault::ShortWrite,
-                                           FaultyFileIO::Fault::DiskFull),
+                                           FaultyFileIO::Fault::DiskFull,
+                                           FaultyFileIO::Fault::Exit),
                          [](const auto& info) {
                              switch (info.param) {
                              case FaultyFileIO::Fault::Fail:
                                  return std::string("FailedCall");
                              case FaultyFileIO::Fault::ShortWrite:
                                  return std::string("ShortWrite");
-                             default:
+                             case FaultyFileIO::Fault::DiskFull:
                                  return std::string("DiskFull");
+                             default:
+                                 return std::string("EndOfProcess");
                              }
                          });
 

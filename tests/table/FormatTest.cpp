@@ -268,15 +268,34 @@ TEST_F(DamagedFiles, DamagedRecordsAndMemosAreFoundByVerifyAndOnRead) {
     EXPECT_EQ(t->readText("FCM"), "memo 8") << "the other records read on";
 }
 
-TEST_F(DamagedFiles, MemoWithoutEndMark) {
-    auto memo = fileBytes(dir.file("T.DBT"));
-    memo.resize(512 + 3); // block 1 cut before its end mark
-    writeBytes(dir.file("T.DBT"), memo);
-    const auto problems = verifyTable(dir.file("T.DBF"));
-    ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems[0].file, dir.file("T.DBT"));
-    EXPECT_EQ(problems[0].offset, 512u);
-    EXPECT_NE(problems[0].what.find("no end mark"), std::string::npos);
+TEST_F(DamagedFiles, MemoFilesThatDisagreeWithThemselves) {
+    const std::vector<Damaging> cases = {
+        {"memo cut before its end mark", "T.DBT",
+         [](auto& b) {
+             b.resize(512 + 3);
+             put32(b.data(), 2); // the header agrees with the cut file
+             return 512;
+         },
+         "no end mark"},
+        {"next free block past the end", "T.DBT",
+         [](auto& b) {
+             put32(b.data(), 100000);
+             return 0;
+         },
+         "past the end"},
+    };
+    const auto memo = fileBytes(dir.file("T.DBT"));
+    for (const Damaging& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bytes = memo;
+        const std::uint64_t offset = c.damage(bytes);
+        writeBytes(dir.file("T.DBT"), bytes);
+        const auto problems = verifyTable(dir.file("T.DBF"));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems[0].file, dir.file("T.DBT"));
+        EXPECT_EQ(problems[0].offset, offset);
+        EXPECT_NE(problems[0].what.find(c.says), std::string::npos) << problems[0].what;
+    }
 }
 
 TEST_F(DamagedFiles, IndexesAreReportedWithFileAndOffset) {
@@ -369,6 +388,27 @@ TEST_F(DamagedFiles, IndexesAreReportedWithFileAndOffset) {
         ASSERT_EQ(problems.size(), 1u) << problemsText(problems);
         EXPECT_EQ(problems[0].offset, offset);
     }
+}
+
+TEST_F(DamagedFiles, IndexOutOfStepWithItsTableIsReportedByVerify) {
+    auto t = Table::open(dir.file("T.DBF"));
+    appendRow(*t, {999, "unindexed", false, ""});
+    t.reset();
+    EXPECT_EQ(problemsText(verifyIndex(dir.file("T.NTX"))), "") << "as a tree it is sound";
+    auto problems = verifyIndex(dir.file("T.NTX"), dir.file("T.DBF"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(
+        problems[0].what.find("holds 300 keys, but " + dir.file("T.DBF") + " has 301 records"),
+        std::string::npos)
+        << problems[0].what;
+
+    writeBytes(dir.file("T.DBF"), table);
+    auto bytes = table;
+    bytes[recordAt(5) + 1 + 3] = '0'; // ANN_NO of record 5 changes from 5 to 0, unindexed
+    writeBytes(dir.file("T.DBF"), bytes);
+    problems = verifyIndex(dir.file("T.NTX"), dir.file("T.DBF"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].what.find("disagrees with"), std::string::npos) << problems[0].what;
 }
 
 TEST_F(DamagedFiles, UnfinishedAppendIsCutOffWhenOpened) {

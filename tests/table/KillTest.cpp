@@ -3,9 +3,12 @@
 // there afterwards, the files must verify, and the index must find every row.
 #include "TableTestSupport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <random>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +34,36 @@ std::string memoFor(int n) {
     }
 }
 
+// Starts a child running `body` (which writes ints to the pipe it is given and never returns),
+// lets it run until its first report and a random while longer, kills it, and gives every int
+// it reported, in order.
+std::vector<int> runAndKill(const std::function<void(int)>& body, std::mt19937& random) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        body(fds[1]);
+        _exit(5);
+    }
+    close(fds[1]);
+    std::vector<int> reports;
+    int n = 0;
+    // The first report makes every round progress; the kill comes at a random moment after it.
+    if (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
+        reports.push_back(n);
+    usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+    while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
+        reports.push_back(n);
+    close(fds[0]);
+    return reports;
+}
+
 TEST(KillTest, CommittedRowsSurviveAKillAtAnyMoment) {
     TempDir dir;
     const std::string path = dir.file("K.DBF");
@@ -40,28 +73,9 @@ TEST(KillTest, CommittedRowsSurviveAKillAtAnyMoment) {
     constexpr int kRounds = 100;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            appendForever(path, fds[1]);
-        }
-        close(fds[1]);
-        // Wait for the first commit so that every round makes progress, then a while longer.
-        int n = 0;
-        ASSERT_EQ(read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));
-        lastCommitted = n;
-        usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status))
-            << "the child ended by itself with " << WEXITSTATUS(status);
-        while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
-            lastCommitted = n;
-        close(fds[0]);
+        const auto reports = runAndKill([&](int out) { appendForever(path, out); }, random);
+        ASSERT_FALSE(reports.empty());
+        lastCommitted = reports.back();
 
         ASSERT_EQ(problemsText(verifyTable(path)), "");
         ASSERT_EQ(problemsText(verifyIndex(dir.file("K.NTX"))), "");
@@ -85,6 +99,75 @@ TEST(KillTest, CommittedRowsSurviveAKillAtAnyMoment) {
     }
     EXPECT_GT(lastCommitted, kRounds);
     RecordProperty("rows", lastCommitted);
+}
+
+// The child of the pack test: appends rows numbered on from the largest number there; after
+// every third row it deletes the row before it and packs. Reports n after the commit of row n
+// and -n after the pack that removed row n - 1.
+[[noreturn]] void appendDeleteAndPack(const std::string& path, int pipeOut) {
+    auto t = Table::open(path);
+    if (!t)
+        _exit(3);
+    t->attachIndex("P");
+    int n = 0;
+    if (t->recordCount() > 0) {
+        t->goTo(t->recordCount());
+        n = static_cast<int>(t->readNumber("ANN_NO"));
+    }
+    for (++n;; ++n) {
+        appendRow(*t, {n, "row " + std::to_string(n), false, memoFor(n)});
+        t->commit();
+        if (write(pipeOut, &n, sizeof n) != sizeof n)
+            _exit(4);
+        if (n % 3 == 0) {
+            t->goTo(t->recordCount() - 1);
+            t->deleteRecord();
+            t->pack();
+            const int packed = -n;
+            if (write(pipeOut, &packed, sizeof packed) != sizeof packed)
+                _exit(4);
+        }
+    }
+}
+
+TEST(KillTest, PackLeavesTheTableBeforeOrAfterIt) {
+    TempDir dir;
+    const std::string path = dir.file("P.DBF");
+    makeRowTable(path, {})->createIndex(dir.file("P.NTX"), "ANN_NO");
+    std::mt19937 random(42);
+    int lastCommitted = 0;
+    std::set<int> packs; // n of every pack that returned
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int n : runAndKill([&](int out) { appendDeleteAndPack(path, out); }, random)) {
+            if (n > 0)
+                lastCommitted = n;
+            else
+                packs.insert(-n);
+        }
+
+        ASSERT_EQ(problemsText(verifyTable(path)), "");
+        ASSERT_EQ(problemsText(verifyIndex(dir.file("P.NTX"))), "");
+        auto t = Table::open(path);
+        ASSERT_NE(t, nullptr);
+        std::vector<int> numbers;
+        for (std::uint32_t r = 1; r <= t->recordCount(); ++r) {
+            t->goTo(r);
+            const Row row = readRow(*t);
+            ASSERT_EQ(row.memo, memoFor(row.number));
+            ASSERT_TRUE(numbers.empty() || row.number > numbers.back())
+                << "no row twice, none out of order";
+            numbers.push_back(row.number);
+        }
+        for (int k = 1; k <= lastCommitted; ++k) {
+            const bool present = std::binary_search(numbers.begin(), numbers.end(), k);
+            if (k % 3 != 2)
+                ASSERT_TRUE(present) << "committed row " << k << " is missing";
+            else if (packs.count(k + 1))
+                ASSERT_FALSE(present) << "row " << k << " was packed away";
+        }
+    }
+    EXPECT_GT(packs.size(), 30u);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // tables the tests build.
 #include "TableTestSupport.h"
 
+#include "table/FaultyFileIO.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -312,6 +314,15 @@ TEST_F(TableTest, TablesNamedLikeMemoOrIndexFilesOpenByFullName) {
         << "a table X.DBT cannot have memo fields: the memo file would be itself";
     ASSERT_EQ(hook.errors.size(), 1u);
     EXPECT_EQ(hook.errors[0].kind, TableError::Kind::Usage);
+    // One made elsewhere is refused when opened, and nothing is written to it.
+    makeRowTable(dir.file("OTHER.DBF"), {{1, "a", false, "memo"}});
+    std::filesystem::rename(dir.file("OTHER.DBF"), dir.file("SELF.DBT"));
+    const auto before = fileBytes(dir.file("SELF.DBT"));
+    EXPECT_EQ(Table::open(dir.file("SELF.DBT")), nullptr);
+    ASSERT_EQ(hook.errors.size(), 2u);
+    EXPECT_EQ(hook.errors[1].kind, TableError::Kind::Damaged);
+    EXPECT_NE(hook.errors[1].message.find("would be the table itself"), std::string::npos);
+    EXPECT_EQ(fileBytes(dir.file("SELF.DBT")), before);
 }
 
 TEST_F(TableTest, MissingFilesAreReported) {
@@ -376,6 +387,29 @@ TEST_F(TableTest, RetryRunsTheOperationAgain) {
     EXPECT_EQ(calls, 1);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->readText("NAME"), "a           ");
+}
+
+TEST_F(TableTest, RetryAfterAFailedWriteCommitsTheChange) {
+    makeRowTable(dir.file("ROWS.DBF"), {{1, "a", false, "m"}});
+    auto io = std::make_shared<FaultyFileIO>();
+    auto t = Table::open(dir.file("ROWS.DBF"), io);
+    appendRow(*t, {2, "b", true, "second"});
+    std::vector<TableError> seen;
+    setErrorHook([&](const TableError& e) {
+        seen.push_back(e);
+        return ErrorAnswer::Retry;
+    });
+    io->arm(2); // the commit's second file call: the table's records
+    t->commit();
+    setErrorHook({});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, TableError::Kind::Io);
+    EXPECT_TRUE(seen[0].canRetry);
+    EXPECT_EQ(seen[0].operation, "commit");
+    EXPECT_NE(seen[0].message.find("ROWS.D"), std::string::npos) << seen[0].message;
+    t->close();
+    t = Table::open(dir.file("ROWS.DBF"));
+    EXPECT_EQ(allRows(*t), (std::vector<Row>{{1, "a", false, "m"}, {2, "b", true, "second"}}));
 }
 
 // --- the index -------------------------------------------------------------------------------

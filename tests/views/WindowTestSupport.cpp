@@ -2,7 +2,7 @@
 #include "WindowTestSupport.h"
 
 #include "app/CommandIds.h"
-#include "views/RegisterWindows.h"
+#include "views/Register.h"
 #include "views/WindowSupport.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ExposeScheduler.h"

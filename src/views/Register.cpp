@@ -1,5 +1,5 @@
 // Probe views, window side: registration of the probe-view window classes.
-#include "RegisterWindows.h"
+#include "Register.h"
 
 #include "DRUMEVIEW.h"
 #include "PROBEYIELDALT.h"

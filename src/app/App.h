@@ -1,0 +1,79 @@
+// Application frame: the application object APP and its start-up. START opens the nine tables
+// into the program-wide state (ProgramState.h), loads the lists the rest of the system reads,
+// attaches or rebuilds the indexes, creates the shell window with its menu, opens the welcome
+// window on first use, checks for the web-browser control and runs the message loop.
+//
+// A table that is missing, held by another program or damaged stops start-up with one notice
+// naming the file and the working folder; nothing has been written to any table then.
+#pragma once
+
+#include "TableLayouts.h"
+
+#include "table/FileIO.h"
+#include "table/Table.h"
+#include "table/TableError.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace corvanth::app {
+
+class APP {
+public:
+    // `folder` is the working folder that holds the tables; `io` the engine's file layer.
+    explicit APP(std::filesystem::path folder = std::filesystem::current_path(),
+                 std::shared_ptr<table::FileIO> io = table::defaultFileIO());
+    ~APP();
+    APP(const APP&) = delete;
+    APP& operator=(const APP&) = delete;
+
+    // The whole start-up; returns when the program is to end, with its exit code.
+    int START();
+
+    void GETMETAPHORS();
+    void SETINDEXES();
+    void LOADURLS();
+    void INITIALIZE();
+
+    // Steps 1 to 8 of start-up: the tables and the lists. On a table that fails to open or
+    // read, the tables opened so far are closed and the failure is returned; nothing is shown.
+    std::optional<table::TableError> openKnowledgeBase();
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // The notice start-up shows for a table that fails: names the file and the working folder.
+    static QString tableFailureText(const table::TableError& error,
+                                    const std::filesystem::path& folder);
+
+private:
+    void openInto(KbTable t);
+    void loadSettings();
+    void openKnowledgeTables();
+    void loadProbeTerms();
+
+    std::filesystem::path folder_;
+    std::shared_ptr<table::FileIO> io_;
+};
+
+// The program-wide table object of a table.
+std::unique_ptr<table::Table>& tableObject(KbTable t);
+
+// TRUE when the class key "Software\Classes\" + className can be opened (the key is released
+// at once).
+bool __CHECKOCX(const QString& className);
+
+// The seven tables that stay open until exit, closed in the order the exit command closes them:
+// QUIST.DBF, QUIST.DBT, QUIST.NTX, MORVEL.DBT, MORVEL.DBF, HALVOREN.DBF, TESK.DBF.
+void closeExitTables();
+// Every table still open, the exit tables in that order first, then the probe terms and the
+// settings. Used at the program's end and by the error handler's abort.
+void closeAllTables();
+
+// Routes the table engine's error reports to the window library's error handler.
+void connectTableErrors();
+
+} // namespace corvanth::app

@@ -1,0 +1,32 @@
+// Application frame: the "Faces" frame.
+#include "FacesFrame.h"
+
+#include "wcl/OtherControls.h"
+#include "wcl/Window.h"
+
+#include <QWidget>
+
+namespace corvanth::app {
+
+namespace {
+const QString kFrame = QStringLiteral("FRAMEONLY");
+const QString kPicture = QStringLiteral("FIXEDBITMAP1");
+} // namespace
+
+void placeFacesPicture(wcl::Window& window) {
+    wcl::Control* frame = window.findControl(kFrame);
+    wcl::Control* picture = window.findControl(kPicture);
+    if (!frame || !picture)
+        return;
+    picture->asWidget()->setGeometry(frame->asWidget()->geometry());
+    frame->HIDE();
+}
+
+void destroyFacesPicture(wcl::Window& window) {
+    if (auto* picture = window.control<wcl::FIXEDBITMAP>(kPicture)) {
+        picture->clear();
+        picture->HIDE();
+    }
+}
+
+} // namespace corvanth::app

@@ -1,0 +1,53 @@
+// Application frame: the welcome window.
+#include "Hello.h"
+
+#include "FacesFrame.h"
+#include "ProgramState.h"
+#include "TableLayouts.h"
+#include "TextRules.h"
+
+#include "wcl/Services.h"
+
+namespace corvanth::app {
+
+WCL_METHOD_TABLE(HELLO, DATADIALOG, {"PUSHBUTTON1", &HELLO::PUSHBUTTON1}, {"TIMER", &HELLO::TIMER})
+
+HELLO::HELLO(wcl::Window* owner) : DATADIALOG(owner) {
+    INIT(QStringLiteral("Hello"));
+    ICON(QStringLiteral("DARKBLUE"));
+}
+
+// "Continue": from now on start-up no longer shows the window (SettingsList keeps the old
+// item 5 until the next start).
+void HELLO::PUSHBUTTON1() {
+    Table& settings = *state().drumeDbt;
+    settings.goTo(5);
+    settings.write(field::ART, std::string(WelcomeMarker));
+    settings.commit();
+    ENDWINDOW();
+}
+
+void HELLO::POSTINIT() {
+    ENABLESYSTEMMENU(false);
+    placeFacesPicture(*this);
+}
+
+void HELLO::AXIT() {
+    destroyFacesPicture(*this);
+}
+
+int HELLO::SHOW() {
+    const int result = DATADIALOG::SHOW();
+    setTOPMOST(true);
+    REGISTERTIMER(3, true);
+    wcl::APPLICATIONEXEC(1);
+    // Start-up goes on only after this pause; nothing reacts meanwhile.
+    wcl::PAUSE(1);
+    return result;
+}
+
+void HELLO::TIMER() {
+    DESTROY();
+}
+
+} // namespace corvanth::app

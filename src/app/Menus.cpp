@@ -1,0 +1,62 @@
+// Application frame: the building of MAINMENU and BROWSERMENU.
+#include "Menus.h"
+
+#include "CommandIds.h"
+#include "ProgramState.h"
+
+namespace corvanth::app {
+
+namespace {
+QString text(const char* s) {
+    return QString::fromUtf8(s);
+}
+} // namespace
+
+MAINMENU::MAINMENU(wcl::Window* owner) : MENU(owner) {
+    LOAD(QStringLiteral("MainMenu"));
+    build(mainMenuItems(), 1, mainToolBar(), std::make_unique<MAINMENU_ACCELERATOR>(),
+          mainInitiallyDisabled());
+}
+
+void MAINMENU::build(const std::vector<MenuItemData>& items, int toolBarStyle,
+                     const std::vector<ToolButtonData>& buttons,
+                     std::unique_ptr<wcl::ACCELERATOR> keys,
+                     const std::vector<std::uint16_t>& disabled) {
+    for (const MenuItemData& item : items) {
+        const wcl::HYPERLABEL label{
+            text(item.event), text(item.caption), text(item.description), {}};
+        if (item.popup >= 0)
+            REGISTERPOPUP(item.popup, item.id, label);
+        else
+            REGISTERITEM(item.id, label);
+    }
+    AUTOUPDATE(1);
+    auto bar = std::make_unique<wcl::TOOLBAR>(toolBarStyle);
+    for (const ToolButtonData& b : buttons)
+        bar->APPENDITEM(b.image, b.id, text(b.toolTip),
+                        toolBarStyle == 2 ? text(b.caption) : QString());
+    setTOOLBAR(std::move(bar));
+    setACCELERATOR(std::move(keys));
+    for (std::uint16_t id : disabled)
+        DISABLEITEM(id);
+}
+
+// Everything MAINMENU built stays; the browser commands, tool bar and keys come on top.
+BROWSERMENU::BROWSERMENU(wcl::Window* owner) : MAINMENU(owner) {
+    build(browserCommands(), 2, browserToolBar(), std::make_unique<BROWSERMENU_ACCELERATOR>(),
+          browserInitiallyDisabled());
+}
+
+void applyHistoryRule(wcl::MENU& menu) {
+    const ProgramState& s = state();
+    const bool rows = (s.morvelDbt && s.morvelDbt->recordCount() > 0) ||
+                      (s.quistNtx && s.quistNtx->recordCount() > 0);
+    for (std::uint16_t id : {cmd::PurgeHistory, cmd::OpenHistory}) {
+        if (rows)
+            menu.ENABLEITEM(id);
+        else
+            menu.DISABLEITEM(id);
+    }
+}
+
+} // namespace corvanth::app

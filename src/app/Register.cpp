@@ -1,0 +1,14 @@
+// Application frame: registration of its window classes.
+#include "Register.h"
+
+#include "HelpAbout.h"
+
+#include "wcl/WindowClasses.h"
+
+namespace corvanth::app {
+
+void registerWindowClasses() {
+    wcl::WindowClasses::add<_HELPABOUT>(QStringLiteral("_HELPABOUT"), wcl::WindowKind::Modeless);
+}
+
+} // namespace corvanth::app

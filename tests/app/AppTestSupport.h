@@ -1,0 +1,87 @@
+// Tests of the application frame: what several test files share: answering message boxes,
+// running start-up until the shell is shown, snapshots of a folder's files, and a file layer
+// that records the order in which table files are closed.
+#pragma once
+
+#include "table/FileIO.h"
+#include "wcl/DialogTemplate.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvanth::app {
+class APP;
+class VELK_SHELLWINDOW;
+} // namespace corvanth::app
+
+namespace corvanth::wcl {
+struct UiHook;
+}
+
+namespace corvanth::apptest {
+
+struct Box {
+    QString title;
+    QString text;
+    int type = 0;
+    bool owned = false;
+};
+
+// Answers every message box with `answer` (6 Yes, 7 No, 1 OK) and keeps what was asked; the
+// previous answers come back when it goes.
+class BoxRecorder {
+public:
+    explicit BoxRecorder(int answer = 1);
+    ~BoxRecorder();
+    void setAnswer(int answer) { answer_ = answer; }
+    const std::vector<Box>& boxes() const { return boxes_; }
+
+private:
+    int answer_;
+    std::vector<Box> boxes_;
+    std::shared_ptr<wcl::UiHook> previous_;
+};
+
+// Whether "Shell.Explorer" is registered while it lives.
+class BrowserControlPresence {
+public:
+    explicit BrowserControlPresence(bool present);
+    ~BrowserControlPresence();
+};
+
+// Runs START; once the shell window is shown, `whenShown` runs inside the message loop, and the
+// shell is then closed with the quit question answered Yes (unless `whenShown` closed it).
+int startAndThen(app::APP& app, const std::function<void(app::VELK_SHELLWINDOW&)>& whenShown);
+
+// Name -> bytes of every file in a folder.
+std::map<std::string, std::string> snapshot(const std::string& folder);
+
+// The real file layer, logging the base name of every file as it is closed.
+class ClosingLog : public table::FileIO {
+public:
+    std::unique_ptr<table::File> open(const std::string& path, bool create, OpenResult& result,
+                                      std::string& errorText) override;
+    std::string findCaseInsensitive(const std::string& folder, const std::string& name) override;
+    bool rename(const std::string& from, const std::string& to, std::string& errorText) override {
+        return real_->rename(from, to, errorText);
+    }
+    bool remove(const std::string& path) override { return real_->remove(path); }
+    std::vector<std::string> closed; // in order; the same name once, at its first close
+
+private:
+    std::shared_ptr<table::FileIO> real_ = table::defaultFileIO();
+};
+
+// An empty template of that name and size, for the small window classes the tests make.
+wcl::DialogTemplate emptyTemplate(const char* name, int width, int height);
+
+// The top-level windows of a class that are open.
+int openWindows(const QString& className);
+
+} // namespace corvanth::apptest

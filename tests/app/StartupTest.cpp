@@ -1,0 +1,413 @@
+// Tests of start-up: the text rules, the lists loaded from the tables, the index rebuild, the
+// tables that fail to open, and the end without the web-browser control.
+#include "AppTestSupport.h"
+
+#include "app/App.h"
+#include "app/ProgramState.h"
+#include "app/Shell.h"
+#include "app/TextRules.h"
+#include "support/FixtureKb.h"
+#include "table/Table.h"
+#include "wcl/ErrorHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace corvanth::apptest {
+namespace {
+
+using app::state;
+using support::FixtureKb;
+
+TEST(TextRules, MarkersKeepTheirConstraints) {
+    const std::string_view markers[] = {app::WelcomeMarker, app::IndexRebuildMarker,
+                                        app::IndexBuiltMarker};
+    for (auto a : markers) {
+        EXPECT_LE(a.size(), 160u);
+        EXPECT_EQ(app::trimRight(a), a) << "a marker with trailing blanks could never match";
+        for (auto b : markers)
+            if (a != b)
+                EXPECT_FALSE(app::textMatches(a, b)) << a << " begins with " << b;
+    }
+}
+
+TEST(TextRules, SettingItemsMatchByPrefixWithoutTrailingBlanks) {
+    struct Case {
+        std::string item;
+        std::string marker;
+        bool matches;
+    } cases[] = {
+        {"", "MARK", false},
+        {std::string(160, ' '), "MARK", false},
+        {"MARK", "MARK", true},
+        {"MARK" + std::string(156, ' '), "MARK", true},
+        {"MARKED and more", "MARK", true},
+        {"MAR", "MARK", false},
+        {"mark", "MARK", false},
+        {" MARK", "MARK", false},
+        {"Reserved", "Reserved", true},
+        {"Reserved for a later mode   ", "Reserved", true},
+        {"   ", "", true},
+        {"x", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::settingMatches(c.item, c.marker), c.matches) << '"' << c.item << '"';
+}
+
+TEST(TextRules, NumbersAreReadAndNarrowedTo16Bits) {
+    struct Case {
+        std::string text;
+        std::uint16_t value;
+    } cases[] = {{"7", 7},      {"  42", 42},     {"12abc", 12}, {"", 0},
+                 {"abc", 0},    {"65535", 65535}, {"65536", 0},  {"70000", 4464},
+                 {"-1", 65535}, {"3.9", 3},       {"+5", 5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(app::narrow16(app::numericValue(c.text)), c.value) << '"' << c.text << '"';
+}
+
+TEST(TextRules, LinkEntriesSplitAtTheFirstBar) {
+    struct Case {
+        std::string entry, description, address;
+    } cases[] = {
+        {"Style guide | http://127.0.0.1/style   ", "Style guide ", "http://127.0.0.1/style"},
+        {"A | b | c", "A ", "b | c"},
+        {"|  x", "", " x"},
+        {"no bar here  ", "", "o bar here"},
+        {"Ends with bar |", "Ends with bar ", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const app::LinkParts p = app::splitLinkEntry(c.entry);
+        EXPECT_EQ(p.description, c.description) << c.entry;
+        EXPECT_EQ(p.address, c.address) << c.entry;
+    }
+}
+
+// Start-up's table part on a fixture, failing the test on a table error.
+void openOrFail(FixtureKb& kb) {
+    kb.write();
+    app::APP application(kb.folder());
+    const auto failure = application.openKnowledgeBase();
+    ASSERT_FALSE(failure) << failure->message;
+}
+
+TEST(Startup, MetaphorListSkipsReservedItemsAndKeepsBlankOnes) {
+    FixtureKb kb;
+    kb.setting(21, "Irony | 7");
+    kb.setting(22, "Reserved");
+    kb.setting(23, "Reserved, later a mode | 9");
+    kb.setting(24, "");
+    kb.setting(25, "Chiasmus | 70001");
+    kb.setting(26, "Parable|3"); // the number is read from two characters after the bar
+    kb.setting(27, "  Reserved | 4");
+    kb.setting(28, "no bar");
+    openOrFail(kb);
+    const std::vector<std::pair<std::string, std::uint16_t>> expected{
+        {"Irony", 7},  {"", 0},           {"Chiasmus", 70001 - 65536},
+        {"Parabl", 0}, {"  Reserved", 4}, {"", 0}};
+    ASSERT_EQ(state().metaphors.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(state().metaphors[i].name, expected[i].first) << i;
+        EXPECT_EQ(state().metaphors[i].number, expected[i].second) << i;
+    }
+}
+
+TEST(Startup, SettingsAreKeptAsStored) {
+    FixtureKb kb;
+    kb.setting(6, "Sample edition");
+    kb.setting(20, "last");
+    openOrFail(kb);
+    ASSERT_EQ(state().settings.size(), 20u);
+    EXPECT_EQ(state().settings[5], "Sample edition" + std::string(160 - 14, ' '));
+    EXPECT_EQ(app::trimRight(state().settings[19]), "last");
+}
+
+TEST(Startup, ProbeTermListKeepsTrailingBlanksAndItsKeyLists) {
+    FixtureKb kb;
+    kb.term("metaphor (figure)", 12, 1, 2);
+    kb.term(" ", 0, 0, 0);
+    kb.term("chiasmus", 65537, 301, 302);
+    openOrFail(kb);
+    const auto& terms = state().probeTerms;
+    ASSERT_EQ(terms.size(), 3u);
+    EXPECT_EQ(terms[0].term, "metaphor (figure)" + std::string(46 - 17, ' '));
+    EXPECT_EQ(terms[0].number, 12);
+    EXPECT_EQ(terms[2].number, 1); // 65537 narrowed
+    EXPECT_EQ(terms[1].term, std::string(46, ' '));
+    EXPECT_EQ(state().focusedKeys, (std::vector<std::uint16_t>{1, 0, 301}));
+    EXPECT_EQ(state().fuzzyKeys, (std::vector<std::uint16_t>{2, 0, 302}));
+    // DRUME.DBF is read once and closed; the other eight stay open.
+    EXPECT_FALSE(state().drumeDbf);
+    for (const auto* t :
+         {&state().drumeDbt, &state().quistDbf, &state().quistDbt, &state().quistNtx,
+          &state().morvelDbf, &state().morvelDbt, &state().halvorenDbf, &state().teskDbf})
+        EXPECT_TRUE(*t && (*t)->isOpen());
+    EXPECT_TRUE(state().morvelDbf->hasIndex());
+    EXPECT_TRUE(state().halvorenDbf->hasIndex());
+    EXPECT_TRUE(state().teskDbf->hasIndex());
+}
+
+TEST(Startup, BookmarkListHoldsTheUsersLinksThenTheGeneralOnes) {
+    FixtureKb kb;
+    kb.link("Element link | http://127.0.0.1/e5", 5);
+    kb.link("General one | http://127.0.0.1/g1", 0);
+    kb.userLink("Mine | http://127.0.0.1/mine");
+    kb.link("General two | http://127.0.0.1/g2", 0);
+    kb.userLink("Also mine | http://127.0.0.1/also");
+    openOrFail(kb);
+    EXPECT_EQ(state().bookmarkDescriptions,
+              (std::vector<std::string>{"Mine ", "Also mine ", "General one ", "General two "}));
+    EXPECT_EQ(state().bookmarkAddresses,
+              (std::vector<std::string>{"http://127.0.0.1/mine", "http://127.0.0.1/also",
+                                        "http://127.0.0.1/g1", "http://127.0.0.1/g2"}));
+}
+
+TEST(Startup, BookmarkListIsEmptyWithoutUserOrGeneralLinks) {
+    FixtureKb kb;
+    kb.link("Element link | http://127.0.0.1/e5", 5);
+    openOrFail(kb);
+    EXPECT_TRUE(state().bookmarkDescriptions.empty());
+    EXPECT_TRUE(state().bookmarkAddresses.empty());
+}
+
+// The version counter of an index file, raised each time the file is written.
+int indexVersion(const FixtureKb& kb, const char* file) {
+    const std::string bytes = snapshot(kb.folder()).at(file);
+    return static_cast<unsigned char>(bytes.at(2)) | static_cast<unsigned char>(bytes.at(3)) << 8;
+}
+
+std::string settingsRecord(const FixtureKb& kb, std::uint32_t record) {
+    auto t = table::Table::open(kb.path("DRUME.DBT"));
+    t->goTo(record);
+    return app::trimRight(t->readText("ART"));
+}
+
+TEST(Startup, RebuildMarkerRebuildsTheIndexesOnceThenTheyAreOnlyAttached) {
+    FixtureKb kb;
+    kb.morvel(1, {5});
+    kb.element(5).citation("c");
+    kb.setting(2, std::string(app::IndexRebuildMarker) + "   ");
+    kb.write();
+    const char* indexes[] = {"MORVEL.NTX", "HALVOREN.NTX", "TESK.NTX"};
+    std::map<std::string, int> versions;
+    for (const char* f : indexes)
+        versions[f] = indexVersion(kb, f);
+    {
+        app::APP first(kb.folder());
+        ASSERT_FALSE(first.openKnowledgeBase());
+        EXPECT_TRUE(state().morvelDbf->seek(1));
+        // The run keeps the item it read; the table holds the new marker.
+        EXPECT_TRUE(app::settingMatches(state().settings[1], app::IndexRebuildMarker));
+        app::closeAllTables();
+    }
+    EXPECT_EQ(settingsRecord(kb, 2), app::IndexBuiltMarker);
+    for (const char* f : indexes)
+        EXPECT_EQ(indexVersion(kb, f), versions[f] + 1) << f << " was not rebuilt";
+
+    const auto before = snapshot(kb.folder());
+    app::APP second(kb.folder());
+    ASSERT_FALSE(second.openKnowledgeBase());
+    EXPECT_TRUE(state().morvelDbf->seek(1));
+    app::closeAllTables();
+    EXPECT_EQ(snapshot(kb.folder()), before) << "the second start only attaches";
+}
+
+TEST(Startup, WithoutTheRebuildMarkerNothingIsWritten) {
+    FixtureKb kb;
+    kb.morvel(1, {5});
+    kb.setting(2, std::string(app::IndexBuiltMarker));
+    kb.write();
+    const auto before = snapshot(kb.folder());
+    app::APP application(kb.folder());
+    ASSERT_FALSE(application.openKnowledgeBase());
+    app::closeAllTables();
+    EXPECT_EQ(snapshot(kb.folder()), before);
+}
+
+// A table that cannot be opened: one stop notice naming the file and the working folder, the
+// end of start-up, and no file changed.
+struct Failing {
+    const char* file;
+    enum { Missing, Damaged, InUse } how;
+    const char* says;
+};
+
+class StartupFailure : public testing::TestWithParam<Failing> {};
+
+TEST_P(StartupFailure, OneNoticeNamesFileAndFolderAndNothingIsWritten) {
+    const Failing f = GetParam();
+    FixtureKb kb;
+    kb.term("word", 1, 1, 2);
+    kb.setting(2, std::string(app::IndexRebuildMarker));
+    kb.write();
+    std::unique_ptr<table::Table> holder;
+    switch (f.how) {
+    case Failing::Missing:
+        std::filesystem::remove(kb.path(f.file));
+        break;
+    case Failing::Damaged: {
+        std::ofstream out(kb.path(f.file), std::ios::binary | std::ios::trunc);
+        out << "not a table";
+        break;
+    }
+    case Failing::InUse:
+        holder = table::Table::open(kb.path(f.file));
+        break;
+    }
+    const auto before = snapshot(kb.folder());
+
+    BoxRecorder boxes(1);
+    BrowserControlPresence control(true);
+    app::APP application(kb.folder());
+    EXPECT_NE(application.START(), 0);
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const Box& box = boxes.boxes()[0];
+    EXPECT_EQ(box.type, 16);
+    EXPECT_FALSE(box.owned);
+    EXPECT_TRUE(box.text.contains(QString::fromLatin1(f.file), Qt::CaseInsensitive))
+        << box.text.toStdString();
+    EXPECT_TRUE(
+        box.text.contains(QString::fromStdString(std::filesystem::absolute(kb.folder()).string())))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QString::fromLatin1(f.says))) << box.text.toStdString();
+    EXPECT_EQ(app::shell(), nullptr);
+    EXPECT_EQ(openWindows("VELK_SHELLWINDOW"), 0);
+    EXPECT_EQ(openWindows("HELLO"), 0);
+    EXPECT_FALSE(state().drumeDbt);
+    EXPECT_FALSE(state().teskDbf);
+    holder.reset();
+    EXPECT_EQ(snapshot(kb.folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, StartupFailure,
+                         testing::Values(Failing{"DRUME.DBT", Failing::Missing, "is missing"},
+                                         Failing{"QUIST.NTX", Failing::Missing, "is missing"},
+                                         Failing{"TESK.DBF", Failing::Missing, "is missing"},
+                                         Failing{"HALVOREN.NTX", Failing::Missing, "is missing"},
+                                         Failing{"MORVEL.DBF", Failing::Damaged, "is damaged"},
+                                         Failing{"DRUME.DBF", Failing::Damaged, "is damaged"},
+                                         Failing{"QUIST.DBT", Failing::InUse,
+                                                 "in use by another program"}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             name.erase(name.find('.'), 1);
+                             return name + std::to_string(info.index);
+                         });
+
+TEST(Startup, WithoutTheBrowserControlTheStopNoticeEndsTheProgram) {
+    FixtureKb kb;
+    kb.probeHistory("word | 1/1/2026");
+    kb.setting(2, std::string(app::IndexRebuildMarker));
+    kb.setting(5, std::string(app::WelcomeMarker));
+    kb.write();
+    const auto before = snapshot(kb.folder());
+
+    BoxRecorder boxes(1);
+    BrowserControlPresence control(false);
+    app::APP application(kb.folder());
+    EXPECT_NE(application.START(), 0);
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Message");
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Corvanth requires the Internet Explorer 3.0 ActiveX Control!");
+    EXPECT_EQ(boxes.boxes()[0].type, 16);
+    EXPECT_FALSE(boxes.boxes()[0].owned);
+    EXPECT_EQ(openWindows("VELK_SHELLWINDOW"), 0);
+    for (const auto* t :
+         {&state().drumeDbt, &state().quistDbf, &state().morvelDbt, &state().teskDbf})
+        EXPECT_FALSE(*t) << "every table is closed";
+
+    // Only the rebuild wrote: the three index files and the settings record 2.
+    EXPECT_EQ(settingsRecord(kb, 2), app::IndexBuiltMarker);
+    auto after = snapshot(kb.folder());
+    auto unchanged = before;
+    for (const char* written : {"MORVEL.NTX", "HALVOREN.NTX", "TESK.NTX", "DRUME.DBT"}) {
+        after.erase(written);
+        unchanged.erase(written);
+    }
+    EXPECT_EQ(after, unchanged);
+}
+
+// Errors of the table engine after start-up go to the window library's error handler.
+class TableErrors : public testing::Test {
+protected:
+    void TearDown() override {
+        wcl::setErrorHandler({});
+        table::setErrorHook({});
+    }
+};
+
+TEST_F(TableErrors, ReachTheErrorHandlerWhoseIgnoreGivesAnEmptyResult) {
+    FixtureKb kb;
+    kb.link("General | http://127.0.0.1/g", 0);
+    kb.open();
+    app::connectTableErrors();
+    std::vector<wcl::ErrorReport> reports;
+    wcl::setErrorHandler([&](const wcl::ErrorReport& r) {
+        reports.push_back(r);
+        return wcl::ErrorAnswer::Ignore;
+    });
+    EXPECT_EQ(app::trimRight(state().quistDbf->readText("NOSUCHFIELD")), "");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].description.contains("NOSUCHFIELD"))
+        << reports[0].description.toStdString();
+    EXPECT_EQ(reports[0].severity, wcl::ErrorReport::Severity::Error);
+    // The table is still usable.
+    state().quistDbf->goTop();
+    EXPECT_EQ(app::splitLinkEntry(state().quistDbf->readText("BOOK_URL")).address,
+              "http://127.0.0.1/g");
+}
+
+TEST_F(TableErrors, AbortClosesTheTablesAndEndsTheProgram) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            FixtureKb kb;
+            kb.open();
+            app::connectTableErrors();
+            wcl::addAbortAction([] {
+                std::fputs(state().quistDbf || state().drumeDbt ? "tables open\n"
+                                                                : "tables closed\n",
+                           stderr);
+            });
+            wcl::setErrorHandler([](const wcl::ErrorReport&) { return wcl::ErrorAnswer::Abort; });
+            state().quistDbf->readText("NOSUCHFIELD");
+            std::fputs("went on\n", stderr);
+        },
+        testing::ExitedWithCode(wcl::kAbortExitCode), "tables closed");
+}
+
+TEST(Startup, ASettingsTableOfFewerThanTwentyRecordsIsReported) {
+    FixtureKb kb;
+    kb.write();
+    {
+        auto settings = table::Table::open(kb.path("DRUME.DBT"));
+        settings->goTo(20);
+        settings->deleteRecord();
+        settings->pack();
+        settings->commit();
+    }
+    std::vector<wcl::ErrorReport> reports;
+    wcl::setErrorHandler([&](const wcl::ErrorReport& r) {
+        reports.push_back(r);
+        return wcl::ErrorAnswer::Ignore;
+    });
+    BrowserControlPresence control(true);
+    app::APP application(kb.folder());
+    bool shown = false;
+    startAndThen(application, [&](app::VELK_SHELLWINDOW&) { shown = true; });
+    wcl::setErrorHandler({});
+    table::setErrorHook({});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].description.contains("DRUME.DBT"));
+    EXPECT_TRUE(reports[0].description.contains("19 records"));
+    EXPECT_TRUE(shown) << "ignored, start-up goes on";
+}
+
+} // namespace
+} // namespace corvanth::apptest
