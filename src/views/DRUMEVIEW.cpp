@@ -3,6 +3,7 @@
 
 #include "PROBEYIELDALT.h"
 #include "WindowSupport.h"
+#include "app/FacesFrame.h"
 #include "app/ProgramState.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
@@ -58,7 +59,7 @@ void DRUMEVIEW::fillWindow() {
 
 void DRUMEVIEW::POSTINIT() {
     fillWindow();
-    placeFacesPicture(*this);
+    app::placeFacesPicture(*this);
     shellPointer(wcl::POINTER_DEFAULT);
 }
 

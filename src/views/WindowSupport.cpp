@@ -60,15 +60,7 @@ QString shown(std::string_view stored) {
     return rtf::fromCp1252(stored);
 }
 
-void placeFacesPicture(wcl::Window& window) {
-    wcl::Control* frame = window.findControl(QStringLiteral("FRAMEONLY"));
-    wcl::Control* picture = window.findControl(QStringLiteral("FIXEDBITMAP1"));
-    if (!frame || !picture)
-        return;
-    picture->asWidget()->setGeometry(frame->asWidget()->geometry());
-    frame->HIDE();
-}
-
+// The picture goes with its control: the window is discarded, and nothing shows it again.
 void destroyFacesPicture(wcl::Window& window) {
     if (window.findControl(QStringLiteral("FIXEDBITMAP1")))
         window.DESTROYCONTROL(QStringLiteral("FIXEDBITMAP1"));

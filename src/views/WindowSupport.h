@@ -31,9 +31,8 @@ void applyMenuChanges(const std::vector<MenuChange>& changes);
 // Stored 8-bit text as the widgets show it.
 QString shown(std::string_view stored);
 
-// The "Faces" frame: the picture FIXEDBITMAP1 takes the place of the hidden group box
-// FRAMEONLY (POSTINIT); AXIT takes the picture down.
-void placeFacesPicture(wcl::Window& window);
+// The "Faces" frame's AXIT: destroys the picture control FIXEDBITMAP1 when the window has one.
+// (POSTINIT places the picture with app::placeFacesPicture.)
 void destroyFacesPicture(wcl::Window& window);
 
 // Opens a window of that class with `owner` when the class is registered; false otherwise.

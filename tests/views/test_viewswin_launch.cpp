@@ -13,6 +13,7 @@
 #include "wcl/OtherControls.h"
 #include "wcl/Services.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QMdiArea>
 #include <QTest>
@@ -99,9 +100,27 @@ TEST(LaunchWindow, BuiltAsItsTemplateGivesIt) {
     EXPECT_FALSE(picture->pixmap().isNull());
     EXPECT_EQ(ui.shell().POINTERKIND(), wcl::POINTER_DEFAULT) << "the busy pointer is back";
 
-    // The help file has both topics the window names.
-    for (const char* topic : {"New_Probe", "Probe_List"})
-        EXPECT_FALSE(wcl::HelpWindow::topicText(QStringLiteral("Velk1"), topic).isEmpty()) << topic;
+    // F1 shows the help topic of the focused control, else the window's, from "Velk1".
+    struct HelpCase {
+        QWidget* focus;
+        const char* topic;
+    };
+    for (const HelpCase& c :
+         {HelpCase{list, "Probe_List"},
+          HelpCase{w->findControl(QStringLiteral("PUSHBUTTON2"))->asWidget(), "New_Probe"}}) {
+        c.focus->setFocus();
+        w->showHelp();
+        wcl::HelpWindow* help = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* h = qobject_cast<wcl::HelpWindow*>(top); h && h->isVisible())
+                help = h;
+        }
+        ASSERT_NE(help, nullptr) << c.topic;
+        EXPECT_EQ(help->topic(), c.topic);
+        EXPECT_EQ(help->shownText(), wcl::HelpWindow::topicText(QStringLiteral("Velk1"), c.topic));
+        EXPECT_FALSE(help->shownText().isEmpty());
+        help->close();
+    }
 }
 
 TEST(LaunchWindow, EnterClosesItWithoutLaunching) {
