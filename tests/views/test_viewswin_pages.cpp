@@ -231,6 +231,8 @@ TEST(SkipTo, EntriesCarryTheirPadsAndNumbers) {
     EXPECT_EQ(list->GETITEM(10), " 10  | " + QString::fromStdString(titles[9]));
     EXPECT_EQ(list->CURRENTITEMNO(), 0) << "nothing selected";
     EXPECT_TRUE(w->CAPTION().isEmpty());
+    EXPECT_FALSE(w->frame()->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(v.workspace->frame()->windowFlags().testFlag(Qt::WindowSystemMenuHint));
     EXPECT_EQ(list->palette().color(QPalette::Text), wcl::PREDEFINEDCOLOR(1));
 }
 
