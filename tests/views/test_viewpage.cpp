@@ -1,5 +1,6 @@
 // The page model: set-up, navigation and its enabling rule, publishing, the repaint hand-overs,
 // the metaphor box and button, and the clipboard text.
+#include "ViewSizeCases.h"
 #include "ViewTestKb.h"
 
 #include "views/PlainText.h"
@@ -43,20 +44,6 @@ std::string navigation(const PageButtons& b) {
     return s;
 }
 
-struct Step {
-    const char* press; // "first", "previous", "next", "last"
-    int member;
-    const char* buttons;
-};
-struct SizeCase {
-    int n;
-    const char* atSetup;
-    std::vector<Step> steps;
-};
-void PrintTo(const SizeCase& c, std::ostream* os) {
-    *os << c.n << " members";
-}
-
 class ViewSizes : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(ViewSizes, NavigationFollowsThePositionRule) {
@@ -82,37 +69,17 @@ TEST_P(ViewSizes, NavigationFollowsThePositionRule) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, ViewSizes,
-    testing::Values(
-        SizeCase{1, "-----", {{"next", 1, "-----"}, {"last", 1, "-----"}}},
-        // Two members: First and Last alternate; Next and Previous keep the rule.
-        SizeCase{2,
-                 "--NL-",
-                 {{"next", 2, "FP---"},
-                  {"previous", 1, "--NL-"},
-                  {"last", 2, "F----"},
-                  {"first", 1, "---L-"},
-                  {"last", 2, "F----"},
-                  {"previous", 2, "F----"} /* disabled: nothing happens */}},
-        SizeCase{3,
-                 "--NL-",
-                 {{"next", 2, "FPNL-"},
-                  {"next", 3, "FP---"},
-                  {"first", 1, "--NL-"},
-                  {"last", 3, "FP---"},
-                  {"previous", 2, "FPNL-"},
-                  {"previous", 1, "--NL-"}}},
-        SizeCase{
-            4, "--NLS", {{"last", 4, "FP--S"}, {"previous", 3, "FPNLS"}, {"first", 1, "--NLS"}}},
-        SizeCase{17,
-                 "--NLS",
-                 {{"next", 2, "FPNLS"},
-                  {"last", 17, "FP--S"},
-                  {"next", 17, "FP--S"},
-                  {"previous", 16, "FPNLS"},
-                  {"first", 1, "--NLS"},
-                  {"previous", 1, "--NLS"}}}));
+// The empty view has a test of its own below.
+std::vector<SizeCase> nonEmptySizes() {
+    std::vector<SizeCase> cases;
+    for (const SizeCase& c : viewSizeCases()) {
+        if (c.n > 0)
+            cases.push_back(c);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ViewSizes, testing::ValuesIn(nonEmptySizes()));
 
 TEST(ViewPage, EmptyViewDisablesEverything) {
     FixtureKb kb;

@@ -1,0 +1,105 @@
+// Probe views, window side: the probe-launch window.
+#include "DRUMEVIEW.h"
+
+#include "PROBEYIELDALT.h"
+#include "WindowSupport.h"
+#include "app/FacesFrame.h"
+#include "app/ProgramState.h"
+#include "wcl/ButtonControls.h"
+#include "wcl/ListControls.h"
+#include "wcl/ShellWindow.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStringList>
+
+namespace corvanth::views {
+
+WCL_METHOD_TABLE(DRUMEVIEW, DATADIALOG, {"POSTINIT", &DRUMEVIEW::POSTINIT},
+                 {"LISTBOXSELECT", &DRUMEVIEW::LISTBOXSELECT}, {"PREINIT", &DRUMEVIEW::PREINIT},
+                 {"PUSHBUTTON2", &DRUMEVIEW::PUSHBUTTON2}, {"AXIT", &DRUMEVIEW::AXIT},
+                 {"PUSHBUTTON1", &DRUMEVIEW::PUSHBUTTON1},
+                 {"LISTBOXCLICK", &DRUMEVIEW::LISTBOXCLICK})
+
+DRUMEVIEW::DRUMEVIEW(wcl::Window* owner) : DATADIALOG(owner) {
+    INIT(QStringLiteral("DrumeView"));
+}
+
+void DRUMEVIEW::PREINIT() {
+    shellPointer(wcl::POINTER_BUSY);
+}
+
+void DRUMEVIEW::fillWindow() {
+    auto* list = control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"));
+    list->setHyperLabel({QStringLiteral("LISTBOX1"), QStringLiteral("Probe the Trellide system"),
+                         QStringLiteral("Display of available probe terms"),
+                         QStringLiteral("Probe_List")});
+    QStringList terms;
+    for (const app::ProbeTermRow& row : app::state().probeTerms)
+        terms.append(shown(row.term));
+    list->FILLUSING(terms);
+    list->TEXTCOLOR(wcl::PREDEFINEDCOLOR(1));
+    list->BACKGROUND(wcl::PREDEFINEDCOLOR(7));
+
+    setCAPTION(QStringLiteral("Probe the Trellide system"));
+    setHYPERLABEL({QStringLiteral("DRUMEVIEW"), QStringLiteral("Probe the Trellide system"),
+                   QStringLiteral("Select a term and press Launch Probe"),
+                   QStringLiteral("New_Probe")});
+    ICON(QStringLiteral("DARKBLUE"));
+    HELPDISPLAY(QStringLiteral("Velk1"));
+
+    // Enter gives the default button, "&Cancel", wherever the focus is in the window.
+    auto* cancel = control<wcl::PUSHBUTTON>(QStringLiteral("PUSHBUTTON2"));
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, cancel, &QPushButton::click);
+    }
+}
+
+void DRUMEVIEW::POSTINIT() {
+    fillWindow();
+    app::placeFacesPicture(*this);
+    shellPointer(wcl::POINTER_DEFAULT);
+}
+
+void DRUMEVIEW::LISTBOXSELECT(const wcl::Event&) {
+    control<wcl::PUSHBUTTON>(QStringLiteral("PUSHBUTTON1"))->ENABLE();
+}
+
+void DRUMEVIEW::PUSHBUTTON2() {
+    ENDWINDOW();
+}
+
+void DRUMEVIEW::AXIT() {
+    destroyFacesPicture(*this);
+}
+
+void DRUMEVIEW::PUSHBUTTON1() {
+    launch(control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"))->CURRENTITEMNO());
+}
+
+void DRUMEVIEW::LISTBOXCLICK(const wcl::Event&) {
+    launch(control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"))->CURRENTITEMNO());
+}
+
+void DRUMEVIEW::launch(int itemNo) {
+    auto& s = app::state();
+    if (itemNo < 1 || itemNo > static_cast<int>(s.probeTerms.size()))
+        return;
+    const app::ProbeTermRow& row = s.probeTerms[static_cast<std::size_t>(itemNo - 1)];
+    std::string term = row.term;
+    term.erase(term.find_last_not_of(' ') + 1);
+    s.probeSelection.term = term;
+    s.probeSelection.focusedKey = static_cast<std::int16_t>(row.focusedKey);
+    s.probeSelection.fuzzyKey = static_cast<std::int16_t>(row.fuzzyKey);
+
+    shellStatusText(QStringLiteral(" "));
+    repaintShell();
+    wcl::Window* owner = OWNER();
+    ENDWINDOW();
+    auto* workspace = new PROBEYIELDALT(owner);
+    workspace->SHOW();
+}
+
+} // namespace corvanth::views

@@ -1,0 +1,254 @@
+// Probe views, window side: the view page window shared by the two twin pages.
+#include "ViewPageWindow.h"
+
+#include "WindowSupport.h"
+#include "rtf/RtfReader.h"
+#include "wcl/ButtonControls.h"
+#include "wcl/ListControls.h"
+#include "wcl/OtherControls.h"
+#include "wcl/Services.h"
+#include "wcl/ShellWindow.h"
+#include "wcl/TextControls.h"
+#include "wcl/WindowClasses.h"
+
+#include <QByteArray>
+#include <QTextDocument>
+#include <algorithm>
+#include <utility>
+
+namespace corvanth::views {
+
+WCL_METHOD_TABLE(ViewPageWindow, DATAWINDOW, {"PREINIT", &ViewPageWindow::PREINIT},
+                 {"POSTINIT", &ViewPageWindow::POSTINIT},
+                 {"BUTTON_FIRST", &ViewPageWindow::BUTTON_FIRST},
+                 {"BUTTON_PREVIOUS", &ViewPageWindow::BUTTON_PREVIOUS},
+                 {"BUTTON_NEXT", &ViewPageWindow::BUTTON_NEXT},
+                 {"BUTTON_LAST", &ViewPageWindow::BUTTON_LAST},
+                 {"VIEWSET", &ViewPageWindow::VIEWSET},
+                 {"PREDICTRELATA", &ViewPageWindow::PREDICTRELATA},
+                 {"EXPOSE", &ViewPageWindow::EXPOSE}, {"FOCUSCHANGE", &ViewPageWindow::FOCUSCHANGE},
+                 {"WHICHMETAPHORS2", &ViewPageWindow::WHICHMETAPHORS2},
+                 {"LISTBOXSELECT", &ViewPageWindow::LISTBOXSELECT},
+                 {"CLIPBOARDBUTTON", &ViewPageWindow::CLIPBOARDBUTTON},
+                 {"SOWHATBUTTON", &ViewPageWindow::SOWHATBUTTON},
+                 {"TRANSFERBUTTON", &ViewPageWindow::TRANSFERBUTTON},
+                 {"WHATELSEBUTTON", &ViewPageWindow::WHATELSEBUTTON},
+                 {"RELATABUTTON", &ViewPageWindow::RELATABUTTON},
+                 {"METAPHORBUTTON", &ViewPageWindow::METAPHORBUTTON},
+                 {"SKIPTOBUTTON", &ViewPageWindow::SKIPTOBUTTON},
+                 {"BROWSERBUTTON", &ViewPageWindow::BROWSERBUTTON})
+
+ViewPageWindow::ViewPageWindow(wcl::Window* owner, const PageFamily& family)
+    : DATAWINDOW(owner), family_(family), page_(family.family) {}
+
+wcl::COMBOBOX* ViewPageWindow::metaphorBox() const {
+    return control<wcl::COMBOBOX>(QString::fromLatin1(family_.metaphorBox));
+}
+
+wcl::RICHEDIT* ViewPageWindow::citationField() const {
+    return control<wcl::RICHEDIT>(QString::fromLatin1(family_.citationField));
+}
+
+wcl::RICHEDIT* ViewPageWindow::sourceField() const {
+    return control<wcl::RICHEDIT>(QString::fromLatin1(family_.sourceField));
+}
+
+// The builder runs before the page has any control.
+void ViewPageWindow::PREINIT() {
+    page_.build();
+}
+
+void ViewPageWindow::POSTINIT() {
+    // The rest of building: the metaphor box from the builder's metaphors, no caption.
+    wcl::COMBOBOX* box = metaphorBox();
+    // The template's height is that of the box with its list dropped down; closed, the box is
+    // one line high, and the list shows as many entries as that height holds.
+    const int dropped = box->height();
+    box->resize(box->width(), box->sizeHint().height());
+    box->setMaxVisibleItems(std::max(1, dropped / std::max(1, box->sizeHint().height())));
+    box->TEXTCOLOR(wcl::PREDEFINEDCOLOR(1));
+    box->BACKGROUND(wcl::PREDEFINEDCOLOR(7));
+    WHICHMETAPHORS2();
+    setCAPTION(QString());
+
+    for (wcl::RICHEDIT* field : {citationField(), sourceField()}) {
+        field->ALIGNMENT(1);
+        field->SETOPTION(wcl::RICHEDIT::AUTOVSCROLL);
+        field->SETOPTION(wcl::RICHEDIT::READONLY);
+    }
+    page_.postInit();
+    control<wcl::SINGLELINEEDIT>(QStringLiteral("SINGLELINEEDIT1"))
+        ->setTEXTVALUE(shown(page_.viewTitle()));
+    showMember();
+    applyButtons();
+    if (page_.family() == Family::Fuzzy)
+        shellPointer(wcl::POINTER_DEFAULT);
+}
+
+namespace {
+
+// Reads the stored text into a document of its own and then hands that to the field: filled in
+// place, every piece the reader adds would lay out the field's whole document again, which
+// makes a long citation take milliseconds instead of microseconds.
+void showRichText(wcl::RICHEDIT& field, const std::string& stored) {
+    QTextDocument* previous = field.document();
+    auto* document = new QTextDocument(&field);
+    document->setDefaultFont(previous->defaultFont());
+    document->setDocumentMargin(previous->documentMargin());
+    rtf::fillDocument(*document, QByteArray::fromStdString(stored));
+    // The field deletes the document it made itself when it takes another; ours we delete.
+    const bool ours = previous->parent() == &field;
+    field.setDocument(document);
+    if (ours)
+        delete previous;
+}
+
+} // namespace
+
+void ViewPageWindow::showMember() {
+    const MemberDisplay d = page_.display();
+    if (d.citationIsPlain) {
+        citationField()->setPlainText(shown(d.citation));
+        sourceField()->setPlainText(shown(d.source));
+    } else {
+        showRichText(*citationField(), d.citation);
+        showRichText(*sourceField(), d.source);
+    }
+    control<wcl::SINGLELINEEDIT>(QStringLiteral("SINGLELINEEDIT2"))
+        ->setTEXTVALUE(shown(d.position));
+}
+
+void ViewPageWindow::applyButtons() {
+    const PageButtons& b = page_.buttons();
+    const std::pair<const char*, bool> states[] = {
+        {"BUTTON_FIRST", b.first},        {"BUTTON_PREVIOUS", b.previous},
+        {"BUTTON_NEXT", b.next},          {"BUTTON_LAST", b.last},
+        {"SKIPTOBUTTON", b.skipTo},       {"METAPHORBUTTON", b.metaphor},
+        {"RELATABUTTON", b.relata},       {"SOWHATBUTTON", b.soWhat},
+        {"CLIPBOARDBUTTON", b.clipboard}, {"TRANSFERBUTTON", b.transfer},
+        {"WHATELSEBUTTON", b.whatElse},   {"BROWSERBUTTON", b.browser}};
+    for (const auto& [label, on] : states) {
+        if (auto* button = control<wcl::PUSHBUTTON>(QString::fromLatin1(label)))
+            button->setEnabled(on);
+    }
+}
+
+// After a move: the new member's metaphors, the member itself, the focus in the box.
+void ViewPageWindow::afterMove() {
+    WHICHMETAPHORS2();
+    showMember();
+    metaphorBox()->SETFOCUS();
+    applyButtons();
+}
+
+void ViewPageWindow::BUTTON_FIRST() {
+    page_.first();
+    afterMove();
+}
+
+void ViewPageWindow::BUTTON_PREVIOUS() {
+    page_.previous();
+    afterMove();
+}
+
+void ViewPageWindow::BUTTON_NEXT() {
+    page_.next();
+    afterMove();
+}
+
+void ViewPageWindow::BUTTON_LAST() {
+    page_.last();
+    afterMove();
+}
+
+void ViewPageWindow::VIEWSET() {
+    page_.viewSet();
+    applyButtons();
+}
+
+void ViewPageWindow::PREDICTRELATA() {
+    applyButtons();
+}
+
+void ViewPageWindow::EXPOSE() {
+    if (page_.expose())
+        afterMove();
+    else
+        applyButtons();
+}
+
+void ViewPageWindow::FOCUSCHANGE(const wcl::Event&) {
+    VIEWSET();
+}
+
+void ViewPageWindow::WHICHMETAPHORS2() {
+    // Each entry carries its place in the page's list, so a pick maps to its own number
+    // whatever place the sorted box gives it.
+    wcl::ListItems items;
+    const auto& entries = page_.metaphorBoxEntries();
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        items.append({shown(entries[k].name), static_cast<int>(k + 1)});
+    wcl::COMBOBOX* box = metaphorBox();
+    box->FILLUSING(items);
+    box->setCURRENTITEMNO(0);
+}
+
+void ViewPageWindow::LISTBOXSELECT(const wcl::Event&) {
+    wcl::COMBOBOX* box = metaphorBox();
+    page_.listBoxSelect(box->CURRENTITEMNO() > 0 ? box->VALUE().toInt() : 0);
+    applyButtons();
+}
+
+void ViewPageWindow::CLIPBOARDBUTTON() {
+    wcl::CLIPBOARD clipboard;
+    clipboard.CLEAR();
+    clipboard.INSERT(shown(page_.clipboardButton()));
+    wcl::TEXTBOX(this, QString::fromUtf8(kClipboardNoticeTitle), QStringLiteral(" "), 0).SHOW();
+}
+
+void ViewPageWindow::open(const char* className) {
+    openIfRegistered(QString::fromLatin1(className), OWNER());
+}
+
+void ViewPageWindow::SOWHATBUTTON() {
+    page_.soWhatButton();
+    applyButtons();
+    open(family_.soWhatWindow);
+}
+
+void ViewPageWindow::TRANSFERBUTTON() {
+    page_.transferButton();
+    applyButtons();
+    open(family_.transferWindow);
+}
+
+void ViewPageWindow::WHATELSEBUTTON() {
+    page_.whatElseButton();
+    open(family_.whatElseWindow);
+}
+
+void ViewPageWindow::RELATABUTTON() {
+    page_.relataButton();
+    // The Relata window puts the default pointer back once built; without one nothing would.
+    const QString name = QString::fromLatin1(family_.relataWindow);
+    if (!wcl::WindowClasses::contains(name))
+        return;
+    shellPointer(wcl::POINTER_BUSY);
+    openIfRegistered(name, OWNER());
+}
+
+void ViewPageWindow::METAPHORBUTTON() {
+    if (page_.metaphorButton())
+        open(family_.metaphorWindow);
+}
+
+void ViewPageWindow::SKIPTOBUTTON() {
+    page_.skipToButton();
+    open(family_.skipToWindow);
+}
+
+void ViewPageWindow::BROWSERBUTTON() {
+    open(family_.contextWindow);
+}
+
+} // namespace corvanth::views
