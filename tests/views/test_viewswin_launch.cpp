@@ -82,10 +82,12 @@ TEST(LaunchWindow, BuiltAsItsTemplateGivesIt) {
         SCOPED_TRACE(c.label);
         wcl::Control* control = w->findControl(QString::fromLatin1(c.label));
         ASSERT_NE(control, nullptr);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(control->TEXTVALUE(), c.text);
-        if (c.tip)
+        }
+        if (c.tip) {
             EXPECT_EQ(control->asWidget()->toolTip(), c.tip);
+        }
         EXPECT_EQ(control->ENABLED(), c.enabled);
     }
     EXPECT_TRUE(w->control<wcl::PUSHBUTTON>(QStringLiteral("PUSHBUTTON2"))->isDefault());

@@ -101,8 +101,9 @@ TEST_P(PageSizes, TheRealButtonsFollowThePositionRule) {
         EXPECT_EQ(page.sourceField()->toPlainText(),
                   QStringLiteral("Source %1").arg(100 + s.member));
         EXPECT_FALSE(enabled(page, QStringLiteral("METAPHORBUTTON")));
-        if (pressed)
+        if (pressed) {
             EXPECT_TRUE(page.metaphorBox()->hasFocus()) << "the focus goes to the metaphor box";
+        }
         const auto f = app::index(family);
         EXPECT_EQ(app::state().viewSlots[f][0].currentMember, s.member) << "published";
     }
@@ -176,8 +177,9 @@ TEST(Pages, TheTwinTemplatesCarryTheirOwnNumbersAndTexts) {
         EXPECT_EQ(f->NAME(), c.focusedLabel);
         EXPECT_EQ(z->NAME(), c.fuzzyLabel);
         EXPECT_EQ(f->asWidget()->toolTip().isEmpty(), false);
-        if (QString::fromLatin1(c.focusedLabel) != "SINGLELINEEDIT1")
+        if (QString::fromLatin1(c.focusedLabel) != "SINGLELINEEDIT1") {
             EXPECT_EQ(f->asWidget()->toolTip(), z->asWidget()->toolTip());
+        }
     }
     // The differences the twins have.
     EXPECT_EQ(text(focused, QStringLiteral("SKIPTOBUTTON")), "S&kip to . . .");
