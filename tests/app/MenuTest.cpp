@@ -203,8 +203,9 @@ void expectToolBar(const wcl::MENU& menu, int style, const std::vector<Button>& 
         }
         EXPECT_EQ(bar->actions(b.id), QList<QAction*>{a});
         EXPECT_EQ(a->toolTip(), u(b.toolTip));
-        if (style == 2)
+        if (style == 2) {
             EXPECT_EQ(a->text(), u(b.caption));
+        }
         EXPECT_EQ(a->icon().pixmap(24).toImage(),
                   QIcon(wcl::stockImage(b.image)).pixmap(24).toImage());
         EXPECT_EQ(a->isEnabled(), menu.ITEMENABLED(b.id)) << "a button shows its command's state";
@@ -226,8 +227,9 @@ TEST(Menus, MainMenuHoldsEveryItemButtonAndKey) {
     expectItems(menu, kMainItems);
     expectBarLayout(menu);
     for (const Item& item : kMainItems)
-        if (item.id != 0 && item.popup < 0)
+        if (item.id != 0 && item.popup < 0) {
             EXPECT_EQ(menu.barAction(item.id)->isEnabled(), item.enabled) << item.id;
+        }
     expectToolBar(menu, 1, kMainToolBar);
     expectKeys(menu, kMainKeys);
 }

@@ -29,8 +29,9 @@ TEST(TextRules, MarkersKeepTheirConstraints) {
         EXPECT_LE(a.size(), 160u);
         EXPECT_EQ(app::trimRight(a), a) << "a marker with trailing blanks could never match";
         for (auto b : markers)
-            if (a != b)
+            if (a != b) {
                 EXPECT_FALSE(app::textMatches(a, b)) << a << " begins with " << b;
+            }
     }
 }
 

@@ -36,8 +36,9 @@ TEST(NumericText, FieldsAndKeys) {
             EXPECT_DOUBLE_EQ(parseNumber(field.data(), field.size()), std::stod(c.field));
         }
         EXPECT_EQ(formatKey(c.value, c.width, c.decimals, key.data()), c.key != nullptr);
-        if (c.key)
+        if (c.key) {
             EXPECT_EQ(key, c.key);
+        }
     }
 }
 

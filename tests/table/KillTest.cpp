@@ -161,10 +161,11 @@ TEST(KillTest, PackLeavesTheTableBeforeOrAfterIt) {
         }
         for (int k = 1; k <= lastCommitted; ++k) {
             const bool present = std::binary_search(numbers.begin(), numbers.end(), k);
-            if (k % 3 != 2)
+            if (k % 3 != 2) {
                 ASSERT_TRUE(present) << "committed row " << k << " is missing";
-            else if (packs.count(k + 1))
+            } else if (packs.count(k + 1)) {
                 ASSERT_FALSE(present) << "row " << k << " was packed away";
+            }
         }
     }
     EXPECT_GT(packs.size(), 30u);
