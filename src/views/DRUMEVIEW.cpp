@@ -72,7 +72,7 @@ void DRUMEVIEW::PUSHBUTTON2() {
 }
 
 void DRUMEVIEW::AXIT() {
-    destroyFacesPicture(*this);
+    app::destroyFacesPicture(*this);
 }
 
 void DRUMEVIEW::PUSHBUTTON1() {
