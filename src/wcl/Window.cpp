@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -314,6 +317,39 @@ void Window::handOverExpose() {
                 ExposeScheduler::request(page);
         }
     }
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool enter =
+        (key == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+        (key == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    if (enter && clickDefaultButton()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Window::clickDefaultButton() {
+    // A combo box lets Enter pass on, but its Enter is the DISPATCH message it sent already.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        focus = focusWidget();
+    for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
+        if (qobject_cast<QComboBox*>(w))
+            return false;
+    }
+    for (Control* c : controls_) {
+        auto* button = dynamic_cast<QPushButton*>(c->asWidget());
+        if (button && button->isDefault() && button->isVisible()) {
+            // A disabled default button still takes the key: it goes to no other button.
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Window::event(QEvent* event) {
