@@ -13,7 +13,6 @@
 
 #include <QByteArray>
 #include <QTextDocument>
-#include <algorithm>
 #include <utility>
 
 namespace corvanth::views {
@@ -61,11 +60,6 @@ void ViewPageWindow::PREINIT() {
 void ViewPageWindow::POSTINIT() {
     // The rest of building: the metaphor box from the builder's metaphors, no caption.
     wcl::COMBOBOX* box = metaphorBox();
-    // The template's height is that of the box with its list dropped down; closed, the box is
-    // one line high, and the list shows as many entries as that height holds.
-    const int dropped = box->height();
-    box->resize(box->width(), box->sizeHint().height());
-    box->setMaxVisibleItems(std::max(1, dropped / std::max(1, box->sizeHint().height())));
     box->TEXTCOLOR(wcl::PREDEFINEDCOLOR(1));
     box->BACKGROUND(wcl::PREDEFINEDCOLOR(7));
     WHICHMETAPHORS2();

@@ -120,6 +120,19 @@ TEST(Controls, ComboBoxSortsAndGivesPositionTextAndValue) {
     delete form;
 }
 
+TEST(Controls, DropDownListBoxIsOneLineHighWithItsTemplateHeightAsTheList) {
+    auto* form = new wcltest::TESTFORM(nullptr, QStringLiteral("Enter"));
+    auto* box = form->control<COMBOBOX>("COMBOBOX1");
+    const QRect place = form->toPixels(QRect(10, 94, 100, 40));
+    const int line = box->sizeHint().height();
+    EXPECT_EQ(box->geometry(), QRect(place.topLeft(), QSize(place.width(), line)));
+    // As many entries as the template's height holds, and no more.
+    EXPECT_GE(box->maxVisibleItems(), 2);
+    EXPECT_LE(box->maxVisibleItems() * line, place.height());
+    EXPECT_GT((box->maxVisibleItems() + 1) * line, place.height());
+    delete form;
+}
+
 TEST(Controls, AnimationPlaysFramesAtItsRate) {
     auto* form = new wcltest::TESTFORM(nullptr);
     auto* animation = new ANIMATIONCONTROL(form, form->surface());
