@@ -179,6 +179,40 @@ TEST(Controls, RichEditIsReadOnlyAndTakesOptions) {
     delete page;
 }
 
+TEST(Controls, RichEditTakesEachTextWholeKeepingTheFieldsFontAndMargin) {
+    auto* page = new wcltest::TESTPAGE(nullptr);
+    page->SHOW();
+    auto* rich = page->control<RICHEDIT>("RICHEDIT1");
+    rich->SETOPTION(RICHEDIT::READONLY);
+    const QFont font = rich->document()->defaultFont();
+    const qreal margin = rich->document()->documentMargin();
+    // A long text of many paragraphs, as a citation may be.
+    QByteArray rtf("{\\rtf1\\ansi ");
+    QStringList paragraphs;
+    for (int i = 0; i < 60; ++i) {
+        const QString text =
+            QStringLiteral("Paragraph %1 of the citation, long enough to wrap").arg(i);
+        paragraphs.append(text);
+        rtf += (i % 2 ? "\\b " : "\\b0 ") + text.toLatin1() + "\\par ";
+    }
+    rtf += "\\b0 }";
+    for (int round = 0; round < 3; ++round) {
+        rich->setVALUE(rtf);
+        EXPECT_EQ(rich->VALUE().split(QLatin1Char('\n')).mid(0, 60), paragraphs) << round;
+        EXPECT_EQ(rich->document()->defaultFont(), font);
+        EXPECT_EQ(rich->document()->documentMargin(), margin);
+        EXPECT_TRUE(rich->isReadOnly());
+        // The field holds the one document it shows: the ones it took before are gone.
+        EXPECT_EQ(rich->findChildren<QTextDocument*>().size(), 1) << round;
+    }
+    QTextCursor cursor(rich->document());
+    cursor.setPosition(rich->VALUE().indexOf("Paragraph 1 ") + 1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    rich->setVALUE(QByteArray("{\\rtf1 short}"));
+    EXPECT_EQ(rich->VALUE(), "short");
+    delete page;
+}
+
 TEST(Controls, F1OpensTheTopicOfTheFocusedControl) {
     auto* form = new wcltest::TESTFORM(nullptr);
     form->HELPDISPLAY(dataPath("Test.help"));
