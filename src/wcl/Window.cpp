@@ -6,6 +6,7 @@
 #include "ExposeScheduler.h"
 #include "HelpWindow.h"
 #include "Menu.h"
+#include "ShellWindow.h"
 #include "UiHook.h"
 
 #include <QApplication>
@@ -295,6 +296,8 @@ void Window::finishClose() {
         }
     }
     owned_.clear();
+    if (SHELLWINDOW* shell = SHELLWINDOW::current(); shell && shell != this)
+        shell->STATUSBAROBJ()->windowClosing(this);
     runGuardedHook("AXIT", &Window::AXIT);
     handOverExpose();
     hide();

@@ -216,6 +216,19 @@ public:
     void FOCUSCHANGE(const Event& e) { changes.append(e.arg(0)); }
 };
 WCL_METHOD_TABLE(FOCUSFORM, TESTFORM, {"FOCUSCHANGE", &FOCUSFORM::FOCUSCHANGE})
+
+// The test form's controls in a modeless dialog.
+class TESTMODELESSFORM : public DATADIALOG {
+    WCL_METHODS(TESTMODELESSFORM)
+public:
+    explicit TESTMODELESSFORM(Window* owner) : DATADIALOG(owner) {
+        INIT(wcltest::dataPath(QStringLiteral("TestForm.dlg")));
+    }
+    void OKBUTTON() {}
+    void NEXTBUTTON() {}
+};
+WCL_METHOD_TABLE(TESTMODELESSFORM, DATADIALOG, {"OKBUTTON", &TESTMODELESSFORM::OKBUTTON},
+                 {"NEXTBUTTON", &TESTMODELESSFORM::NEXTBUTTON})
 } // namespace
 
 TEST(Windows, FocusChangeAndTheHintAreaFollowTheFocusedControl) {
@@ -234,6 +247,59 @@ TEST(Windows, FocusChangeAndTheHintAreaFollowTheFocusedControl) {
     shell->mdiArea()->setFocus();
     QTest::qWait(20);
     EXPECT_EQ(form->changes, (QVariantList{true, false}));
+    delete shell;
+}
+
+TEST(Windows, AControlsHintGoesWhenItsWindowCloses) {
+    auto* shell = new wcltest::TESTSHELL;
+    shell->setSTATUSBARON(true);
+    shell->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell));
+    STATUSBAR& status = *shell->STATUSBAROBJ();
+    const QString hint = QStringLiteral("Pick a term");
+    // Given by the focus, in a form window and in a dialog of the shell.
+    for (const bool dialog : {false, true}) {
+        QPointer<Window> w = dialog ? static_cast<Window*>(new TESTMODELESSFORM(shell))
+                                    : static_cast<Window*>(new wcltest::TESTFORM(shell));
+        w->SHOW();
+        w->findControl("LISTBOX1")->SETFOCUS();
+        QTest::qWait(20);
+        ASSERT_EQ(status.HINT(), hint) << dialog;
+        w->ENDWINDOW();
+        settle();
+        EXPECT_TRUE(status.HINT().isEmpty()) << dialog;
+    }
+    // Given by the mouse.
+    {
+        auto* form = new wcltest::TESTFORM(shell);
+        form->SHOW();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(form->findControl("LISTBOX1")->asWidget(), &enter);
+        ASSERT_EQ(status.HINT(), hint);
+        form->ENDWINDOW();
+        settle();
+        EXPECT_TRUE(status.HINT().isEmpty());
+    }
+    // Another window closing leaves the hint of a control that stays, and a menu item's.
+    {
+        auto* staying = new wcltest::TESTFORM(shell);
+        auto* closing = new wcltest::TESTFORM(shell);
+        closing->SHOW();
+        staying->SHOW();
+        // The closed dialog was the active window; nothing activates the shell again offscreen.
+        shell->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell));
+        staying->findControl("LISTBOX1")->SETFOCUS();
+        QTest::qWait(20);
+        ASSERT_EQ(status.HINT(), hint);
+        closing->ENDWINDOW();
+        settle();
+        EXPECT_EQ(status.HINT(), hint);
+        status.SETHINT(QStringLiteral("Open a test window"));
+        staying->ENDWINDOW();
+        settle();
+        EXPECT_EQ(status.HINT(), QStringLiteral("Open a test window"));
+    }
     delete shell;
 }
 
