@@ -1,7 +1,6 @@
 // Application frame: the "Faces" frame.
 #include "FacesFrame.h"
 
-#include "wcl/OtherControls.h"
 #include "wcl/Window.h"
 
 #include <QWidget>
@@ -22,11 +21,9 @@ void placeFacesPicture(wcl::Window& window) {
     frame->HIDE();
 }
 
+// The window is being discarded and nothing shows the picture again: it goes with its control.
 void destroyFacesPicture(wcl::Window& window) {
-    if (auto* picture = window.control<wcl::FIXEDBITMAP>(kPicture)) {
-        picture->clear();
-        picture->HIDE();
-    }
+    window.DESTROYCONTROL(kPicture);
 }
 
 } // namespace corvanth::app

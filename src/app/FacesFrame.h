@@ -11,7 +11,7 @@ namespace corvanth::app {
 
 // POSTINIT: gives the picture the origin and size of the group box.
 void placeFacesPicture(wcl::Window& window);
-// AXIT: takes the picture down when the window has one.
+// AXIT: destroys the picture control when the window has one.
 void destroyFacesPicture(wcl::Window& window);
 
 } // namespace corvanth::app

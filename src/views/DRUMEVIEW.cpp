@@ -9,8 +9,6 @@
 #include "wcl/ListControls.h"
 #include "wcl/ShellWindow.h"
 
-#include <QKeySequence>
-#include <QShortcut>
 #include <QStringList>
 
 namespace corvanth::views {
@@ -47,14 +45,6 @@ void DRUMEVIEW::fillWindow() {
                    QStringLiteral("New_Probe")});
     ICON(QStringLiteral("DARKBLUE"));
     HELPDISPLAY(QStringLiteral("Velk1"));
-
-    // Enter gives the default button, "&Cancel", wherever the focus is in the window.
-    auto* cancel = control<wcl::PUSHBUTTON>(QStringLiteral("PUSHBUTTON2"));
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, cancel, &QPushButton::click);
-    }
 }
 
 void DRUMEVIEW::POSTINIT() {
@@ -72,7 +62,7 @@ void DRUMEVIEW::PUSHBUTTON2() {
 }
 
 void DRUMEVIEW::AXIT() {
-    destroyFacesPicture(*this);
+    app::destroyFacesPicture(*this);
 }
 
 void DRUMEVIEW::PUSHBUTTON1() {

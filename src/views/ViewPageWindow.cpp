@@ -2,7 +2,6 @@
 #include "ViewPageWindow.h"
 
 #include "WindowSupport.h"
-#include "rtf/RtfReader.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
@@ -12,8 +11,6 @@
 #include "wcl/WindowClasses.h"
 
 #include <QByteArray>
-#include <QTextDocument>
-#include <algorithm>
 #include <utility>
 
 namespace corvanth::views {
@@ -61,11 +58,6 @@ void ViewPageWindow::PREINIT() {
 void ViewPageWindow::POSTINIT() {
     // The rest of building: the metaphor box from the builder's metaphors, no caption.
     wcl::COMBOBOX* box = metaphorBox();
-    // The template's height is that of the box with its list dropped down; closed, the box is
-    // one line high, and the list shows as many entries as that height holds.
-    const int dropped = box->height();
-    box->resize(box->width(), box->sizeHint().height());
-    box->setMaxVisibleItems(std::max(1, dropped / std::max(1, box->sizeHint().height())));
     box->TEXTCOLOR(wcl::PREDEFINEDCOLOR(1));
     box->BACKGROUND(wcl::PREDEFINEDCOLOR(7));
     WHICHMETAPHORS2();
@@ -85,34 +77,14 @@ void ViewPageWindow::POSTINIT() {
         shellPointer(wcl::POINTER_DEFAULT);
 }
 
-namespace {
-
-// Reads the stored text into a document of its own and then hands that to the field: filled in
-// place, every piece the reader adds would lay out the field's whole document again, which
-// makes a long citation take milliseconds instead of microseconds.
-void showRichText(wcl::RICHEDIT& field, const std::string& stored) {
-    QTextDocument* previous = field.document();
-    auto* document = new QTextDocument(&field);
-    document->setDefaultFont(previous->defaultFont());
-    document->setDocumentMargin(previous->documentMargin());
-    rtf::fillDocument(*document, QByteArray::fromStdString(stored));
-    // The field deletes the document it made itself when it takes another; ours we delete.
-    const bool ours = previous->parent() == &field;
-    field.setDocument(document);
-    if (ours)
-        delete previous;
-}
-
-} // namespace
-
 void ViewPageWindow::showMember() {
     const MemberDisplay d = page_.display();
     if (d.citationIsPlain) {
         citationField()->setPlainText(shown(d.citation));
         sourceField()->setPlainText(shown(d.source));
     } else {
-        showRichText(*citationField(), d.citation);
-        showRichText(*sourceField(), d.source);
+        citationField()->setVALUE(QByteArray::fromStdString(d.citation));
+        sourceField()->setVALUE(QByteArray::fromStdString(d.source));
     }
     control<wcl::SINGLELINEEDIT>(QStringLiteral("SINGLELINEEDIT2"))
         ->setTEXTVALUE(shown(d.position));

@@ -4,7 +4,6 @@
 #include "app/ProgramState.h"
 #include "rtf/Cp1252.h"
 #include "wcl/Menu.h"
-#include "wcl/OtherControls.h"
 #include "wcl/ShellWindow.h"
 #include "wcl/WindowClasses.h"
 
@@ -58,12 +57,6 @@ void applyMenuChanges(const std::vector<MenuChange>& changes) {
 
 QString shown(std::string_view stored) {
     return rtf::fromCp1252(stored);
-}
-
-// The picture goes with its control: the window is discarded, and nothing shows it again.
-void destroyFacesPicture(wcl::Window& window) {
-    if (window.findControl(QStringLiteral("FIXEDBITMAP1")))
-        window.DESTROYCONTROL(QStringLiteral("FIXEDBITMAP1"));
 }
 
 bool openIfRegistered(const QString& className, wcl::Window* owner) {

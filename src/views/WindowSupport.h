@@ -1,7 +1,7 @@
 // Probe views, window side: what the probe-view windows share beside their own logic: the shell
 // window they act on (pointer, status text, repaint, menu items), the text conversion at the
-// window edge, the "Faces" frame, the opening of a companion window by class name, and the end
-// of the program after the fresh-start notice.
+// window edge, the opening of a companion window by class name, and the end of the program
+// after the fresh-start notice.
 #pragma once
 
 #include "Workspace.h"
@@ -30,10 +30,6 @@ void applyMenuChanges(const std::vector<MenuChange>& changes);
 
 // Stored 8-bit text as the widgets show it.
 QString shown(std::string_view stored);
-
-// The "Faces" frame's AXIT: destroys the picture control FIXEDBITMAP1 when the window has one.
-// (POSTINIT places the picture with app::placeFacesPicture.)
-void destroyFacesPicture(wcl::Window& window);
 
 // Opens a window of that class with `owner` when the class is registered; false otherwise.
 bool openIfRegistered(const QString& className, wcl::Window* owner);

@@ -22,9 +22,13 @@ public:
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
             SHELLWINDOW* shell = SHELLWINDOW::current();
             const QVariant description = watched->property("wclDescription");
-            if (shell && description.isValid())
-                shell->STATUSBAROBJ()->SETHINT(
-                    event->type() == QEvent::Enter ? description.toString() : QString());
+            if (shell && description.isValid()) {
+                if (event->type() == QEvent::Enter)
+                    shell->STATUSBAROBJ()->showControlHint(static_cast<QWidget*>(watched),
+                                                           description.toString());
+                else
+                    shell->STATUSBAROBJ()->SETHINT(QString());
+            }
         }
         return false;
     }

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace corvanth::wcl {
 
 QColor PREDEFINEDCOLOR(int number) {
@@ -197,6 +199,14 @@ void COMBOBOX::applySpec(const ControlSpec& spec) {
     Control::applySpec(spec);
     sorted_ = spec.has(QStringLiteral("sorted"));
     setEditable(spec.has(QStringLiteral("editable")));
+    if (spec.has(QStringLiteral("dropdownlist"))) {
+        // The template's height is that of the box with its list dropped down; closed, the box
+        // is one line high, and the list shows as many entries as that height holds.
+        const int dropped = height();
+        const int line = std::max(1, sizeHint().height());
+        resize(width(), line);
+        setMaxVisibleItems(std::max(1, dropped / line));
+    }
     if (lineEdit())
         lineEdit()->installEventFilter(this);
     installEventFilter(this);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #ifdef CORVANTH_HAVE_RTF
@@ -137,7 +138,19 @@ RICHEDIT::RICHEDIT(Window* window, QWidget* parent) : QTextEdit(parent), Control
 
 void RICHEDIT::setVALUE(const QByteArray& rtf) {
 #ifdef CORVANTH_HAVE_RTF
-    rtf::fillDocument(*document(), rtf);
+    // The text is read into a document of its own that the field then takes: filled in place,
+    // every piece the reader adds would lay out the field's whole document again, which makes
+    // a long text take milliseconds instead of microseconds.
+    QTextDocument* previous = document();
+    auto* filled = new QTextDocument(this);
+    filled->setDefaultFont(previous->defaultFont());
+    filled->setDocumentMargin(previous->documentMargin());
+    rtf::fillDocument(*filled, rtf);
+    // The field deletes the document it made itself when it takes another; ours we delete.
+    const bool ours = previous->parent() == this;
+    setDocument(filled);
+    if (ours)
+        delete previous;
 #else
     // Without the reader the text is shown as it is stored.
     setPlainText(QString::fromLatin1(rtf));

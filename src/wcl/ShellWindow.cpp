@@ -53,10 +53,21 @@ QString STATUSBAR::TEXT() const {
 
 void STATUSBAR::SETHINT(const QString& text) {
     hint_ = text;
+    hintControl_ = nullptr;
     if (text.isEmpty())
         bar_->clearMessage();
     else
         bar_->showMessage(text);
+}
+
+void STATUSBAR::showControlHint(QWidget* control, const QString& text) {
+    SETHINT(text);
+    hintControl_ = control;
+}
+
+void STATUSBAR::windowClosing(QWidget* window) {
+    if (hintControl_ && (hintControl_ == window || window->isAncestorOf(hintControl_)))
+        SETHINT(QString());
 }
 
 void STATUSBAR::CLOCK(bool on) {
@@ -92,7 +103,7 @@ SHELLWINDOW::SHELLWINDOW(Window* owner) : Window(owner) {
         for (QWidget* w = now; w; w = w->parentWidget()) {
             const QVariant description = w->property("wclDescription");
             if (description.isValid()) {
-                status_->SETHINT(description.toString());
+                status_->showControlHint(w, description.toString());
                 return;
             }
         }

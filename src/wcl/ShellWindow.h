@@ -23,6 +23,10 @@ public:
     // The hint area: descriptions of highlighted menu items and focused or hovered controls.
     void SETHINT(const QString& text);
     QString HINT() const { return hint_; }
+    // A control's description in the hint area; it goes when the control's window closes.
+    void showControlHint(QWidget* control, const QString& text);
+    // Clears the hint when a control of the closing window gave it.
+    void windowClosing(QWidget* window);
     // Milliseconds after which the status text is cleared; 0 keeps it.
     void MESSAGETIMEOUT(int milliseconds) { timeout_ = milliseconds; }
     void CLOCK(bool on);
@@ -36,6 +40,7 @@ private:
     QTimer* clockTimer_;
     QTimer* clearTimer_;
     QString hint_;
+    QPointer<QWidget> hintControl_;
     int timeout_ = 0;
 };
 

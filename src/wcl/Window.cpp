@@ -6,14 +6,18 @@
 #include "ExposeScheduler.h"
 #include "HelpWindow.h"
 #include "Menu.h"
+#include "ShellWindow.h"
 #include "UiHook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -292,6 +296,8 @@ void Window::finishClose() {
         }
     }
     owned_.clear();
+    if (SHELLWINDOW* shell = SHELLWINDOW::current(); shell && shell != this)
+        shell->STATUSBAROBJ()->windowClosing(this);
     runGuardedHook("AXIT", &Window::AXIT);
     handOverExpose();
     hide();
@@ -314,6 +320,39 @@ void Window::handOverExpose() {
                 ExposeScheduler::request(page);
         }
     }
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool enter =
+        (key == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+        (key == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier);
+    if (enter && clickDefaultButton()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Window::clickDefaultButton() {
+    // A combo box lets Enter pass on, but its Enter is the DISPATCH message it sent already.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        focus = focusWidget();
+    for (QWidget* w = focus; w && w != this; w = w->parentWidget()) {
+        if (qobject_cast<QComboBox*>(w))
+            return false;
+    }
+    for (Control* c : controls_) {
+        auto* button = dynamic_cast<QPushButton*>(c->asWidget());
+        if (button && button->isDefault() && button->isVisible()) {
+            // A disabled default button still takes the key: it goes to no other button.
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Window::event(QEvent* event) {

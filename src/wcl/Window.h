@@ -170,12 +170,15 @@ protected:
 
     QSize sizeHint() const override;
     void closeEvent(QCloseEvent* event) override;
+    // Enter that the focused control leaves alone clicks the default push button.
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class ExposeScheduler;
     void runGuardedHook(const char* method, void (Window::*hook)());
+    bool clickDefaultButton();
     void finishClose();
     void handOverExpose();
     void reportBuildProblem(const QString& problem) const;

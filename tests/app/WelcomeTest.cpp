@@ -155,7 +155,12 @@ TEST(Welcome, WindowCarriesItsTextsAndTheFacesFrame) {
     EXPECT_TRUE(frame->asWidget()->isHidden());
     EXPECT_EQ(picture->geometry(), frame->asWidget()->geometry());
     EXPECT_FALSE(picture->pixmap().isNull());
+    // Closing destroys the picture control; the rest of the window is left as it was.
+    QPointer<QWidget> pictureWidget = picture;
     hello.DESTROY();
+    EXPECT_EQ(hello.findControl(QStringLiteral("FIXEDBITMAP1")), nullptr);
+    EXPECT_TRUE(pictureWidget.isNull());
+    EXPECT_EQ(hello.findControl(QStringLiteral("FRAMEONLY")), frame);
 }
 
 TEST(AboutBox, EachCommandOpensOneMoreBoxWithTheFiveSettingsTexts) {

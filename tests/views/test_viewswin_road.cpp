@@ -3,7 +3,7 @@
 // member, copy it to the clipboard, close; and "C&lose all views" restarting the numbering.
 #include "WindowTestSupport.h"
 
-#include "../app/AppTestSupport.h"
+#include "AppTestSupport.h"
 
 #include "app/App.h"
 #include "app/CommandIds.h"

@@ -120,6 +120,19 @@ TEST(Controls, ComboBoxSortsAndGivesPositionTextAndValue) {
     delete form;
 }
 
+TEST(Controls, DropDownListBoxIsOneLineHighWithItsTemplateHeightAsTheList) {
+    auto* form = new wcltest::TESTFORM(nullptr, QStringLiteral("Enter"));
+    auto* box = form->control<COMBOBOX>("COMBOBOX1");
+    const QRect place = form->toPixels(QRect(10, 94, 100, 40));
+    const int line = box->sizeHint().height();
+    EXPECT_EQ(box->geometry(), QRect(place.topLeft(), QSize(place.width(), line)));
+    // As many entries as the template's height holds, and no more.
+    EXPECT_GE(box->maxVisibleItems(), 2);
+    EXPECT_LE(box->maxVisibleItems() * line, place.height());
+    EXPECT_GT((box->maxVisibleItems() + 1) * line, place.height());
+    delete form;
+}
+
 TEST(Controls, AnimationPlaysFramesAtItsRate) {
     auto* form = new wcltest::TESTFORM(nullptr);
     auto* animation = new ANIMATIONCONTROL(form, form->surface());
@@ -163,6 +176,40 @@ TEST(Controls, RichEditIsReadOnlyAndTakesOptions) {
     // Text that is not RTF at all is shown as it is.
     rich->setVALUE(QByteArray("plain words"));
     EXPECT_EQ(rich->VALUE(), "plain words");
+    delete page;
+}
+
+TEST(Controls, RichEditTakesEachTextWholeKeepingTheFieldsFontAndMargin) {
+    auto* page = new wcltest::TESTPAGE(nullptr);
+    page->SHOW();
+    auto* rich = page->control<RICHEDIT>("RICHEDIT1");
+    rich->SETOPTION(RICHEDIT::READONLY);
+    const QFont font = rich->document()->defaultFont();
+    const qreal margin = rich->document()->documentMargin();
+    // A long text of many paragraphs, as a citation may be.
+    QByteArray rtf("{\\rtf1\\ansi ");
+    QStringList paragraphs;
+    for (int i = 0; i < 60; ++i) {
+        const QString text =
+            QStringLiteral("Paragraph %1 of the citation, long enough to wrap").arg(i);
+        paragraphs.append(text);
+        rtf += (i % 2 ? "\\b " : "\\b0 ") + text.toLatin1() + "\\par ";
+    }
+    rtf += "\\b0 }";
+    for (int round = 0; round < 3; ++round) {
+        rich->setVALUE(rtf);
+        EXPECT_EQ(rich->VALUE().split(QLatin1Char('\n')).mid(0, 60), paragraphs) << round;
+        EXPECT_EQ(rich->document()->defaultFont(), font);
+        EXPECT_EQ(rich->document()->documentMargin(), margin);
+        EXPECT_TRUE(rich->isReadOnly());
+        // The field holds the one document it shows: the ones it took before are gone.
+        EXPECT_EQ(rich->findChildren<QTextDocument*>().size(), 1) << round;
+    }
+    QTextCursor cursor(rich->document());
+    cursor.setPosition(rich->VALUE().indexOf("Paragraph 1 ") + 1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    rich->setVALUE(QByteArray("{\\rtf1 short}"));
+    EXPECT_EQ(rich->VALUE(), "short");
     delete page;
 }
 

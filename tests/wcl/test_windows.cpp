@@ -1,9 +1,10 @@
 // Tests of the window class library: window kinds, showing, closing, owners, the repaint
-// hand-over, message boxes and Save As through the hook.
+// hand-over, message boxes and Save As through the hook, Enter and the default button.
 #include "TestSupport.h"
 #include "TestWindows.h"
 
 #include "wcl/ButtonControls.h"
+#include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
 #include "wcl/Services.h"
 
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -214,6 +216,19 @@ public:
     void FOCUSCHANGE(const Event& e) { changes.append(e.arg(0)); }
 };
 WCL_METHOD_TABLE(FOCUSFORM, TESTFORM, {"FOCUSCHANGE", &FOCUSFORM::FOCUSCHANGE})
+
+// The test form's controls in a modeless dialog.
+class TESTMODELESSFORM : public DATADIALOG {
+    WCL_METHODS(TESTMODELESSFORM)
+public:
+    explicit TESTMODELESSFORM(Window* owner) : DATADIALOG(owner) {
+        INIT(wcltest::dataPath(QStringLiteral("TestForm.dlg")));
+    }
+    void OKBUTTON() {}
+    void NEXTBUTTON() {}
+};
+WCL_METHOD_TABLE(TESTMODELESSFORM, DATADIALOG, {"OKBUTTON", &TESTMODELESSFORM::OKBUTTON},
+                 {"NEXTBUTTON", &TESTMODELESSFORM::NEXTBUTTON})
 } // namespace
 
 TEST(Windows, FocusChangeAndTheHintAreaFollowTheFocusedControl) {
@@ -232,6 +247,59 @@ TEST(Windows, FocusChangeAndTheHintAreaFollowTheFocusedControl) {
     shell->mdiArea()->setFocus();
     QTest::qWait(20);
     EXPECT_EQ(form->changes, (QVariantList{true, false}));
+    delete shell;
+}
+
+TEST(Windows, AControlsHintGoesWhenItsWindowCloses) {
+    auto* shell = new wcltest::TESTSHELL;
+    shell->setSTATUSBARON(true);
+    shell->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell));
+    STATUSBAR& status = *shell->STATUSBAROBJ();
+    const QString hint = QStringLiteral("Pick a term");
+    // Given by the focus, in a form window and in a dialog of the shell.
+    for (const bool dialog : {false, true}) {
+        QPointer<Window> w = dialog ? static_cast<Window*>(new TESTMODELESSFORM(shell))
+                                    : static_cast<Window*>(new wcltest::TESTFORM(shell));
+        w->SHOW();
+        w->findControl("LISTBOX1")->SETFOCUS();
+        QTest::qWait(20);
+        ASSERT_EQ(status.HINT(), hint) << dialog;
+        w->ENDWINDOW();
+        settle();
+        EXPECT_TRUE(status.HINT().isEmpty()) << dialog;
+    }
+    // Given by the mouse.
+    {
+        auto* form = new wcltest::TESTFORM(shell);
+        form->SHOW();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(form->findControl("LISTBOX1")->asWidget(), &enter);
+        ASSERT_EQ(status.HINT(), hint);
+        form->ENDWINDOW();
+        settle();
+        EXPECT_TRUE(status.HINT().isEmpty());
+    }
+    // Another window closing leaves the hint of a control that stays, and a menu item's.
+    {
+        auto* staying = new wcltest::TESTFORM(shell);
+        auto* closing = new wcltest::TESTFORM(shell);
+        closing->SHOW();
+        staying->SHOW();
+        // The closed dialog was the active window; nothing activates the shell again offscreen.
+        shell->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shell));
+        staying->findControl("LISTBOX1")->SETFOCUS();
+        QTest::qWait(20);
+        ASSERT_EQ(status.HINT(), hint);
+        closing->ENDWINDOW();
+        settle();
+        EXPECT_EQ(status.HINT(), hint);
+        status.SETHINT(QStringLiteral("Open a test window"));
+        staying->ENDWINDOW();
+        settle();
+        EXPECT_EQ(status.HINT(), QStringLiteral("Open a test window"));
+    }
     delete shell;
 }
 
@@ -303,4 +371,115 @@ TEST(Windows, BottomUpPlacesBecomeTopDownRectangles) {
                           {{602, 10}, {32, 32}, {602, 558, 32, 32}}};
     for (const Case& c : cases)
         EXPECT_EQ(bottomUpRect(&canvas, c.origin, c.size), c.expected);
+}
+
+namespace {
+// The same window, built from Enter.dlg, in each window kind.
+template <class Kind> class EnterWindow : public Kind {
+public:
+    template <class... Args> explicit EnterWindow(Args... args) : Kind(args...) {
+        this->INIT(wcltest::dataPath(QStringLiteral("Enter.dlg")));
+    }
+    static const MethodTable& classMethods() {
+        static const MethodTable table("ENTERWINDOW", &Kind::classMethods(),
+                                       {{"OKBUTTON", &EnterWindow::OKBUTTON},
+                                        {"NEXTBUTTON", &EnterWindow::NEXTBUTTON},
+                                        {"DISPATCH", &EnterWindow::DISPATCH}});
+        return table;
+    }
+    const MethodTable& methodTable() const override { return classMethods(); }
+
+    QStringList calls;
+    void OKBUTTON() { calls.append(QStringLiteral("OKBUTTON")); }
+    void NEXTBUTTON() { calls.append(QStringLiteral("NEXTBUTTON")); }
+    long DISPATCH(const Event& e) {
+        calls.append(QStringLiteral("DISPATCH %1").arg(e.message));
+        return 0;
+    }
+};
+
+struct EnterKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+const EnterKey kEnterKeys[] = {{Qt::Key_Return, Qt::NoModifier, "Return"},
+                               {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"}};
+
+// Presses both Enter keys on each control of the window and checks who got them.
+template <class W> void checkEnterKeys(W& w) {
+    const QString kind = QString::fromLatin1(w.Window::metaObject()->className());
+    for (const EnterKey& k : kEnterKeys) {
+        const QString where = kind + QStringLiteral(", ") + QLatin1String(k.name) + ", ";
+        // Controls that leave Enter alone: the default button answers, wherever it lies.
+        for (const char* label : {"SINGLELINEEDIT1", "LISTBOX1", "NEXTBUTTON", "OKBUTTON"}) {
+            QWidget* target = w.findControl(QString::fromLatin1(label))->asWidget();
+            target->setFocus();
+            w.calls.clear();
+            QTest::keyClick(target, k.key, k.modifiers);
+            EXPECT_EQ(w.calls, QStringList{"OKBUTTON"}) << (where + label).toStdString();
+        }
+        // A multi-line edit keeps its Enter: a new line, no button.
+        auto* edit = w.template control<QPlainTextEdit>(QStringLiteral("MULTILINEEDIT1"));
+        edit->clear();
+        edit->setFocus();
+        w.calls.clear();
+        QTest::keyClick(edit, k.key, k.modifiers);
+        EXPECT_TRUE(w.calls.isEmpty()) << (where + "MULTILINEEDIT1").toStdString();
+        EXPECT_EQ(edit->toPlainText(), QStringLiteral("\n")) << where.toStdString();
+        // A combo box's Enter is its DISPATCH message only, list or edit field alike.
+        for (const char* label : {"COMBOBOX1", "COMBOBOX2"}) {
+            auto* box = w.template control<COMBOBOX>(QString::fromLatin1(label));
+            QWidget* target = box->lineEdit() ? static_cast<QWidget*>(box->lineEdit()) : box;
+            target->setFocus();
+            w.calls.clear();
+            QTest::keyClick(target, k.key, k.modifiers);
+            EXPECT_TRUE(w.calls.contains(QStringLiteral("DISPATCH %1").arg(COMBOBOX::WM_KEYDOWN)))
+                << (where + label).toStdString();
+            EXPECT_FALSE(w.calls.contains(QStringLiteral("OKBUTTON")))
+                << (where + label).toStdString();
+        }
+    }
+    // Enter with Ctrl is no dialog key; a disabled default button is clicked by nothing, and
+    // Enter goes to no other button either.
+    QWidget* line = w.findControl(QStringLiteral("SINGLELINEEDIT1"))->asWidget();
+    line->setFocus();
+    w.calls.clear();
+    QTest::keyClick(line, Qt::Key_Return, Qt::ControlModifier);
+    w.findControl(QStringLiteral("OKBUTTON"))->DISABLE();
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(w.calls.isEmpty()) << kind.toStdString();
+    w.findControl(QStringLiteral("OKBUTTON"))->ENABLE();
+}
+} // namespace
+
+TEST(Windows, EnterClicksTheDefaultButtonUnlessTheFocusedControlTakesIt) {
+    {
+        auto* form = new EnterWindow<DATAWINDOW>(nullptr);
+        form->SHOW();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        checkEnterKeys(*form);
+        form->DESTROY();
+    }
+    {
+        auto* dialog = new EnterWindow<DATADIALOG>(nullptr);
+        dialog->SHOW();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        checkEnterKeys(*dialog);
+        dialog->DESTROY();
+    }
+    {
+        // A modal dialog: the keys are pressed while SHOW waits.
+        wcltest::ScriptedUi ui;
+        bool checked = false;
+        auto* dialog = new EnterWindow<DIALOGWINDOW>(nullptr, true);
+        ui.modal = [&](Window&) {
+            checkEnterKeys(*dialog);
+            checked = true;
+            dialog->ENDDIALOG(0);
+        };
+        dialog->SHOW();
+        EXPECT_TRUE(checked);
+    }
+    settle();
 }
