@@ -4,24 +4,23 @@
 //
 // Each subsystem above the application frame that has window classes offers
 // corvanth::<subsystem>::registerWindowClasses() in <subsystem>/Register.h; the build links the
-// subsystems that exist and defines CORVANTH_HAVE_<SUBSYSTEM> for them.
+// subsystems that exist and defines CORVANTH_HAVE_<SUBSYSTEM> for them. (The definition, not a
+// look for the header, decides: a change of definitions rebuilds this file, a new header would
+// not.)
 #include "App.h"
 #include "Register.h"
 
 #include "browser/ProcessSetup.h"
 #include "browser/Registration.h"
 
-#if defined(CORVANTH_HAVE_VIEWS) && __has_include("views/Register.h")
+#ifdef CORVANTH_HAVE_VIEWS
 #include "views/Register.h"
-#define CORVANTH_REGISTER_VIEWS 1
 #endif
-#if defined(CORVANTH_HAVE_COMPANIONS) && __has_include("companions/Register.h")
+#ifdef CORVANTH_HAVE_COMPANIONS
 #include "companions/Register.h"
-#define CORVANTH_REGISTER_COMPANIONS 1
 #endif
-#if defined(CORVANTH_HAVE_WEB) && __has_include("web/Register.h")
+#ifdef CORVANTH_HAVE_WEB
 #include "web/Register.h"
-#define CORVANTH_REGISTER_WEB 1
 #endif
 
 #include <QApplication>
@@ -32,13 +31,13 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     corvanth::app::registerWindowClasses();
-#ifdef CORVANTH_REGISTER_VIEWS
+#ifdef CORVANTH_HAVE_VIEWS
     corvanth::views::registerWindowClasses();
 #endif
-#ifdef CORVANTH_REGISTER_COMPANIONS
+#ifdef CORVANTH_HAVE_COMPANIONS
     corvanth::companions::registerWindowClasses();
 #endif
-#ifdef CORVANTH_REGISTER_WEB
+#ifdef CORVANTH_HAVE_WEB
     corvanth::web::registerWindowClasses();
 #endif
     corvanth::browser::registerControls();
