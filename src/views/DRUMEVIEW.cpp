@@ -5,6 +5,7 @@
 #include "WindowSupport.h"
 #include "app/FacesFrame.h"
 #include "app/ProgramState.h"
+#include "app/TextRules.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/ShellWindow.h"
@@ -78,9 +79,7 @@ void DRUMEVIEW::launch(int itemNo) {
     if (itemNo < 1 || itemNo > static_cast<int>(s.probeTerms.size()))
         return;
     const app::ProbeTermRow& row = s.probeTerms[static_cast<std::size_t>(itemNo - 1)];
-    std::string term = row.term;
-    term.erase(term.find_last_not_of(' ') + 1);
-    s.probeSelection.term = term;
+    s.probeSelection.term = app::trimRight(row.term);
     s.probeSelection.focusedKey = static_cast<std::int16_t>(row.focusedKey);
     s.probeSelection.fuzzyKey = static_cast<std::int16_t>(row.fuzzyKey);
 

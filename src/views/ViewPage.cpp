@@ -4,6 +4,7 @@
 #include "PlainText.h"
 #include "ViewBuilder.h"
 #include "app/TableLayouts.h"
+#include "app/TextRules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,12 +14,6 @@ namespace corvanth::views {
 namespace {
 
 using app::state;
-
-std::string trimRight(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view()
-                                                     : text.substr(0, end + 1));
-}
 
 // The order of a sorted list box: letters without regard to case.
 bool boxOrder(const app::Metaphor& a, const app::Metaphor& b) {
@@ -60,7 +55,8 @@ void ViewPage::takeBoxEntries() {
 }
 
 void ViewPage::postInit() {
-    viewTitle_ = std::string(titlePrefix(page_.family)) + trimRight(state().probeSelection.term);
+    viewTitle_ =
+        std::string(titlePrefix(page_.family)) + app::trimRight(state().probeSelection.term);
     const int n = count();
     page_.memberCount = static_cast<std::uint16_t>(n);
     buttons_ = PageButtons{};

@@ -4,6 +4,7 @@
 #include "app/CommandIds.h"
 #include "app/ProgramState.h"
 #include "app/TableLayouts.h"
+#include "app/TextRules.h"
 
 namespace corvanth::views {
 
@@ -38,12 +39,10 @@ void closeTablesForFreshStart() {
 }
 
 std::string probeTermForHistory(std::string_view term) {
-    const auto end = term.find_last_not_of(' ');
-    std::string_view t =
-        end == std::string_view::npos ? std::string_view() : term.substr(0, end + 1);
-    if (const auto bracket = t.find('('); bracket != std::string_view::npos)
-        t = t.substr(0, bracket);
-    return std::string(t);
+    std::string t = app::trimRight(term);
+    if (const auto bracket = t.find('('); bracket != std::string::npos)
+        t.resize(bracket);
+    return t;
 }
 
 std::string probeHistoryLine(std::string_view term, std::string_view date) {
@@ -62,9 +61,7 @@ std::string workspacePostInit(std::string_view date) {
     history.append();
     history.write(app::field::NUMBLE, line);
     history.commit();
-    std::string caption = probeTermForHistory(s.probeSelection.term);
-    caption.erase(caption.find_last_not_of(' ') + 1);
-    return caption;
+    return app::trimRight(probeTermForHistory(s.probeSelection.term));
 }
 
 std::vector<MenuChange> historyMenuChanges() {
