@@ -47,6 +47,7 @@ public:
 private:
     QVector<int> selectedNumbers() const;
     int nextSelected_ = 0;
+    bool sorted_ = false;
     bool programmatic_ = false;
 };
 
