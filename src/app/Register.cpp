@@ -3,12 +3,14 @@
 
 #include "HelpAbout.h"
 
+#include "names/AppWindows.h"
+
 #include "wcl/WindowClasses.h"
 
 namespace corvanth::app {
 
 void registerWindowClasses() {
-    wcl::WindowClasses::add<_HELPABOUT>(QStringLiteral("_HELPABOUT"), wcl::WindowKind::Modeless);
+    wcl::WindowClasses::add<_HELPABOUT>(windows::_HELPABOUT, wcl::WindowKind::Modeless);
 }
 
 } // namespace corvanth::app
