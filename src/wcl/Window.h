@@ -79,7 +79,7 @@ private:
 #define WCL_TWIN(Class, Shared, family, templateName)                                              \
     class Class final : public Shared {                                                            \
     public:                                                                                        \
-        explicit Class(::corvanth::wcl::Window* owner) : Shared(owner, family) {                   \
+        explicit Class(::corvanth::wcl::Window* owner = nullptr) : Shared(owner, family) {         \
             INIT(QString(templateName));                                                           \
         }                                                                                          \
         static const ::corvanth::wcl::MethodTable& classMethods() {                                \
@@ -169,6 +169,8 @@ public:
     bool isClosed() const { return closed_; }
     void TOTOP();
     void ENABLESYSTEMMENU(bool on);
+    // Without a title bar the window shows neither caption nor system menu.
+    void SHOWTITLEBAR(bool on);
     void setTOPMOST(bool on);
     QString CAPTION() const;
     void setCAPTION(const QString& caption);
