@@ -47,10 +47,14 @@ BROWSERMENU::BROWSERMENU(wcl::Window* owner) : MAINMENU(owner) {
           browserInitiallyDisabled());
 }
 
-void applyHistoryRule(wcl::MENU& menu) {
+bool historyTablesHoldRows() {
     const ProgramState& s = state();
-    const bool rows = (s.morvelDbt && s.morvelDbt->recordCount() > 0) ||
-                      (s.quistNtx && s.quistNtx->recordCount() > 0);
+    return (s.morvelDbt && s.morvelDbt->recordCount() > 0) ||
+           (s.quistNtx && s.quistNtx->recordCount() > 0);
+}
+
+void applyHistoryRule(wcl::MENU& menu) {
+    const bool rows = historyTablesHoldRows();
     for (std::uint16_t id : {cmd::PurgeHistory, cmd::OpenHistory}) {
         if (rows)
             menu.ENABLEITEM(id);
