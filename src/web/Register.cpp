@@ -1,6 +1,8 @@
 // Web mode, window side: registration of the web-mode window classes.
 #include "Register.h"
 
+#include "Purge.h"
+
 #include "wcl/WindowClasses.h"
 
 namespace corvanth::web {
@@ -13,6 +15,8 @@ void registerWindowClasses() {
 
 
     // Purge and removal of the user's links.
+    WindowClasses::add<ZAPHISTORY>(QStringLiteral("ZAPHISTORY"), WindowKind::Modal);
+    WindowClasses::add<SELECTURLS>(QStringLiteral("SELECTURLS"), WindowKind::Modeless);
 
 }
 
