@@ -3,7 +3,7 @@
 
 #include "table/Paths.h"
 #include "views/ViewPage.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/ErrorHandler.h"
 #include "wcl/Services.h"
 #include "wcl/Window.h"
@@ -56,7 +56,7 @@ void syncFolder(const std::string& path) {
 void deliverToClipboard(const std::string& text8bit, wcl::Window* owner) {
     wcl::CLIPBOARD clipboard;
     clipboard.CLEAR();
-    clipboard.INSERT(views::shown(text8bit));
+    clipboard.INSERT(app::shown(text8bit));
     wcl::TEXTBOX(owner, QString::fromUtf8(views::kClipboardNoticeTitle), QStringLiteral(" "), 0)
         .SHOW();
 }
@@ -72,7 +72,7 @@ bool deliverToFile(const std::string& text8bit, wcl::Window* owner) {
 }
 
 std::string fileBytes(std::string_view text8bit) {
-    QString text = views::shown(text8bit);
+    QString text = app::shown(text8bit);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));

@@ -4,43 +4,19 @@
 #include "Delivery.h"
 #include "Metaphors.h"
 #include "ReadingWindows.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 
 namespace corvanth::companions {
 
-namespace {
-const MetaphorTransferFamily kFocused{app::Family::Focused, "MetaphorsFocusedTransfer",
-                                      "FOC_META_TRANSLIST", "TRANSFERBUTTONFOCUSED"};
-const MetaphorTransferFamily kFuzzy{app::Family::Fuzzy, "MetaphorsFuzzyTransfer",
-                                    "FUZ_META_TRANSLIST", "TRANSFERBUTTONFUZZY"};
-} // namespace
-
-WCL_METHOD_TABLE(MetaphorTransferWindow, DATADIALOG,
-                 {"POSTINIT", &MetaphorTransferWindow::POSTINIT},
-                 {"CANCELBUTTON", &MetaphorTransferWindow::CANCELBUTTON},
-                 {"LISTBOXSELECT", &MetaphorTransferWindow::LISTBOXSELECT},
-                 {"TRANSFERBUTTONFOCUSED", &MetaphorTransferWindow::TRANSFERBUTTON},
-                 {"TRANSFERBUTTONFUZZY", &MetaphorTransferWindow::TRANSFERBUTTON})
-
-// Every method is the shared window's; the tables give the twins their own names.
-WCL_METHOD_TABLE(METAPHORSFOCUSEDTRANSFER, MetaphorTransferWindow, )
-WCL_METHOD_TABLE(METAPHORSFUZZYTRANSFER, MetaphorTransferWindow, )
+WCL_METHOD_TABLE(MetaphorTransferWindow, DATADIALOG, WCL_METHOD(CANCELBUTTON),
+                 WCL_METHOD(LISTBOXSELECT), WCL_METHOD(TRANSFERBUTTONFOCUSED),
+                 WCL_METHOD(TRANSFERBUTTONFUZZY))
 
 MetaphorTransferWindow::MetaphorTransferWindow(wcl::Window* owner,
                                                const MetaphorTransferFamily& family)
     : DATADIALOG(owner), family_(family), transfer_(family.family) {}
-
-METAPHORSFOCUSEDTRANSFER::METAPHORSFOCUSEDTRANSFER(wcl::Window* owner)
-    : MetaphorTransferWindow(owner, kFocused) {
-    INIT(QString::fromLatin1(kFocused.templateName));
-}
-
-METAPHORSFUZZYTRANSFER::METAPHORSFUZZYTRANSFER(wcl::Window* owner)
-    : MetaphorTransferWindow(owner, kFuzzy) {
-    INIT(QString::fromLatin1(kFuzzy.templateName));
-}
 
 wcl::LISTBOX* MetaphorTransferWindow::list() const {
     return control<wcl::LISTBOX>(QString::fromLatin1(family_.list));
@@ -57,7 +33,7 @@ void MetaphorTransferWindow::POSTINIT() {
     box->BACKGROUND(wcl::PREDEFINEDCOLOR(7));
     wcl::ListItems items;
     for (const app::Metaphor& m : transfer_.entries())
-        items.append({views::shown(m.name), static_cast<int>(m.number)});
+        items.append({app::shown(m.name), static_cast<int>(m.number)});
     box->FILLUSING(items); // the sorted list puts them in order of name
 
     if (family_.family == app::Family::Focused)
@@ -82,7 +58,7 @@ void MetaphorTransferWindow::CANCELBUTTON() {
     ENDWINDOW();
 }
 
-void MetaphorTransferWindow::TRANSFERBUTTON() {
+void MetaphorTransferWindow::completeTransfer() {
     if (transfer_.anythingChosen()) {
         const bool withObservations =
             control<wcl::CHECKBOX>(QStringLiteral("CHECKBOX1"))->CHECKED();

@@ -18,10 +18,14 @@ namespace corvanth::companions {
 
 struct MetaphorTransferFamily {
     app::Family family;
-    const char* templateName;
     const char* list;
     const char* completeButton;
 };
+
+inline const MetaphorTransferFamily kTransferFocused{app::Family::Focused, "FOC_META_TRANSLIST",
+                                                     "TRANSFERBUTTONFOCUSED"};
+inline const MetaphorTransferFamily kTransferFuzzy{app::Family::Fuzzy, "FUZ_META_TRANSLIST",
+                                                   "TRANSFERBUTTONFUZZY"};
 
 class MetaphorTransferWindow : public wcl::DATADIALOG {
     WCL_METHODS(MetaphorTransferWindow)
@@ -32,27 +36,22 @@ public:
     void POSTINIT() override;
     void CANCELBUTTON();
     void LISTBOXSELECT(const wcl::Event& event);
-    // TRANSFERBUTTONFOCUSED / TRANSFERBUTTONFUZZY, "Complete &transfer".
-    void TRANSFERBUTTON();
+    // "Complete &transfer", of the Focused and of the Fuzzy template.
+    void TRANSFERBUTTONFOCUSED() { completeTransfer(); }
+    void TRANSFERBUTTONFUZZY() { completeTransfer(); }
 
 protected:
     MetaphorTransferWindow(wcl::Window* owner, const MetaphorTransferFamily& family);
 
 private:
+    void completeTransfer();
+
     const MetaphorTransferFamily& family_;
     MetaphorTransfer transfer_;
 };
 
-class METAPHORSFOCUSEDTRANSFER : public MetaphorTransferWindow {
-    WCL_METHODS(METAPHORSFOCUSEDTRANSFER)
-public:
-    explicit METAPHORSFOCUSEDTRANSFER(wcl::Window* owner);
-};
-
-class METAPHORSFUZZYTRANSFER : public MetaphorTransferWindow {
-    WCL_METHODS(METAPHORSFUZZYTRANSFER)
-public:
-    explicit METAPHORSFUZZYTRANSFER(wcl::Window* owner);
-};
+WCL_TWIN(METAPHORSFOCUSEDTRANSFER, MetaphorTransferWindow, kTransferFocused,
+         "MetaphorsFocusedTransfer")
+WCL_TWIN(METAPHORSFUZZYTRANSFER, MetaphorTransferWindow, kTransferFuzzy, "MetaphorsFuzzyTransfer")
 
 } // namespace corvanth::companions

@@ -2,59 +2,22 @@
 #include "MetaphorWindow.h"
 
 #include "Delivery.h"
-#include "MetaphorTransferWindow.h"
 #include "Metaphors.h"
-#include "ObservationsWindow.h"
 #include "ReadingWindows.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
+#include "app/names/CompanionWindows.h"
 #include "wcl/OtherControls.h"
 
 #include <QPointer>
 
 namespace corvanth::companions {
 
-namespace {
-template <class W> wcl::Window* make(wcl::Window* owner) {
-    return new W(owner);
-}
-
-const MetaphorFamily kFocused{app::Family::Focused,
-                              "MetaphorsFocused",
-                              "RTF_FOCUSEDMETAPHOR",
-                              "RTF_FOCUSEDMETAPHORSOURCE",
-                              &make<METAPHORSFOCUSEDSOWHAT>,
-                              &make<METAPHORSFOCUSEDTRANSFER>,
-                              true};
-const MetaphorFamily kFuzzy{app::Family::Fuzzy,
-                            "MetaphorsFuzzy",
-                            "RTF_FUZZYMETAPHOR",
-                            "RTF_FUZZYMETAPHORSOURCE",
-                            &make<METAPHORSFUZZYSOWHAT>,
-                            &make<METAPHORSFUZZYTRANSFER>,
-                            false};
-} // namespace
-
-WCL_METHOD_TABLE(MetaphorWindow, DATADIALOG, {"POSTINIT", &MetaphorWindow::POSTINIT},
-                 {"CLOSEBUTTON", &MetaphorWindow::CLOSEBUTTON},
-                 {"CLIPBOARDBUTTON", &MetaphorWindow::CLIPBOARDBUTTON},
-                 {"TRANSFERBUTTON", &MetaphorWindow::TRANSFERBUTTON},
-                 {"SOWHATBUTTON", &MetaphorWindow::SOWHATBUTTON},
-                 {"EXPOSE", &MetaphorWindow::EXPOSE}, {"WWWBUTTON", &MetaphorWindow::WWWBUTTON})
-
-// Every method is the shared window's; the tables give the twins their own names.
-WCL_METHOD_TABLE(METAPHORSFOCUSED, MetaphorWindow, )
-WCL_METHOD_TABLE(METAPHORSFUZZY, MetaphorWindow, )
+WCL_METHOD_TABLE(MetaphorWindow, DATADIALOG, WCL_METHOD(CLOSEBUTTON), WCL_METHOD(CLIPBOARDBUTTON),
+                 WCL_METHOD(TRANSFERBUTTON), WCL_METHOD(SOWHATBUTTON), WCL_METHOD(EXPOSE),
+                 WCL_METHOD(WWWBUTTON))
 
 MetaphorWindow::MetaphorWindow(wcl::Window* owner, const MetaphorFamily& family)
     : DATADIALOG(owner), family_(family) {}
-
-METAPHORSFOCUSED::METAPHORSFOCUSED(wcl::Window* owner) : MetaphorWindow(owner, kFocused) {
-    INIT(QString::fromLatin1(kFocused.templateName));
-}
-
-METAPHORSFUZZY::METAPHORSFUZZY(wcl::Window* owner) : MetaphorWindow(owner, kFuzzy) {
-    INIT(QString::fromLatin1(kFuzzy.templateName));
-}
 
 wcl::RICHEDIT* MetaphorWindow::citationField() const {
     return control<wcl::RICHEDIT>(QString::fromLatin1(family_.citationField));
@@ -107,7 +70,7 @@ void MetaphorWindow::SOWHATBUTTON() {
 void MetaphorWindow::WWWBUTTON() {
     wcl::Window* workspace = OWNER();
     ENDWINDOW();
-    views::openIfRegistered(QString::fromLatin1(kMetaphorContextWindow), workspace);
+    app::openWindow(windows::CONTEXTURL_MM, workspace);
 }
 
 } // namespace corvanth::companions

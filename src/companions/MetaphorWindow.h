@@ -7,6 +7,8 @@
 // transfer window.
 #pragma once
 
+#include "MetaphorTransferWindow.h"
+#include "ObservationsWindow.h"
 #include "app/ProgramState.h"
 #include "wcl/WindowKinds.h"
 
@@ -18,18 +20,29 @@ namespace corvanth::companions {
 
 struct MetaphorFamily {
     app::Family family;
-    const char* templateName;
     const char* citationField;
     const char* sourceField;
-    // The metaphor So What and metaphor transfer windows of the family.
+    // The metaphor So What and metaphor transfer windows of the family, built, not yet shown.
     wcl::Window* (*makeSoWhat)(wcl::Window* owner);
     wcl::Window* (*makeTransfer)(wcl::Window* owner);
     // Focused: close, then build and show; Fuzzy: build, close, then focus and show.
     bool closeBeforeTransfer;
 };
 
-// The web-context window of a metaphor or mode, opened by "&www" when it is registered.
-inline constexpr const char* kMetaphorContextWindow = "CONTEXTURL_MM";
+inline const MetaphorFamily kMetaphorFocused{
+    app::Family::Focused,
+    "RTF_FOCUSEDMETAPHOR",
+    "RTF_FOCUSEDMETAPHORSOURCE",
+    [](wcl::Window* owner) -> wcl::Window* { return new METAPHORSFOCUSEDSOWHAT(owner); },
+    [](wcl::Window* owner) -> wcl::Window* { return new METAPHORSFOCUSEDTRANSFER(owner); },
+    true};
+inline const MetaphorFamily kMetaphorFuzzy{
+    app::Family::Fuzzy,
+    "RTF_FUZZYMETAPHOR",
+    "RTF_FUZZYMETAPHORSOURCE",
+    [](wcl::Window* owner) -> wcl::Window* { return new METAPHORSFUZZYSOWHAT(owner); },
+    [](wcl::Window* owner) -> wcl::Window* { return new METAPHORSFUZZYTRANSFER(owner); },
+    false};
 
 class MetaphorWindow : public wcl::DATADIALOG {
     WCL_METHODS(MetaphorWindow)
@@ -52,16 +65,7 @@ private:
     const MetaphorFamily& family_;
 };
 
-class METAPHORSFOCUSED : public MetaphorWindow {
-    WCL_METHODS(METAPHORSFOCUSED)
-public:
-    explicit METAPHORSFOCUSED(wcl::Window* owner);
-};
-
-class METAPHORSFUZZY : public MetaphorWindow {
-    WCL_METHODS(METAPHORSFUZZY)
-public:
-    explicit METAPHORSFUZZY(wcl::Window* owner);
-};
+WCL_TWIN(METAPHORSFOCUSED, MetaphorWindow, kMetaphorFocused, "MetaphorsFocused")
+WCL_TWIN(METAPHORSFUZZY, MetaphorWindow, kMetaphorFuzzy, "MetaphorsFuzzy")
 
 } // namespace corvanth::companions

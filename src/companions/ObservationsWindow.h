@@ -10,6 +10,7 @@
 // classes differ only in what ObservationsFamily names.
 #pragma once
 
+#include "Metaphors.h"
 #include "SoWhat.h"
 #include "wcl/WindowKinds.h"
 
@@ -20,13 +21,25 @@ class RICHEDIT;
 namespace corvanth::companions {
 
 struct ObservationsFamily {
-    const char* templateName;
     const char* titleLine; // null: the window has none
     const char* field;
     SoWhatContent (*content)();
     std::string_view status;
     bool toTop;
 };
+
+inline const ObservationsFamily kSoWhatFocused{
+    "SLESOWHATFOCUSED", "RTFSOWHATFOCUSED", [] { return currentSoWhat(app::Family::Focused); },
+    kSoWhatStatus, false};
+inline const ObservationsFamily kSoWhatFuzzy{
+    "SLESOWHATFUZZY", "RTFSOWHATFUZZY", [] { return currentSoWhat(app::Family::Fuzzy); },
+    kSoWhatStatus, false};
+inline const ObservationsFamily kMetaphorSoWhatFocused{
+    nullptr, "RTFMETAPHORPRINCIPLESFOCUSED", [] { return metaphorSoWhat(app::Family::Focused); },
+    kMetaphorSoWhatStatus, true};
+inline const ObservationsFamily kMetaphorSoWhatFuzzy{
+    nullptr, "RTFMETAPHORPRINCIPLESFUZZY", [] { return metaphorSoWhat(app::Family::Fuzzy); },
+    kMetaphorSoWhatStatus, true};
 
 class ObservationsWindow : public wcl::DATADIALOG {
     WCL_METHODS(ObservationsWindow)
@@ -44,18 +57,10 @@ private:
     const ObservationsFamily& family_;
 };
 
-#define CORVANTH_OBSERVATIONS_WINDOW(Class)                                                        \
-    class Class : public ObservationsWindow {                                                      \
-        WCL_METHODS(Class)                                                                         \
-    public:                                                                                        \
-        explicit Class(wcl::Window* owner);                                                        \
-    };
-
-CORVANTH_OBSERVATIONS_WINDOW(SOWHATFOCUSED)
-CORVANTH_OBSERVATIONS_WINDOW(SOWHATFUZZY)
-CORVANTH_OBSERVATIONS_WINDOW(METAPHORSFOCUSEDSOWHAT)
-CORVANTH_OBSERVATIONS_WINDOW(METAPHORSFUZZYSOWHAT)
-
-#undef CORVANTH_OBSERVATIONS_WINDOW
+WCL_TWIN(SOWHATFOCUSED, ObservationsWindow, kSoWhatFocused, "SoWhatFocused")
+WCL_TWIN(SOWHATFUZZY, ObservationsWindow, kSoWhatFuzzy, "SoWhatFuzzy")
+WCL_TWIN(METAPHORSFOCUSEDSOWHAT, ObservationsWindow, kMetaphorSoWhatFocused,
+         "MetaphorsFocusedSoWhat")
+WCL_TWIN(METAPHORSFUZZYSOWHAT, ObservationsWindow, kMetaphorSoWhatFuzzy, "MetaphorsFuzzySoWhat")
 
 } // namespace corvanth::companions

@@ -1,7 +1,7 @@
 // View companions, window side: the shared pieces of the reading windows.
 #include "ReadingWindows.h"
 
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/OtherControls.h"
 
 #include <QByteArray>
@@ -16,8 +16,8 @@ void showStoredText(wcl::RICHEDIT* field, const std::string& stored) {
 }
 
 void companionStatus(std::string_view text) {
-    views::shellStatusText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    views::repaintShell();
+    app::shellStatusText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    app::repaintShell();
 }
 
 } // namespace corvanth::companions

@@ -4,6 +4,7 @@
 #include "MetaphorTransferWindow.h"
 #include "MetaphorWindow.h"
 #include "ObservationsWindow.h"
+#include "app/names/CompanionWindows.h"
 #include "wcl/WindowClasses.h"
 
 namespace corvanth::companions {
@@ -13,25 +14,21 @@ void registerWindowClasses() {
     using wcl::WindowKind;
 
     // So What, metaphors and modes, metaphor transfer.
-    WindowClasses::add<SOWHATFOCUSED>(QStringLiteral("SOWHATFOCUSED"), WindowKind::Modeless);
-    WindowClasses::add<SOWHATFUZZY>(QStringLiteral("SOWHATFUZZY"), WindowKind::Modeless);
-    WindowClasses::add<METAPHORSFOCUSED>(QStringLiteral("METAPHORSFOCUSED"), WindowKind::Modeless);
-    WindowClasses::add<METAPHORSFUZZY>(QStringLiteral("METAPHORSFUZZY"), WindowKind::Modeless);
-    WindowClasses::add<METAPHORSFOCUSEDSOWHAT>(QStringLiteral("METAPHORSFOCUSEDSOWHAT"),
+    WindowClasses::add<SOWHATFOCUSED>(windows::SOWHATFOCUSED, WindowKind::Modeless);
+    WindowClasses::add<SOWHATFUZZY>(windows::SOWHATFUZZY, WindowKind::Modeless);
+    WindowClasses::add<METAPHORSFOCUSED>(windows::METAPHORSFOCUSED, WindowKind::Modeless);
+    WindowClasses::add<METAPHORSFUZZY>(windows::METAPHORSFUZZY, WindowKind::Modeless);
+    WindowClasses::add<METAPHORSFOCUSEDSOWHAT>(windows::METAPHORSFOCUSEDSOWHAT,
                                                WindowKind::Modeless);
-    WindowClasses::add<METAPHORSFUZZYSOWHAT>(QStringLiteral("METAPHORSFUZZYSOWHAT"),
-                                             WindowKind::Modeless);
-    WindowClasses::add<METAPHORSFOCUSEDTRANSFER>(QStringLiteral("METAPHORSFOCUSEDTRANSFER"),
+    WindowClasses::add<METAPHORSFUZZYSOWHAT>(windows::METAPHORSFUZZYSOWHAT, WindowKind::Modeless);
+    WindowClasses::add<METAPHORSFOCUSEDTRANSFER>(windows::METAPHORSFOCUSEDTRANSFER,
                                                  WindowKind::Modeless);
-    WindowClasses::add<METAPHORSFUZZYTRANSFER>(QStringLiteral("METAPHORSFUZZYTRANSFER"),
+    WindowClasses::add<METAPHORSFUZZYTRANSFER>(windows::METAPHORSFUZZYTRANSFER,
                                                WindowKind::Modeless);
-
 
     // Transfer Out.
 
-
     // Relata and What Else.
-
 }
 
 } // namespace corvanth::companions

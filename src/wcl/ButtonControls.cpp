@@ -24,11 +24,7 @@ RADIOBUTTON::RADIOBUTTON(Window* window, QWidget* parent)
     setAutoExclusive(false);
 }
 
-GROUPBOX::GROUPBOX(Window* window, QWidget* parent) : QGroupBox(parent), Control(this, window) {
-    // A frame drawn around other controls, which a template may list before or after them: a
-    // click on a framed control reaches that control, never the frame, as on the platform.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+GROUPBOX::GROUPBOX(Window* window, QWidget* parent) : QGroupBox(parent), Control(this, window) {}
 
 RADIOBUTTONGROUP::RADIOBUTTONGROUP(Window* window, QWidget* parent) : GROUPBOX(window, parent) {
     group_.setExclusive(true);

@@ -8,6 +8,7 @@
 
 #include "companions/ObservationsWindow.h"
 #include "companions/MetaphorTransferWindow.h"
+#include "app/names/CompanionWindows.h"
 #include "companions/MetaphorWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/OtherControls.h"
@@ -159,10 +160,10 @@ TEST(MetaphorWindow, TheButtonsThatLeadOnCloseTheWindowInTheTwinsOrder) {
          "Observations on the broader context of this metaphor / mode"},
         {app::Family::Fuzzy, "SOWHATBUTTON", "METAPHORSFUZZYSOWHAT", true,
          "Observations on the broader context of this metaphor / mode"},
-        {app::Family::Focused, "WWWBUTTON", kMetaphorContextWindow, false, nullptr},
-        {app::Family::Fuzzy, "WWWBUTTON", kMetaphorContextWindow, false, nullptr},
+        {app::Family::Focused, "WWWBUTTON", windows::CONTEXTURL_MM.text, false, nullptr},
+        {app::Family::Fuzzy, "WWWBUTTON", windows::CONTEXTURL_MM.text, false, nullptr},
     };
-    const QString context = QString::fromLatin1(kMetaphorContextWindow);
+    const QString context = windows::CONTEXTURL_MM.toString();
     const bool standIn = !wcl::WindowClasses::contains(context);
     if (standIn) {
         wcl::WindowClasses::add<CONTEXTURL_MM>(context, wcl::WindowKind::Modeless);

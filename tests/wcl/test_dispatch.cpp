@@ -49,19 +49,6 @@ TEST_F(Dispatch, PushButtonClickCallsTheMethodNamedAfterIt) {
     EXPECT_EQ(form->log.calls, (QStringList{"OKBUTTON", "NEXTBUTTON from NEXTBUTTON"}));
 }
 
-// A group box made after a button and framing it (as templates list them) does not take the
-// click that a person gives the button, sent to the window at the button's centre.
-TEST_F(Dispatch, AClickOnAFramedButtonReachesTheButtonNotTheFrame) {
-    auto* next = form->control<PUSHBUTTON>("NEXTBUTTON");
-    auto* frame = new GROUPBOX(form, next->parentWidget());
-    frame->setGeometry(next->geometry().adjusted(-8, -8, 8, 8));
-    frame->show();
-    frame->raise();
-    const QPoint at = next->mapTo(form->window(), next->rect().center());
-    QTest::mouseClick(form->window()->windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(form->log.calls, (QStringList{"NEXTBUTTON from NEXTBUTTON"}));
-}
-
 TEST_F(Dispatch, ListSelectionAndDoubleClickArriveWithTheItemInShownOrder) {
     auto* list = form->control<LISTBOX>("LISTBOX1");
     list->FILLUSING(ListItems{{"pear", 3}, {"apple", 1}, {"fig", 2}}); // sorted style

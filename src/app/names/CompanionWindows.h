@@ -13,6 +13,10 @@ inline constexpr wcl::WindowClassName SOWHATFUZZY{"SOWHATFUZZY"};
 // Metaphors and modes, metaphor transfer.
 inline constexpr wcl::WindowClassName METAPHORSFOCUSED{"METAPHORSFOCUSED"};
 inline constexpr wcl::WindowClassName METAPHORSFUZZY{"METAPHORSFUZZY"};
+inline constexpr wcl::WindowClassName METAPHORSFOCUSEDSOWHAT{"METAPHORSFOCUSEDSOWHAT"};
+inline constexpr wcl::WindowClassName METAPHORSFUZZYSOWHAT{"METAPHORSFUZZYSOWHAT"};
+inline constexpr wcl::WindowClassName METAPHORSFOCUSEDTRANSFER{"METAPHORSFOCUSEDTRANSFER"};
+inline constexpr wcl::WindowClassName METAPHORSFUZZYTRANSFER{"METAPHORSFUZZYTRANSFER"};
 
 // Transfer Out.
 inline constexpr wcl::WindowClassName TRANSFERFOCUSED{"TRANSFERFOCUSED"};
@@ -27,5 +31,6 @@ inline constexpr wcl::WindowClassName WHATELSEFUZZY1{"WHATELSEFUZZY1"};
 // Web context.
 inline constexpr wcl::WindowClassName CONTEXTSMT{"CONTEXTSMT"};
 inline constexpr wcl::WindowClassName CONTEXTSMTFUZ{"CONTEXTSMTFUZ"};
+inline constexpr wcl::WindowClassName CONTEXTURL_MM{"CONTEXTURL_MM"};
 
 } // namespace corvanth::windows
