@@ -5,8 +5,11 @@
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
+#include "app/WindowSupport.h"
+#include "support/FixtureKb.h"
 
 #include "wcl/ControlRegistry.h"
+#include "wcl/ExposeScheduler.h"
 #include "wcl/UiHook.h"
 #include "wcl/Window.h"
 
@@ -20,6 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <stdlib.h> // mkdtemp
 
 namespace corvanth::apptest {
 
@@ -66,6 +71,51 @@ int startAndThen(app::APP& app, const std::function<void(app::VELK_SHELLWINDOW&)
     });
     poll.start();
     return app.START();
+}
+
+SampleCopy::SampleCopy() {
+    const char* build = std::getenv("CORVANTH_BUILD_DIR");
+    if (!build)
+        throw std::runtime_error("CORVANTH_BUILD_DIR is not set");
+    std::string templ = (std::filesystem::temp_directory_path() / "corvanth-road-XXXXXX").string();
+    if (!mkdtemp(templ.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    folder = templ;
+    std::filesystem::copy(std::filesystem::path(build) / "kb" / "sample", folder,
+                          std::filesystem::copy_options::recursive);
+}
+
+SampleCopy::~SampleCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+RoadProgram::RoadProgram(const std::string& folder, const std::function<void()>& registerClasses)
+    : app(folder) {
+    registerClasses();
+    app::setProgramEnd([this] { ++programEnds; });
+}
+
+RoadProgram::~RoadProgram() {
+    app::setProgramEnd({});
+    support::FixtureKb::resetState();
+}
+
+int RoadProgram::run(const std::function<void(app::VELK_SHELLWINDOW&)>& road) {
+    return startAndThen(app, [&](app::VELK_SHELLWINDOW& shell) {
+        // The welcome window of a first start is not part of a road.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<wcl::Window*>(w);
+                window && window->className() == QLatin1String("HELLO"))
+                window->ENDWINDOW();
+        }
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            wcl::ExposeScheduler::flush();
+        }
+        road(shell);
+    });
 }
 
 std::map<std::string, std::string> snapshot(const std::string& folder) {

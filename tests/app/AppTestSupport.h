@@ -3,6 +3,7 @@
 // that records the order in which table files are closed.
 #pragma once
 
+#include "app/App.h"
 #include "table/FileIO.h"
 #include "wcl/DialogTemplate.h"
 
@@ -59,6 +60,33 @@ public:
 // Runs START; once the shell window is shown, `whenShown` runs inside the message loop, and the
 // shell is then closed with the quit question answered Yes (unless `whenShown` closed it).
 int startAndThen(app::APP& app, const std::function<void(app::VELK_SHELLWINDOW&)>& whenShown);
+
+// A copy of the built sample knowledge base (CORVANTH_BUILD_DIR/kb/sample) in a temporary
+// folder, removed with the object.
+struct SampleCopy {
+    SampleCopy();
+    ~SampleCopy();
+    SampleCopy(const SampleCopy&) = delete;
+    SampleCopy& operator=(const SampleCopy&) = delete;
+    std::string folder;
+};
+
+// The program's start-up on `folder` for an end-to-end road, with the browser control present
+// (start-up asks for it), every box recorded and answered OK and the program's end counted;
+// `registerClasses` registers the window classes of the subsystems the road meets. run() hands
+// the shown shell to the road once a first start's welcome window is closed, then ends the
+// program through "E&xit".
+class RoadProgram {
+public:
+    RoadProgram(const std::string& folder, const std::function<void()>& registerClasses);
+    ~RoadProgram();
+    int run(const std::function<void(app::VELK_SHELLWINDOW&)>& road);
+
+    BrowserControlPresence browser{true};
+    BoxRecorder boxes{1};
+    app::APP app;
+    int programEnds = 0;
+};
 
 // Name -> bytes of every file in a folder.
 std::map<std::string, std::string> snapshot(const std::string& folder);

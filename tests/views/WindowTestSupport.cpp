@@ -168,6 +168,15 @@ void pickInCombo(wcl::Window& window, const QString& comboLabel, const QString& 
     emit box->activated(index);
 }
 
+int itemOfTerm(wcl::Window& launch, const QString& term) {
+    auto* list = launch.control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"));
+    for (int i = 1; i <= list->ITEMCOUNT(); ++i) {
+        if (list->GETITEM(i).trimmed() == term)
+            return i;
+    }
+    return 0;
+}
+
 QStringList comboEntries(wcl::Window& window, const QString& comboLabel) {
     auto* box = window.control<wcl::COMBOBOX>(comboLabel);
     QStringList entries;

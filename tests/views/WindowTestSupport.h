@@ -67,6 +67,9 @@ void pick(wcl::Window& window, const QString& listLabel, int itemNo);
 void doubleClick(wcl::Window& window, const QString& listLabel, int itemNo);
 // Picks the entry of that text in a combo box as a person would.
 void pickInCombo(wcl::Window& window, const QString& comboLabel, const QString& text);
+// The 1-based entry of the launch window's term list whose text, without its blanks, is `term`;
+// 0 when there is none.
+int itemOfTerm(wcl::Window& launch, const QString& term);
 QStringList comboEntries(wcl::Window& window, const QString& comboLabel);
 QString text(wcl::Window& window, const QString& label);
 bool enabled(wcl::Window& window, const QString& label);
