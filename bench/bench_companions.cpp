@@ -1,0 +1,71 @@
+// Benchmarks of the view companions: a metaphor transfer of all 50 metaphors and modes with
+// their observations to a file (the text built from the element and source tables, converted
+// as a whole, and written safely: temporary file, sync, rename), on the synthetic knowledge
+// base.
+#include "companions/Delivery.h"
+#include "companions/MetaphorTransfer.h"
+#include "data/KbData.h"
+#include "support/FixtureKb.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <stdlib.h> // mkdtemp
+
+namespace {
+
+using namespace corvanth;
+
+struct SyntheticKb {
+    SyntheticKb() {
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "corvanth-bench-XXXXXX").string();
+        if (!mkdtemp(templ.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        folder = templ;
+        kbdata::SynthOptions options;
+        options.elements = 9999;
+        kbdata::synthesize(folder, options);
+        support::openKnowledgeBase(folder);
+    }
+    ~SyntheticKb() {
+        support::FixtureKb::resetState();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::string folder;
+};
+
+void BM_MetaphorTransferOfAllFiftyToAFile(benchmark::State& st) {
+    static SyntheticKb kb;
+    // Every metaphor and mode chosen, in the order the sorted list shows them.
+    std::vector<app::Metaphor> entries = app::state().metaphors;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const app::Metaphor& a, const app::Metaphor& b) { return a.name < b.name; });
+    std::vector<std::int16_t> chosen;
+    for (const app::Metaphor& m : entries)
+        chosen.push_back(static_cast<std::int16_t>(m.number));
+    const std::string path = kb.folder + "/ALL METAPHORS.TXT";
+    companions::MetaphorTransfer transfer(app::Family::Focused);
+    transfer.select(chosen);
+    std::size_t bytes = 0;
+    for (auto _ : st) {
+        const std::string& text = transfer.build(true);
+        std::string reason;
+        if (!companions::writeFileSafely(*table::defaultFileIO(), path,
+                                         companions::fileBytes(text), reason)) {
+            st.SkipWithError(reason.c_str());
+            break;
+        }
+        bytes = std::filesystem::file_size(path);
+    }
+    st.counters["metaphors"] = static_cast<double>(chosen.size());
+    st.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_MetaphorTransferOfAllFiftyToAFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
