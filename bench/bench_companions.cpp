@@ -2,44 +2,22 @@
 // their observations to a file (the text built from the element and source tables, converted
 // as a whole, and written safely: temporary file, sync, rename), on the synthetic knowledge
 // base.
+#include "SyntheticViewsKb.h"
+
 #include "companions/Delivery.h"
 #include "companions/MetaphorTransfer.h"
-#include "data/KbData.h"
-#include "support/FixtureKb.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
-#include <stdlib.h> // mkdtemp
 
 namespace {
 
 using namespace corvanth;
 
-struct SyntheticKb {
-    SyntheticKb() {
-        std::string templ =
-            (std::filesystem::temp_directory_path() / "corvanth-bench-XXXXXX").string();
-        if (!mkdtemp(templ.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        folder = templ;
-        kbdata::SynthOptions options;
-        options.elements = 9999;
-        kbdata::synthesize(folder, options);
-        support::openKnowledgeBase(folder);
-    }
-    ~SyntheticKb() {
-        support::FixtureKb::resetState();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder;
-};
-
 void BM_MetaphorTransferOfAllFiftyToAFile(benchmark::State& st) {
-    static SyntheticKb kb;
+    static benchviews::SyntheticKb kb;
     // Every metaphor and mode chosen, in the order the sorted list shows them.
     std::vector<app::Metaphor> entries = app::state().metaphors;
     std::stable_sort(entries.begin(), entries.end(),
