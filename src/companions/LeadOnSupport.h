@@ -1,0 +1,42 @@
+// View companions, window side: what the Relata and What Else windows share: the twin classes
+// (a class of its own name over the window both twins are, built from its own template), a list
+// box filled with stored term texts in their list's order, and the title line's text, the
+// MemberTitle of the current member of a family's current view slot.
+#pragma once
+
+#include "app/ProgramState.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace corvanth::wcl {
+class LISTBOX;
+}
+
+// The twin `Class` over `Base`: declared in a header, defined in its source with the family's
+// values and its template's name.
+#define CORVANTH_TWIN_CLASS(Class, Base)                                                           \
+    class Class : public Base {                                                                    \
+        WCL_METHODS(Class)                                                                         \
+    public:                                                                                        \
+        explicit Class(::corvanth::wcl::Window* owner);                                            \
+    };
+#define CORVANTH_TWIN_DEFINITION(Class, Base, familyValues, templateName, ...)                     \
+    WCL_METHOD_TABLE(Class, Base, __VA_ARGS__)                                                     \
+    Class::Class(::corvanth::wcl::Window* owner) : Base(owner, familyValues) {                     \
+        INIT(QString::fromLatin1(templateName));                                                   \
+    }
+
+namespace corvanth::companions {
+
+// Fills `box` with `terms` as stored (trailing blanks kept), drawn in the library's predefined
+// colour `textColour` on its colour 7.
+void fillTermList(wcl::LISTBOX& box, const std::vector<std::string>& terms, int textColour);
+
+// The MemberTitle of the current member of the family's CurrentViewSlot; empty when that is not
+// a slot from 1 to 24 or the slot holds no such member.
+QString currentMemberTitle(app::Family family);
+
+} // namespace corvanth::companions
