@@ -4,6 +4,8 @@
 #include "app/TableLayouts.h"
 #include "table/Table.h"
 
+#include <algorithm>
+
 
 namespace corvanth::views {
 
@@ -16,10 +18,11 @@ void RelataList::preInit() {
     table::Table& halvoren = *state().halvorenDbf;
     if (!halvoren.seek(state().relataElement[app::index(family_)]))
         return;
-    forEachRelataLink(halvoren, [&](std::uint16_t term) { pointers_.push_back(term); });
+    LinkFields(halvoren).forEachRelataLink(halvoren,
+                                           [&](std::uint16_t term) { pointers_.push_back(term); });
     chk4NewAnns();
     convert2Sorites();
-    sortByUpperCase(options_);
+    sortOptions();
 }
 
 void RelataList::chk4NewAnns() {
@@ -43,17 +46,49 @@ void RelataList::chk4NewAnns() {
 void RelataList::convert2Sorites() {
     options_.clear();
     table::Table& halvoren = *state().halvorenDbf;
+    const LinkFields links(halvoren);
     std::vector<std::uint16_t> termNumbers;
     for (const std::int16_t element : members_) {
         if (halvoren.seek(element))
-            forEachRelataLink(halvoren,
+            links.forEachRelataLink(halvoren,
                               [&](std::uint16_t term) { termNumbers.push_back(term); });
     }
+    optionRows_.clear();
+    const auto& terms = state().probeTerms;
     for (const std::uint16_t number : termNumbers) {
-        const app::ProbeTermRow* row = terms_.byNumber(number);
-        if (row && !blankTerm(row->term))
-            options_.push_back(row->term);
+        const auto row = terms_.rowOfNumber(number);
+        if (row && !blankTerm(terms[*row].term)) {
+            options_.push_back(terms[*row].term);
+            optionRows_.push_back(*row);
+        }
     }
+}
+
+// The case-insensitive sort of sortByUpperCase, done on the options' rows: a list reaches the
+// same few terms through many links, so the distinct rows are ranked by their upper-case form
+// once and the options are sorted by rank, equal ranks keeping the order found.
+void RelataList::sortOptions() {
+    const auto& terms = state().probeTerms;
+    std::vector<std::size_t> distinct = optionRows_;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<std::pair<std::string, std::size_t>> keyed;
+    keyed.reserve(distinct.size());
+    for (const std::size_t row : distinct)
+        keyed.emplace_back(upperCaseKey(terms[row].term), row);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::uint32_t> rank(terms.size(), 0);
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        if (i > 0 && keyed[i].first != keyed[i - 1].first)
+            ++next;
+        rank[keyed[i].second] = next;
+    }
+    std::stable_sort(optionRows_.begin(), optionRows_.end(),
+                     [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+    options_.clear();
+    for (const std::size_t row : optionRows_)
+        options_.push_back(terms[row].term);
 }
 
 std::optional<std::string> RelataList::chosenName(int choice) const {

@@ -36,6 +36,7 @@ void readMembers(PageState& page) {
     const ProbeTermIndex terms;
     Table& halvoren = *state().halvorenDbf;
     Table& tesk = *state().teskDbf;
+    const LinkFields links(halvoren);
     for (const std::int16_t element : page.memberElements) {
         bool relataAvailable = false;
         std::string citation, source, soWhat;
@@ -44,7 +45,8 @@ void readMembers(PageState& page) {
             const double sourceKey = halvoren.readNumber(app::field::AI);
             citation = halvoren.readText(app::field::FCM);
             soWhat = halvoren.readText(app::field::OOP);
-            forEachRelataLink(halvoren, [&](std::uint16_t term) { related.push_back(term); });
+            links.forEachRelataLink(halvoren,
+                                    [&](std::uint16_t term) { related.push_back(term); });
             if (tesk.seek(elementNumber(sourceKey)))
                 source = tesk.readText(app::field::NORAND);
         }

@@ -8,11 +8,14 @@
 
 #include "app/App.h"
 #include "app/Shell.h"
+#include "views/DRUMEVIEW.h"
 #include "views/Register.h"
 #include "views/WindowSupport.h"
 #include "wcl/ListControls.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +77,15 @@ struct Program {
     app::APP app;
     int programEnds = 0;
 };
+
+// Ctrl+N on the shown shell, as a person presses it: the launch window it opens (null when none).
+inline DRUMEVIEW* pressNewProbe(app::VELK_SHELLWINDOW& shell) {
+    shell.mainWindow()->activateWindow();
+    QApplication::setActiveWindow(shell.mainWindow());
+    QTest::keyClick(shell.mainWindow(), Qt::Key_N, Qt::ControlModifier);
+    settle();
+    return newestOpen<DRUMEVIEW>(QStringLiteral("DRUMEVIEW"));
+}
 
 // The list position of `term` (without its trailing blanks) in the launch window; 0 when absent.
 inline int itemOfTerm(wcl::Window& launch, const QString& term) {

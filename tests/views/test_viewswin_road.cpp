@@ -46,11 +46,7 @@ TEST(Road, NewProbeThroughBothViewsToTheClipboardAndClosed) {
     bool walked = false;
     const int rc = program.run([&](app::VELK_SHELLWINDOW& shell) {
         // Ctrl+N opens the launch window.
-        shell.mainWindow()->activateWindow();
-        QApplication::setActiveWindow(shell.mainWindow());
-        QTest::keyClick(shell.mainWindow(), Qt::Key_N, Qt::ControlModifier);
-        settle();
-        DRUMEVIEW* launch = newestOpen<DRUMEVIEW>(QStringLiteral("DRUMEVIEW"));
+        DRUMEVIEW* launch = pressNewProbe(shell);
         ASSERT_NE(launch, nullptr);
         const int home = itemOfTerm(*launch, QStringLiteral("Home"));
         ASSERT_GT(home, 0);
