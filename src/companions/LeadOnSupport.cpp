@@ -1,7 +1,7 @@
 // View companions, window side: the pieces the Relata and What Else windows share.
 #include "LeadOnSupport.h"
 
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/ListControls.h"
 
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace corvanth::companions {
 void fillTermList(wcl::LISTBOX& box, const std::vector<std::string>& terms, int textColour) {
     QStringList texts;
     for (const std::string& term : terms)
-        texts.append(views::shown(term));
+        texts.append(app::shown(term));
     box.FILLUSING(texts);
     box.TEXTCOLOR(wcl::PREDEFINEDCOLOR(textColour));
     box.BACKGROUND(wcl::PREDEFINEDCOLOR(7));
@@ -26,7 +26,7 @@ QString currentMemberTitle(app::Family family) {
     const int member = view.currentMember;
     if (member < 1 || member > static_cast<int>(view.titles.size()))
         return {};
-    return views::shown(view.titles[member - 1]);
+    return app::shown(view.titles[member - 1]);
 }
 
 } // namespace corvanth::companions

@@ -1,7 +1,6 @@
-// View companions, window side: what the Relata and What Else windows share: the twin classes
-// (a class of its own name over the window both twins are, built from its own template), a list
-// box filled with stored term texts in their list's order, and the title line's text, the
-// MemberTitle of the current member of a family's current view slot.
+// View companions, window side: what the Relata and What Else windows share: a list box filled
+// with stored term texts in their list's order, and the title line's text, the MemberTitle of
+// the current member of a family's current view slot.
 #pragma once
 
 #include "app/ProgramState.h"
@@ -14,20 +13,6 @@
 namespace corvanth::wcl {
 class LISTBOX;
 }
-
-// The twin `Class` over `Base`: declared in a header, defined in its source with the family's
-// values and its template's name.
-#define CORVANTH_TWIN_CLASS(Class, Base)                                                           \
-    class Class : public Base {                                                                    \
-        WCL_METHODS(Class)                                                                         \
-    public:                                                                                        \
-        explicit Class(::corvanth::wcl::Window* owner);                                            \
-    };
-#define CORVANTH_TWIN_DEFINITION(Class, Base, familyValues, templateName, ...)                     \
-    WCL_METHOD_TABLE(Class, Base, __VA_ARGS__)                                                     \
-    Class::Class(::corvanth::wcl::Window* owner) : Base(owner, familyValues) {                     \
-        INIT(QString::fromLatin1(templateName));                                                   \
-    }
 
 namespace corvanth::companions {
 

@@ -3,6 +3,7 @@
 
 #include "RelataWindows.h"
 #include "WhatElseWindows.h"
+#include "app/names/CompanionWindows.h"
 #include "wcl/WindowClasses.h"
 
 namespace corvanth::companions {
@@ -18,14 +19,14 @@ void registerWindowClasses() {
 
 
     // Relata and What Else.
-    WindowClasses::add<RELATAFOCUSED>(QStringLiteral("RELATAFOCUSED"), WindowKind::Modeless);
-    WindowClasses::add<RELATAFUZZY>(QStringLiteral("RELATAFUZZY"), WindowKind::Modeless);
-    WindowClasses::add<WHATELSEFOCUSED1>(QStringLiteral("WHATELSEFOCUSED1"), WindowKind::Modeless);
-    WindowClasses::add<WHATELSEFUZZY1>(QStringLiteral("WHATELSEFUZZY1"), WindowKind::Modeless);
-    WindowClasses::add<WHATELSEFOCUSED2>(QStringLiteral("WHATELSEFOCUSED2"), WindowKind::Modeless);
-    WindowClasses::add<WHATELSEFUZZY2>(QStringLiteral("WHATELSEFUZZY2"), WindowKind::Modeless);
-    WindowClasses::add<WHATELSEFOCUSED3>(QStringLiteral("WHATELSEFOCUSED3"), WindowKind::Modeless);
-    WindowClasses::add<WHATELSEFUZZY3>(QStringLiteral("WHATELSEFUZZY3"), WindowKind::Modeless);
+    WindowClasses::add<RELATAFOCUSED>(windows::RELATAFOCUSED, WindowKind::Modeless);
+    WindowClasses::add<RELATAFUZZY>(windows::RELATAFUZZY, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFOCUSED1>(windows::WHATELSEFOCUSED1, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFUZZY1>(windows::WHATELSEFUZZY1, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFOCUSED2>(windows::WHATELSEFOCUSED2, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFUZZY2>(windows::WHATELSEFUZZY2, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFOCUSED3>(windows::WHATELSEFOCUSED3, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFUZZY3>(windows::WHATELSEFUZZY3, WindowKind::Modeless);
 
 }
 

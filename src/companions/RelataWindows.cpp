@@ -3,7 +3,7 @@
 
 #include "LeadOnSupport.h"
 #include "views/ProbeLaunch.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/ShellWindow.h"
@@ -13,23 +13,19 @@ namespace corvanth::companions {
 
 namespace {
 
-const RelataFamily kFocused{app::Family::Focused, "RelataFocused", "COREFOCUSEDPOINTERS",
-                            "SLERELATAFOCUSED", "Relata ( from focused view )"};
-const RelataFamily kFuzzy{app::Family::Fuzzy, "RelataFuzzy", "COREFUZZYPOINTERS",
-                          "SLERELATAFUZZY", "Relata ( from fuzzy view )"};
+const RelataFamily kFocused{app::Family::Focused, "COREFOCUSEDPOINTERS", "SLERELATAFOCUSED",
+                            "Relata ( from focused view )"};
+const RelataFamily kFuzzy{app::Family::Fuzzy, "COREFUZZYPOINTERS", "SLERELATAFUZZY",
+                          "Relata ( from fuzzy view )"};
 
 } // namespace
 
-WCL_METHOD_TABLE(RelataWindow, DATADIALOG, {"PREINIT", &RelataWindow::PREINIT},
-                 {"POSTINIT", &RelataWindow::POSTINIT},
-                 {"CANCELBUTTON", &RelataWindow::CANCELBUTTON},
-                 {"LISTBOXSELECT", &RelataWindow::LISTBOXSELECT},
-                 {"EXPOSE", &RelataWindow::EXPOSE},
-                 {"LAUNCHRELATEDPROBE", &RelataWindow::LAUNCHRELATEDPROBE},
-                 {"LISTBOXCLICK", &RelataWindow::LISTBOXCLICK})
+WCL_METHOD_TABLE(RelataWindow, DATADIALOG, WCL_METHOD(CANCELBUTTON), WCL_METHOD(LISTBOXSELECT),
+                 WCL_METHOD(EXPOSE), WCL_METHOD(LAUNCHRELATEDPROBE), WCL_METHOD(LISTBOXCLICK))
 
-RelataWindow::RelataWindow(wcl::Window* owner, const RelataFamily& family)
-    : DATADIALOG(owner), family_(family), list_(family.family) {}
+RelataWindow::RelataWindow(wcl::Window* owner, app::Family family)
+    : DATADIALOG(owner), family_(family == app::Family::Focused ? kFocused : kFuzzy),
+      list_(family) {}
 
 void RelataWindow::PREINIT() {
     list_.preInit();
@@ -46,13 +42,13 @@ void RelataWindow::POSTINIT() {
         ->setTEXTVALUE(currentMemberTitle(family_.family));
     if (list_.options().empty()) {
         app::state().relataEmpty = true;
-        views::shellPointer(wcl::POINTER_DEFAULT);
+        app::shellPointer(wcl::POINTER_DEFAULT);
         ENDWINDOW();
         return;
     }
-    views::shellStatusText(QStringLiteral("Options closely alligned with your current probe term"));
-    views::shellPointer(wcl::POINTER_DEFAULT);
-    views::repaintShell();
+    app::shellStatusText(QStringLiteral("Options closely alligned with your current probe term"));
+    app::shellPointer(wcl::POINTER_DEFAULT);
+    app::repaintShell();
 }
 
 int RelataWindow::SHOW() {
@@ -82,8 +78,5 @@ void RelataWindow::LISTBOXCLICK(const wcl::Event&) {
     // A double click before any selection launches nothing.
     LAUNCHRELATEDPROBE();
 }
-
-CORVANTH_TWIN_DEFINITION(RELATAFOCUSED, RelataWindow, kFocused, kFocused.templateName, )
-CORVANTH_TWIN_DEFINITION(RELATAFUZZY, RelataWindow, kFuzzy, kFuzzy.templateName, )
 
 } // namespace corvanth::companions

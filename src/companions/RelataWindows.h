@@ -11,7 +11,6 @@
 // entries a launch takes by position.
 #pragma once
 
-#include "LeadOnSupport.h"
 #include "views/Relata.h"
 #include "wcl/WindowKinds.h"
 
@@ -20,7 +19,6 @@ namespace corvanth::companions {
 // What one twin has of its own.
 struct RelataFamily {
     app::Family family;
-    const char* templateName;
     const char* listLabel;
     const char* titleLabel;
     const char* caption;
@@ -42,7 +40,7 @@ public:
     int SHOW() override;
 
 protected:
-    RelataWindow(wcl::Window* owner, const RelataFamily& family);
+    RelataWindow(wcl::Window* owner, app::Family family); // no INIT here: the twin runs it
 
 private:
     const RelataFamily& family_;
@@ -50,7 +48,7 @@ private:
     int choice_ = 0; // RelataChoice: 1-based, 0 until the first selection
 };
 
-CORVANTH_TWIN_CLASS(RELATAFOCUSED, RelataWindow)
-CORVANTH_TWIN_CLASS(RELATAFUZZY, RelataWindow)
+WCL_TWIN(RELATAFOCUSED, RelataWindow, app::Family::Focused, "RelataFocused")
+WCL_TWIN(RELATAFUZZY, RelataWindow, app::Family::Fuzzy, "RelataFuzzy")
 
 } // namespace corvanth::companions

@@ -4,7 +4,8 @@
 #include "LeadOnSupport.h"
 #include "views/ProbeLaunch.h"
 #include "views/ProbeTerms.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
+#include "app/names/CompanionWindows.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/Services.h"
@@ -17,10 +18,13 @@ namespace {
 
 using app::state;
 
-const WhatElseFamily kFocused{app::Family::Focused, "WhatElseFocused1", "WhatElseFocused2",
-                              "WhatElseFocused3", "WHATELSEFOCUSED2", "WHATELSEFOCUSED3"};
-const WhatElseFamily kFuzzy{app::Family::Fuzzy, "WhatElseFuzzy1", "WhatElseFuzzy2",
-                            "WhatElseFuzzy3", "WHATELSEFUZZY2", "WHATELSEFUZZY3"};
+const WhatElseFamily kFocused{app::Family::Focused, windows::WHATELSEFOCUSED2,
+                              windows::WHATELSEFOCUSED3};
+const WhatElseFamily kFuzzy{app::Family::Fuzzy, windows::WHATELSEFUZZY2, windows::WHATELSEFUZZY3};
+
+const WhatElseFamily& familyOf(app::Family family) {
+    return family == app::Family::Focused ? kFocused : kFuzzy;
+}
 
 const QString kOptionList = QStringLiteral("CURRENTVIEWPOINTERS");
 
@@ -29,22 +33,20 @@ const std::vector<std::string>& optionsOf(const WhatElseFamily& family) {
 }
 
 // Creates the window of that class with `owner` and shows it.
-void openSuccessor(const char* className, wcl::Window* owner) {
-    views::openIfRegistered(QString::fromLatin1(className), owner);
+void openSuccessor(wcl::WindowClassName className, wcl::Window* owner) {
+    app::openWindow(className, owner);
 }
 
 } // namespace
 
 // ---- the first and third windows' option list
 
-WCL_METHOD_TABLE(WhatElseChoiceWindow, DATADIALOG,
-                 {"CANCELBUTTON", &WhatElseChoiceWindow::CANCELBUTTON},
-                 {"LAUNCHEXPANDEDPROBEBUTTON", &WhatElseChoiceWindow::LAUNCHEXPANDEDPROBEBUTTON},
-                 {"LISTBOXSELECT", &WhatElseChoiceWindow::LISTBOXSELECT},
-                 {"LISTBOXCLICK", &WhatElseChoiceWindow::LISTBOXCLICK})
+WCL_METHOD_TABLE(WhatElseChoiceWindow, DATADIALOG, WCL_METHOD(CANCELBUTTON),
+                 WCL_METHOD(LAUNCHEXPANDEDPROBEBUTTON), WCL_METHOD(LISTBOXSELECT),
+                 WCL_METHOD(LISTBOXCLICK))
 
-WhatElseChoiceWindow::WhatElseChoiceWindow(wcl::Window* owner, const WhatElseFamily& family)
-    : DATADIALOG(owner), family_(family) {}
+WhatElseChoiceWindow::WhatElseChoiceWindow(wcl::Window* owner, app::Family family)
+    : DATADIALOG(owner), family_(familyOf(family)) {}
 
 void WhatElseChoiceWindow::fillWindow() {
     fillTermList(*control<wcl::LISTBOX>(kOptionList), optionsOf(family_), 1);
@@ -86,11 +88,10 @@ void WhatElseChoiceWindow::LISTBOXCLICK(const wcl::Event&) {
 // ---- the first window
 
 WCL_METHOD_TABLE(WhatElseFirstWindow, WhatElseChoiceWindow,
-                 {"PREINIT", &WhatElseFirstWindow::PREINIT},
-                 {"POSTINIT", &WhatElseFirstWindow::POSTINIT})
+                 WCL_METHOD(ELICITINGPOINTERSFOCBUTTON), WCL_METHOD(ELICITINGPOINTERSFUZBUTTON))
 
-WhatElseFirstWindow::WhatElseFirstWindow(wcl::Window* owner, const WhatElseFamily& family)
-    : WhatElseChoiceWindow(owner, family), building_(family.family) {}
+WhatElseFirstWindow::WhatElseFirstWindow(wcl::Window* owner, app::Family family)
+    : WhatElseChoiceWindow(owner, family), building_(family) {}
 
 void WhatElseFirstWindow::PREINIT() {
     const int answer =
@@ -102,7 +103,7 @@ void WhatElseFirstWindow::PREINIT() {
     build_ = answer == 6;
     if (!build_)
         return;
-    views::shellPointer(wcl::POINTER_BUSY);
+    app::shellPointer(wcl::POINTER_BUSY);
     building_.build();
 }
 
@@ -112,11 +113,11 @@ void WhatElseFirstWindow::POSTINIT() {
         ENDWINDOW();
         return;
     }
-    views::shellPointer(wcl::POINTER_DEFAULT);
+    app::shellPointer(wcl::POINTER_DEFAULT);
     if (!optionsOf(family()).empty()) {
-        views::shellStatusText(
+        app::shellStatusText(
             QStringLiteral("Options that expand out from your original probe term"));
-        views::repaintShell();
+        app::repaintShell();
         return;
     }
     openSuccessor(family().elicitingClass, OWNER());
@@ -130,14 +131,10 @@ void WhatElseFirstWindow::reviewElicitingPointers() {
 
 // ---- the eliciting-pointers window
 
-WCL_METHOD_TABLE(ElicitingPointersWindow, DATADIALOG,
-                 {"CANCELBUTTON", &ElicitingPointersWindow::CANCELBUTTON},
-                 {"PREINIT", &ElicitingPointersWindow::PREINIT},
-                 {"POSTINIT", &ElicitingPointersWindow::POSTINIT})
+WCL_METHOD_TABLE(ElicitingPointersWindow, DATADIALOG, WCL_METHOD(CANCELBUTTON))
 
-ElicitingPointersWindow::ElicitingPointersWindow(wcl::Window* owner,
-                                                 const WhatElseFamily& family)
-    : DATADIALOG(owner), family_(family) {}
+ElicitingPointersWindow::ElicitingPointersWindow(wcl::Window* owner, app::Family family)
+    : DATADIALOG(owner), family_(familyOf(family)) {}
 
 void ElicitingPointersWindow::PREINIT() {
     auto& s = state();
@@ -154,8 +151,8 @@ void ElicitingPointersWindow::POSTINIT() {
     // Both twins fill the title line and the status text, each from its own family.
     control<wcl::SINGLELINEEDIT>(QStringLiteral("SINGLELINEEDIT1"))
         ->setTEXTVALUE(currentMemberTitle(family_.family));
-    views::shellStatusText(QStringLiteral("Other avenues to the Trellide you are currently examining"));
-    views::repaintShell();
+    app::shellStatusText(QStringLiteral("Other avenues to the Trellide you are currently examining"));
+    app::repaintShell();
 }
 
 void ElicitingPointersWindow::CANCELBUTTON() {
@@ -166,29 +163,13 @@ void ElicitingPointersWindow::CANCELBUTTON() {
 
 // ---- the third window
 
-WCL_METHOD_TABLE(WhatElseThirdWindow, WhatElseChoiceWindow,
-                 {"POSTINIT", &WhatElseThirdWindow::POSTINIT})
+WCL_METHOD_TABLE(WhatElseThirdWindow, WhatElseChoiceWindow, )
 
-WhatElseThirdWindow::WhatElseThirdWindow(wcl::Window* owner, const WhatElseFamily& family)
+WhatElseThirdWindow::WhatElseThirdWindow(wcl::Window* owner, app::Family family)
     : WhatElseChoiceWindow(owner, family) {}
 
 void WhatElseThirdWindow::POSTINIT() {
     fillWindow();
 }
-
-// ---- the twins
-
-CORVANTH_TWIN_DEFINITION(WHATELSEFOCUSED1, WhatElseFirstWindow, kFocused, kFocused.firstTemplate,
-                         {"ELICITINGPOINTERSFOCBUTTON",
-                          &WhatElseFirstWindow::reviewElicitingPointers})
-CORVANTH_TWIN_DEFINITION(WHATELSEFUZZY1, WhatElseFirstWindow, kFuzzy, kFuzzy.firstTemplate,
-                         {"ELICITINGPOINTERSFUZBUTTON",
-                          &WhatElseFirstWindow::reviewElicitingPointers})
-CORVANTH_TWIN_DEFINITION(WHATELSEFOCUSED2, ElicitingPointersWindow, kFocused,
-                         kFocused.elicitingTemplate, )
-CORVANTH_TWIN_DEFINITION(WHATELSEFUZZY2, ElicitingPointersWindow, kFuzzy,
-                         kFuzzy.elicitingTemplate, )
-CORVANTH_TWIN_DEFINITION(WHATELSEFOCUSED3, WhatElseThirdWindow, kFocused, kFocused.thirdTemplate, )
-CORVANTH_TWIN_DEFINITION(WHATELSEFUZZY3, WhatElseThirdWindow, kFuzzy, kFuzzy.thirdTemplate, )
 
 } // namespace corvanth::companions

@@ -14,8 +14,8 @@
 // window (close-last), a double click closes the window first (close-first).
 #pragma once
 
-#include "LeadOnSupport.h"
 #include "views/WhatElse.h"
+#include "wcl/WindowClasses.h"
 #include "wcl/WindowKinds.h"
 
 #include <optional>
@@ -25,11 +25,8 @@ namespace corvanth::companions {
 // What one family's twins have of their own.
 struct WhatElseFamily {
     app::Family family;
-    const char* firstTemplate;
-    const char* elicitingTemplate;
-    const char* thirdTemplate;
-    const char* elicitingClass; // the eliciting-pointers window's class
-    const char* thirdClass;
+    wcl::WindowClassName elicitingClass; // the eliciting-pointers window's class
+    wcl::WindowClassName thirdClass;
 };
 
 // The first and the third window: an option list, "&Launch Probe" and "&Cancel".
@@ -44,7 +41,7 @@ public:
     int SHOW() override;
 
 protected:
-    WhatElseChoiceWindow(wcl::Window* owner, const WhatElseFamily& family);
+    WhatElseChoiceWindow(wcl::Window* owner, app::Family family);
     // The list from the family's WhatElseOptions as they stand; caption and icon.
     void fillWindow();
     const WhatElseFamily& family() const { return family_; }
@@ -61,14 +58,16 @@ class WhatElseFirstWindow : public WhatElseChoiceWindow {
 public:
     void PREINIT() override;
     void POSTINIT() override;
-    // "&Review eliciting pointers" (ELICITINGPOINTERSFOCBUTTON / ELICITINGPOINTERSFUZBUTTON).
-    void reviewElicitingPointers();
+    // "&Review eliciting pointers": the Focused template's button, the Fuzzy template's.
+    void ELICITINGPOINTERSFOCBUTTON() { reviewElicitingPointers(); }
+    void ELICITINGPOINTERSFUZBUTTON() { reviewElicitingPointers(); }
     const views::WhatElseBuilding& building() const { return building_; }
 
 protected:
-    WhatElseFirstWindow(wcl::Window* owner, const WhatElseFamily& family);
+    WhatElseFirstWindow(wcl::Window* owner, app::Family family); // no INIT: the twin runs it
 
 private:
+    void reviewElicitingPointers();
     bool build_ = false; // the answer to the question
     views::WhatElseBuilding building_;
 };
@@ -81,7 +80,7 @@ public:
     void POSTINIT() override;
 
 protected:
-    ElicitingPointersWindow(wcl::Window* owner, const WhatElseFamily& family);
+    ElicitingPointersWindow(wcl::Window* owner, app::Family family); // the twin runs INIT
 
 private:
     const WhatElseFamily& family_;
@@ -93,14 +92,14 @@ public:
     void POSTINIT() override;
 
 protected:
-    WhatElseThirdWindow(wcl::Window* owner, const WhatElseFamily& family);
+    WhatElseThirdWindow(wcl::Window* owner, app::Family family); // the twin runs INIT
 };
 
-CORVANTH_TWIN_CLASS(WHATELSEFOCUSED1, WhatElseFirstWindow)
-CORVANTH_TWIN_CLASS(WHATELSEFUZZY1, WhatElseFirstWindow)
-CORVANTH_TWIN_CLASS(WHATELSEFOCUSED2, ElicitingPointersWindow)
-CORVANTH_TWIN_CLASS(WHATELSEFUZZY2, ElicitingPointersWindow)
-CORVANTH_TWIN_CLASS(WHATELSEFOCUSED3, WhatElseThirdWindow)
-CORVANTH_TWIN_CLASS(WHATELSEFUZZY3, WhatElseThirdWindow)
+WCL_TWIN(WHATELSEFOCUSED1, WhatElseFirstWindow, app::Family::Focused, "WhatElseFocused1")
+WCL_TWIN(WHATELSEFUZZY1, WhatElseFirstWindow, app::Family::Fuzzy, "WhatElseFuzzy1")
+WCL_TWIN(WHATELSEFOCUSED2, ElicitingPointersWindow, app::Family::Focused, "WhatElseFocused2")
+WCL_TWIN(WHATELSEFUZZY2, ElicitingPointersWindow, app::Family::Fuzzy, "WhatElseFuzzy2")
+WCL_TWIN(WHATELSEFOCUSED3, WhatElseThirdWindow, app::Family::Focused, "WhatElseFocused3")
+WCL_TWIN(WHATELSEFUZZY3, WhatElseThirdWindow, app::Family::Fuzzy, "WhatElseFuzzy3")
 
 } // namespace corvanth::companions

@@ -3,7 +3,7 @@
 
 #include "PROBEYIELDALT.h"
 #include "ProbeTerms.h"
-#include "WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/Services.h"
 #include "wcl/ShellWindow.h"
 #include "wcl/Window.h"
@@ -16,7 +16,7 @@ namespace corvanth::views {
 namespace {
 
 QPointer<PROBEYIELDALT> openWorkspace() {
-    QPointer<PROBEYIELDALT> workspace = new PROBEYIELDALT(shellWindow());
+    QPointer<PROBEYIELDALT> workspace = new PROBEYIELDALT(app::shellWindow());
     workspace->SHOW();
     return workspace;
 }
