@@ -62,7 +62,11 @@ std::span<const std::size_t> ProbeTermIndex::Column::rows(std::uint16_t value) c
     return {rowOf.data() + offset, static_cast<std::size_t>(to - from)};
 }
 
-ProbeTermIndex::ProbeTermIndex(bool withKeys) : number_(&app::ProbeTermRow::number) {
+ProbeTermIndex::ProbeTermIndex(bool withKeys) : firstRowOfNumber_(65536, -1) {
+    const auto& terms = state().probeTerms;
+    // Backwards, so that the first row of a number is the one that stays.
+    for (std::size_t row = terms.size(); row-- > 0;)
+        firstRowOfNumber_[terms[row].number] = static_cast<std::int32_t>(row);
     if (withKeys) {
         fuzzy_ = Column(&app::ProbeTermRow::fuzzyKey);
         focused_ = Column(&app::ProbeTermRow::focusedKey);
@@ -70,10 +74,10 @@ ProbeTermIndex::ProbeTermIndex(bool withKeys) : number_(&app::ProbeTermRow::numb
 }
 
 std::optional<std::size_t> ProbeTermIndex::rowOfNumber(std::uint16_t number) const {
-    const auto rows = number_.rows(number);
-    if (rows.empty())
+    const std::int32_t row = firstRowOfNumber_[number];
+    if (row < 0)
         return std::nullopt;
-    return rows.front();
+    return static_cast<std::size_t>(row);
 }
 
 const app::ProbeTermRow* ProbeTermIndex::byNumber(std::uint16_t number) const {

@@ -10,7 +10,7 @@
 // launcher fills it, so a probe whose key is above 32767 shows an empty view.)
 //
 // Lookups keep ProbeTermList's own rule (the first row in list order) and are only faster: the
-// index below is sorted once over the list as it stands.
+// index below is built once over the list as it stands.
 #pragma once
 
 #include "app/ProgramState.h"
@@ -94,7 +94,8 @@ private:
         std::vector<std::uint16_t> values;
         std::vector<std::size_t> rowOf;
     };
-    Column number_, fuzzy_, focused_;
+    Column fuzzy_, focused_;
+    std::vector<std::int32_t> firstRowOfNumber_; // by term number: the first row, -1 for none
 };
 
 // The first ProbeTermList row whose term text begins with `name` (the system's text match);

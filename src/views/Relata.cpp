@@ -5,6 +5,7 @@
 #include "table/Table.h"
 
 #include <algorithm>
+#include <numeric>
 
 
 namespace corvanth::views {
@@ -69,13 +70,14 @@ void RelataList::convert2Sorites() {
 // once and the options are sorted by rank, equal ranks keeping the order found.
 void RelataList::sortOptions() {
     const auto& terms = state().probeTerms;
-    std::vector<std::size_t> distinct = optionRows_;
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<bool> listed(terms.size(), false);
     std::vector<std::pair<std::string, std::size_t>> keyed;
-    keyed.reserve(distinct.size());
-    for (const std::size_t row : distinct)
-        keyed.emplace_back(upperCaseKey(terms[row].term), row);
+    for (const std::size_t row : optionRows_) {
+        if (!listed[row]) {
+            listed[row] = true;
+            keyed.emplace_back(upperCaseKey(terms[row].term), row);
+        }
+    }
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::uint32_t> rank(terms.size(), 0);
     std::uint32_t next = 0;
@@ -84,11 +86,21 @@ void RelataList::sortOptions() {
             ++next;
         rank[keyed[i].second] = next;
     }
-    std::stable_sort(optionRows_.begin(), optionRows_.end(),
-                     [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
-    options_.clear();
-    for (const std::size_t row : optionRows_)
-        options_.push_back(terms[row].term);
+    std::vector<std::size_t> order(options_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return rank[optionRows_[a]] < rank[optionRows_[b]];
+    });
+    std::vector<std::string> sorted;
+    std::vector<std::size_t> sortedRows;
+    sorted.reserve(order.size());
+    sortedRows.reserve(order.size());
+    for (const std::size_t i : order) {
+        sorted.push_back(std::move(options_[i]));
+        sortedRows.push_back(optionRows_[i]);
+    }
+    options_ = std::move(sorted);
+    optionRows_ = std::move(sortedRows);
 }
 
 std::optional<std::string> RelataList::chosenName(int choice) const {
