@@ -260,6 +260,9 @@ TEST(WhatElseWindows, ReviewThenCancelShowsTheSameOptionsAgain) {
                                                         : QStringLiteral("WHATELSEFUZZY2"));
         ASSERT_NE(e, nullptr) << "the eliciting-pointers window outlives the first";
         EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(e->OWNER(), t.workspace) << "handed to the first window's owner";
+        EXPECT_EQ(text(*e, QStringLiteral("FIXEDTEXT10")),
+                  "Any of these pointers would have yielded this Trellide.");
         EXPECT_EQ(entries(*e, kEliciting), (QStringList{padded("linked"), padded("linked")}))
             << "one relata and one expanding link to the same term";
         EXPECT_EQ(text(*e, QStringLiteral("SINGLELINEEDIT1")),
@@ -274,6 +277,8 @@ TEST(WhatElseWindows, ReviewThenCancelShowsTheSameOptionsAgain) {
         EXPECT_EQ(third->CAPTION(), "What Else ?");
         EXPECT_EQ(entries(*third, kOptions), shownFirst);
         EXPECT_FALSE(enabled(*third, QStringLiteral("LAUNCHEXPANDEDPROBEBUTTON")));
+        EXPECT_EQ(third->OWNER(), t.workspace);
+        EXPECT_EQ(third->findControl(review), nullptr) << "the third window has no Review";
 
         const auto atClose = t.workspacesAtClose(*third);
         doubleClick(*third, kOptions, 1);
@@ -316,6 +321,10 @@ TEST(WhatElseWindows, TheTwinsDifferInTheirReviewButtonAndItsTip) {
         EXPECT_EQ(w->findControl(c.launchId)->label().NAME, "LAUNCHEXPANDEDPROBEBUTTON");
         EXPECT_EQ(w->findControl(kOptions)->asWidget()->toolTip(), "Other available pointers");
         EXPECT_TRUE(w->control<wcl::PUSHBUTTON>(QStringLiteral("CANCELBUTTON"))->isDefault());
+        ASSERT_TRUE(click(*w, QStringLiteral("CANCELBUTTON")));
+        settle();
+        EXPECT_TRUE(openWindows(QString::fromLatin1(c.className)).isEmpty());
+        EXPECT_EQ(t.workspaces(), 1) << "Cancel opens nothing";
     }
 }
 
