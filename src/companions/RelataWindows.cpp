@@ -2,8 +2,8 @@
 #include "RelataWindows.h"
 
 #include "LeadOnSupport.h"
-#include "views/ProbeLaunch.h"
 #include "app/WindowSupport.h"
+#include "views/ProbeLaunch.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/ShellWindow.h"
