@@ -2,10 +2,10 @@
 #include "WhatElseWindows.h"
 
 #include "LeadOnSupport.h"
-#include "views/ProbeLaunch.h"
-#include "views/ProbeTerms.h"
 #include "app/WindowSupport.h"
 #include "app/names/CompanionWindows.h"
+#include "views/ProbeLaunch.h"
+#include "views/ProbeTerms.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/Services.h"
