@@ -37,6 +37,10 @@ std::int16_t elementNumber(double value);
 // up to the first value that is not above 0 or after ANN123. At end of file ANN1 reads 0, so a
 // row key that was not found gives nothing. Calls `take` with each element.
 template <typename Take> void readMemberList(const table::Table& morvel, Take take);
+// The same list from its `from`-th member (0-based) on, for as long as `take` returns true.
+// True when the list was read to its end.
+template <typename Take>
+bool readMemberListFrom(const table::Table& morvel, int from, Take take);
 
 // The links of an element: FARG_B1 to FARG_B9 (relata) and FARG_C1 to FARG_C27 (expanding
 // links) of HALVOREN.DBF, read by name in field order. The names are looked up in the table once,
@@ -138,12 +142,22 @@ void corvanth::views::LinkFields::forEach(const table::Table& halvoren,
 }
 
 template <typename Take>
-void corvanth::views::readMemberList(const table::Table& morvel, Take take) {
+bool corvanth::views::readMemberListFrom(const table::Table& morvel, int from, Take take) {
     const int last = std::min<int>(app::ANN_LAST, static_cast<int>(morvel.fields().size()));
-    for (int pos = app::ANN1; pos <= last; ++pos) {
+    for (int pos = app::ANN1 + from; pos <= last; ++pos) {
         const std::int16_t value = elementNumber(morvel.readNumber(pos));
         if (value <= 0)
-            return;
-        take(value);
+            return true;
+        if (!take(value))
+            return false;
     }
+    return true;
+}
+
+template <typename Take>
+void corvanth::views::readMemberList(const table::Table& morvel, Take take) {
+    readMemberListFrom(morvel, 0, [&](std::int16_t element) {
+        take(element);
+        return true;
+    });
 }
