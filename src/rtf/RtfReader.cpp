@@ -172,6 +172,9 @@ public:
         : cursor_(&document), next_(rtf.data()), end_(rtf.data() + rtf.size()) {}
 
     void read() {
+        // One edit block for the whole text: the document takes it as one change, and lays
+        // out each paragraph once, not again after every run added to it.
+        cursor_.beginEditBlock();
         while (next_ < end_) {
             const char c = *next_++;
             switch (c) {
@@ -197,6 +200,7 @@ public:
         }
         flushRun();
         finishBlock(blockHasText_ ? paraOfText_ : state_.para, lastChr_);
+        cursor_.endEditBlock();
     }
 
 private:

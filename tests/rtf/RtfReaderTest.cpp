@@ -1,7 +1,9 @@
 // The RTF reader: stored citations and their codes, escapes, malformed input, plain text, and a
 // mutation loop over a real citation.
+#include "ManyRunsMemo.h"
 #include "rtf/RtfReader.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -261,6 +263,29 @@ TEST(RtfReader, ReplacesPreviousContent) {
 
 // Random damage to a real citation: every variant is read to its end, and no output character
 // comes from nowhere (each one consumes at least one input byte).
+// The time a paragraph takes grows with its runs, not with their square: the long memo of
+// 25 000 runs reads in milliseconds (the bound leaves room for slow and instrumented builds),
+// every run keeping its own format.
+TEST(RtfReader, AParagraphOfManyRunsReadsInLinearTime) {
+    using namespace corvanth::rtf::samples;
+    const QByteArray memo = manyRunsMemo();
+    QTextDocument document;
+    QElapsedTimer timer;
+    timer.start();
+    fillDocument(document, memo);
+    EXPECT_LT(timer.elapsed(), 2000) << "ms for " << memo.size() << " bytes";
+    ASSERT_EQ(document.blockCount(), 2);
+    int runs = 0;
+    QStringList firstRuns;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it, ++runs) {
+        if (runs < kRunsPerRepeat + 1)
+            firstRuns << formatKey(it.fragment().charFormat()) + "|" + it.fragment().text();
+    }
+    EXPECT_EQ(runs, kManyRunsRepeats * kRunsPerRepeat);
+    EXPECT_EQ(firstRuns,
+              (QStringList{"8pt|said ", "i 8pt|so", "8pt| ", "b 8pt|it", "u 8pt|is", "8pt|said "}));
+}
+
 TEST(RtfReader, MutatedCitationsNeverFail) {
     std::mt19937 random(20261231);
     const std::string alphabet = "{}\\'*0123456789-abfilpqrsux? \r\n\xE9";
