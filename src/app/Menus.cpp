@@ -3,6 +3,7 @@
 
 #include "CommandIds.h"
 #include "ProgramState.h"
+#include "WindowSupport.h"
 
 namespace corvanth::app {
 
@@ -51,12 +52,7 @@ void applyHistoryRule(wcl::MENU& menu) {
     const ProgramState& s = state();
     const bool rows = (s.morvelDbt && s.morvelDbt->recordCount() > 0) ||
                       (s.quistNtx && s.quistNtx->recordCount() > 0);
-    for (std::uint16_t id : {cmd::PurgeHistory, cmd::OpenHistory}) {
-        if (rows)
-            menu.ENABLEITEM(id);
-        else
-            menu.DISABLEITEM(id);
-    }
+    setMenuItems(&menu, {cmd::PurgeHistory, cmd::OpenHistory}, rows);
 }
 
 } // namespace corvanth::app

@@ -40,7 +40,7 @@ public:
     QStringList titles;
     void HTMLTITLECHANGE(const Event& e) { titles.append(e.arg(0).toString()); }
 };
-WCL_METHOD_TABLE(RADIOFORM, DATAWINDOW, {"HTMLTITLECHANGE", &RADIOFORM::HTMLTITLECHANGE})
+WCL_METHOD_TABLE(RADIOFORM, DATAWINDOW, WCL_METHOD(HTMLTITLECHANGE))
 
 } // namespace
 
