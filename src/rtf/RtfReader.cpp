@@ -395,9 +395,9 @@ private:
     void put(char16_t c) {
         if (state_.skip || consumeFallback())
             return;
-        // Control codes and the characters the document itself uses to mark paragraphs and
-        // frames would break its structure, whatever escape they came from.
-        if ((c < 0x20 && c != u'\t') || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1)
+        // Control codes and the characters the document itself uses to mark paragraphs, frames
+        // and embedded objects would break its structure, whatever escape they came from.
+        if ((c < 0x20 && c != u'\t') || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC)
             return;
         if (!run_.isEmpty() && !(runProps_ == state_.chr))
             flushRun();

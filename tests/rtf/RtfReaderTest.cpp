@@ -1,7 +1,7 @@
 // The RTF reader: stored citations and their codes, escapes, malformed input, plain text, and a
 // mutation loop over a real citation.
-#include "ManyRunsMemo.h"
 #include "rtf/RtfReader.h"
+#include "ManyRunsMemo.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -261,8 +261,6 @@ TEST(RtfReader, ReplacesPreviousContent) {
     EXPECT_FALSE(document.isUndoAvailable());
 }
 
-// Random damage to a real citation: every variant is read to its end, and no output character
-// comes from nowhere (each one consumes at least one input byte).
 // The time a paragraph takes grows with its runs, not with their square: the long memo of
 // 25 000 runs reads in milliseconds (the bound leaves room for slow and instrumented builds),
 // every run keeping its own format.
@@ -286,6 +284,8 @@ TEST(RtfReader, AParagraphOfManyRunsReadsInLinearTime) {
               (QStringList{"8pt|said ", "i 8pt|so", "8pt| ", "b 8pt|it", "u 8pt|is", "8pt|said "}));
 }
 
+// Random damage to a real citation: every variant is read to its end, and no output character
+// comes from nowhere (each one consumes at least one input byte).
 TEST(RtfReader, MutatedCitationsNeverFail) {
     std::mt19937 random(20261231);
     const std::string alphabet = "{}\\'*0123456789-abfilpqrsux? \r\n\xE9";
