@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 
 #include "app/App.h"
+#include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 
@@ -139,6 +140,25 @@ int openWindows(const QString& className) {
 } // namespace corvanth::apptest
 
 namespace corvanth::apptest {
+
+app::VELK_SHELLWINDOW* showShellWithMainMenu() {
+    auto* shell = new app::VELK_SHELLWINDOW(nullptr);
+    app::state().shell = shell;
+    shell->setMENU(std::make_unique<app::MAINMENU>(shell));
+    app::applyHistoryRule(*shell->menu());
+    shell->SHOW();
+    return shell;
+}
+
+void closeShellAndWindows(app::VELK_SHELLWINDOW* shell) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<wcl::Window*>(w); window && window != shell)
+            window->DESTROY();
+    if (shell)
+        shell->DESTROY();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app::state().shell = nullptr;
+}
 
 void clickAtCentre(wcl::Window& window, const QString& label) {
     wcl::Control* control = window.findControl(label);
