@@ -2,7 +2,7 @@
 #include "ViewBuilder.h"
 
 #include "PlainText.h"
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 
 #include <algorithm>
 #include <array>
