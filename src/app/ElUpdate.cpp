@@ -27,7 +27,7 @@ void EL_UPDATE::POSTINIT() {
     for (const auto& [label, item] : shown) {
         auto* box = control<wcl::SINGLELINEEDIT>(QString::fromLatin1(label));
         if (item <= settings.size())
-            box->setTEXTVALUE(app::shown(trimmed(settings[item - 1])));
+            box->setTEXTVALUE(app::shown(trim(settings[item - 1])));
     }
     placeFacesPicture(*this);
 }

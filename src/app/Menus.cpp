@@ -48,11 +48,14 @@ BROWSERMENU::BROWSERMENU(wcl::Window* owner) : MAINMENU(owner) {
           browserInitiallyDisabled());
 }
 
-void applyHistoryRule(wcl::MENU& menu) {
+bool historyTablesHoldRows() {
     const ProgramState& s = state();
-    const bool rows = (s.morvelDbt && s.morvelDbt->recordCount() > 0) ||
-                      (s.quistNtx && s.quistNtx->recordCount() > 0);
-    setMenuItems(&menu, {cmd::PurgeHistory, cmd::OpenHistory}, rows);
+    return (s.morvelDbt && s.morvelDbt->recordCount() > 0) ||
+           (s.quistNtx && s.quistNtx->recordCount() > 0);
+}
+
+void applyHistoryRule(wcl::MENU& menu) {
+    setMenuItems(&menu, {cmd::PurgeHistory, cmd::OpenHistory}, historyTablesHoldRows());
 }
 
 } // namespace corvanth::app

@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 
 #include "app/App.h"
+#include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 
@@ -111,6 +112,20 @@ std::unique_ptr<table::File> ClosingLog::open(const std::string& path, bool crea
 
 std::string ClosingLog::findCaseInsensitive(const std::string& folder, const std::string& name) {
     return real_->findCaseInsensitive(folder, name);
+}
+
+app::VELK_SHELLWINDOW* showShellWithMainMenu() {
+    auto* shell = new app::VELK_SHELLWINDOW(nullptr);
+    app::state().shell = shell;
+    shell->setMENU(std::make_unique<app::MAINMENU>(shell));
+    app::applyHistoryRule(*shell->menu());
+    shell->SHOW();
+    return shell;
+}
+
+void closeShellAndWindows(app::VELK_SHELLWINDOW*) {
+    support::closeEveryWindow();
+    app::state().shell = nullptr;
 }
 
 } // namespace corvanth::apptest

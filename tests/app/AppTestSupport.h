@@ -85,4 +85,10 @@ inline int openWindows(const QString& className) {
     return static_cast<int>(support::openWindows(className).size());
 }
 
+// A shell window as start-up leaves it: the program-wide shell, the main menu with start-up's
+// rule for the history commands, shown.
+app::VELK_SHELLWINDOW* showShellWithMainMenu();
+// Destroys every other window of the program, then the shell, and forgets the shell.
+void closeShellAndWindows(app::VELK_SHELLWINDOW* shell);
+
 } // namespace corvanth::apptest

@@ -43,20 +43,11 @@ protected:
         kb.setting(14, " 1 December 2026  ");
         kb.open();
         app::registerWindowClasses();
-        shellWindow = new app::VELK_SHELLWINDOW(nullptr);
-        state().shell = shellWindow;
-        shellWindow->setMENU(std::make_unique<app::MAINMENU>(shellWindow));
-        shellWindow->SHOW();
+        shellWindow = showShellWithMainMenu();
     }
     void TearDown() override {
         wcl::setUiHook({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = dynamic_cast<wcl::Window*>(w); window && window != shellWindow)
-                window->DESTROY();
-        if (shellWindow)
-            shellWindow->DESTROY();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state().shell = nullptr;
+        closeShellAndWindows(shellWindow);
         wcl::WindowClasses::remove(QStringLiteral("BROWSER"));
     }
     // The menu item as the user picks it.

@@ -16,7 +16,10 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <QWindow>
+
 #include <stdexcept>
+#include <utility>
 
 namespace corvanth::support {
 
@@ -61,16 +64,30 @@ void closeEveryWindow() {
     settle();
 }
 
+namespace {
+// The window on screen that holds `widget`, and the point `at` of the widget in it.
+std::pair<QWindow*, QPoint> onScreen(QWidget& widget, QPoint at) {
+    QWidget* top = widget.window();
+    QWindow* handle = top->windowHandle();
+    if (!handle || !widget.isVisible())
+        throw std::runtime_error("not on screen: " + widget.objectName().toStdString());
+    return {handle, widget.mapTo(top, at.isNull() ? widget.rect().center() : at)};
+}
+} // namespace
+
+void mouseClickAt(QWidget& widget, QPoint at) {
+    const auto [window, point] = onScreen(widget, at);
+    QTest::mousePress(window, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+}
+
+void mouseRestOn(QWidget& widget) {
+    const auto [window, point] = onScreen(widget, {});
+    QTest::mouseMove(window, point);
+}
+
 void clickAtCentre(wcl::Window& window, const QString& label) {
-    wcl::Control* control = window.findControl(label);
-    if (!control)
-        throw std::runtime_error("no control " + label.toStdString());
-    QWidget* widget = control->asWidget();
-    QWidget* top = widget->window();
-    if (!top->windowHandle())
-        throw std::runtime_error("the window of " + label.toStdString() + " is not shown");
-    const QPoint at = widget->mapTo(top, widget->rect().center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    mouseClickAt(*window.control<wcl::Control>(label)->asWidget());
     QCoreApplication::processEvents();
 }
 
@@ -79,14 +96,6 @@ bool click(wcl::Window& window, const QString& label) {
     if (!button->isEnabled())
         return false;
     clickAtCentre(window, label);
-    return true;
-}
-
-bool pressButton(wcl::Window& window, const QString& label) {
-    auto* button = window.control<wcl::PUSHBUTTON>(label);
-    if (!button->isEnabled())
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton);
     return true;
 }
 

@@ -51,14 +51,16 @@ template <class W> W* newestOpen(const QString& className) {
 void closeEveryWindow();
 
 // ---- Mouse and keys, as a person gives them
-// Presses and releases the left button on the window at the centre of the control of that
-// label, so that whatever lies on top there takes it. The window must be shown.
+// Presses and releases the left mouse button on the window at the centre of `widget` (or at
+// `at` in it): the event goes to whatever lies on top at that point, as a person's click does.
+// The widget must be on screen.
+void mouseClickAt(QWidget& widget, QPoint at = {});
+// Rests the mouse on the window at the centre of `widget`.
+void mouseRestOn(QWidget& widget);
+// mouseClickAt the centre of the control of that label.
 void clickAtCentre(wcl::Window& window, const QString& label);
 // Clicks the push button of that label at its centre; false, and no click, when it is disabled.
 bool click(wcl::Window& window, const QString& label);
-// Clicks the push button of that label on the button itself, whatever lies on top of it; false,
-// and no click, when it is disabled. For windows whose buttons something else still covers.
-bool pressButton(wcl::Window& window, const QString& label);
 // Selects the list-box entry at the 1-based position with a click on it.
 void pick(wcl::Window& window, const QString& listLabel, int itemNo);
 // Double-clicks that list-box entry.

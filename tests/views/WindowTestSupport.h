@@ -8,9 +8,12 @@
 
 namespace corvanth::views::wintest {
 
+using support::click;
 using support::comboEntries;
 using support::doubleClick;
 using support::enabled;
+using support::mouseClickAt;
+using support::mouseRestOn;
 using support::newestOpen;
 using support::openWindows;
 using support::pick;
@@ -19,12 +22,6 @@ using support::settle;
 using support::STANDIN;
 using support::StandIns;
 using support::text;
-
-// The view pages' group box still lies over the buttons it frames, so a click at a button's
-// centre would reach the group box: a page button is pressed on the button itself.
-inline bool click(wcl::Window& window, const QString& label) {
-    return support::pressButton(window, label);
-}
 
 // The test support's fixture with the probe views' classes registered.
 class WindowFixture : public support::WindowFixture {
