@@ -124,7 +124,7 @@ bool selectProbeByName(std::string_view name);
 
 } // namespace corvanth::views
 
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "table/Table.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Probe views: the list a Relata window offers.
 #include "Relata.h"
 
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "table/Table.h"
 
 #include <algorithm>

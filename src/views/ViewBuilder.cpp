@@ -3,7 +3,7 @@
 
 #include "PlainText.h"
 #include "ProbeTerms.h"
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 
 #include <algorithm>
 #include <array>
