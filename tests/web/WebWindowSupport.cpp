@@ -104,14 +104,6 @@ bool ShellFixture::itemEnabled(int commandId) const {
     return shell_->menu()->ITEMENABLED(commandId);
 }
 
-void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        wcl::ExposeScheduler::flush();
-    }
-}
-
 QList<wcl::Window*> openWindows(const QString& className) {
     QList<wcl::Window*> result;
     std::function<void(wcl::Window*)> walk = [&](wcl::Window* w) {
@@ -166,42 +158,12 @@ QStringList dropDown(web::BROWSER& browser) {
     return entries;
 }
 
-bool click(wcl::Window& window, const QString& label) {
-    auto* button = window.control<wcl::PUSHBUTTON>(label);
-    if (!button)
-        throw std::runtime_error("no push button " + label.toStdString());
-    if (!button->isEnabled())
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    return true;
-}
-
-void pick(wcl::Window& window, const QString& listLabel, int itemNo) {
-    auto* list = window.control<wcl::LISTBOX>(listLabel);
-    QListWidgetItem* item = list->item(itemNo - 1);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-void doubleClick(wcl::Window& window, const QString& listLabel, int itemNo) {
-    auto* list = window.control<wcl::LISTBOX>(listLabel);
-    QListWidgetItem* item = list->item(itemNo - 1);
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
 QStringList listEntries(wcl::Window& window, const QString& listLabel) {
     auto* list = window.control<wcl::LISTBOX>(listLabel);
     QStringList entries;
     for (int i = 1; i <= list->ITEMCOUNT(); ++i)
         entries.append(list->GETITEM(i));
     return entries;
-}
-
-bool enabled(wcl::Window& window, const QString& label) {
-    return window.findControl(label)->ENABLED();
 }
 
 void typeInto(wcl::Window& window, const QString& editLabel, const QString& text) {

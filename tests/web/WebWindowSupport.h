@@ -3,6 +3,8 @@
 // box recorded and answered OK, and helpers that act on the browser windows as a person does.
 #pragma once
 
+#include "WindowTestSupport.h"
+
 #include "support/FixtureKb.h"
 #include "wcl/UiHook.h"
 
@@ -13,10 +15,6 @@
 
 #include <functional>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace corvanth::app {
 class VELK_SHELLWINDOW;
@@ -58,7 +56,6 @@ private:
     QString previousFolder_;
 };
 
-void settle();
 // The open windows of a class (owned, directly or not, by the shell; and the shell's children).
 QList<wcl::Window*> openWindows(const QString& className);
 template <class W> W* newestOpen(const QString& className) {
@@ -74,11 +71,13 @@ bool clickTool(wcl::Window& window, int commandId);
 void typeAddress(web::BROWSER& browser, const QString& address);
 QStringList dropDown(web::BROWSER& browser);
 
-bool click(wcl::Window& window, const QString& label);
-void pick(wcl::Window& window, const QString& listLabel, int itemNo);
-void doubleClick(wcl::Window& window, const QString& listLabel, int itemNo);
+// Clicking, picking and settling as the probe-view window tests do.
+using views::wintest::click;
+using views::wintest::doubleClick;
+using views::wintest::enabled;
+using views::wintest::pick;
+using views::wintest::settle;
 QStringList listEntries(wcl::Window& window, const QString& listLabel);
-bool enabled(wcl::Window& window, const QString& label);
 void typeInto(wcl::Window& window, const QString& editLabel, const QString& text);
 
 // The rows of a table file, trimmed field by field and joined with "|".

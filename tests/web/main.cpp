@@ -3,8 +3,10 @@
 // temporary folder, and with everything not for 127.0.0.1 sent to a proxy there that does not
 // exist, so that nothing can reach any other address.
 #include "browser/ProcessSetup.h"
+#include "wcl/Services.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,9 @@ int main(int argc, char** argv) {
             "--disable-gpu --disable-features=Vulkan --proxy-server=http://127.0.0.1:9");
     corvanth::browser::prepareProcess();
     QApplication app(argc, argv);
+    // A locale whose short date is day, month and a four-digit year with one separator.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    corvanth::wcl::takeDateFormat();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
