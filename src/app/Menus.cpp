@@ -3,6 +3,7 @@
 
 #include "CommandIds.h"
 #include "ProgramState.h"
+#include "WindowSupport.h"
 
 namespace corvanth::app {
 
@@ -54,13 +55,7 @@ bool historyTablesHoldRows() {
 }
 
 void applyHistoryRule(wcl::MENU& menu) {
-    const bool rows = historyTablesHoldRows();
-    for (std::uint16_t id : {cmd::PurgeHistory, cmd::OpenHistory}) {
-        if (rows)
-            menu.ENABLEITEM(id);
-        else
-            menu.DISABLEITEM(id);
-    }
+    setMenuItems(&menu, {cmd::PurgeHistory, cmd::OpenHistory}, historyTablesHoldRows());
 }
 
 } // namespace corvanth::app

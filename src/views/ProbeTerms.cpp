@@ -9,6 +9,31 @@ namespace corvanth::views {
 
 using app::state;
 
+namespace detail {
+
+namespace {
+std::vector<std::string> fieldNames(std::string (*name)(int), int count) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= count; ++k)
+        names.push_back(name(k));
+    return names;
+}
+} // namespace
+
+const std::vector<std::string>& relataFields() {
+    static const std::vector<std::string> names =
+        fieldNames(&app::relatedTermField, app::RELATED_COUNT);
+    return names;
+}
+
+const std::vector<std::string>& expandingFields() {
+    static const std::vector<std::string> names =
+        fieldNames(&app::expandingTermField, app::EXPANDING_COUNT);
+    return names;
+}
+
+} // namespace detail
+
 std::uint16_t termLink(double value) {
     return app::narrow16(value);
 }
@@ -53,6 +78,39 @@ std::span<const std::size_t> ProbeTermIndex::withFuzzyKey(std::uint16_t key) con
 
 std::span<const std::size_t> ProbeTermIndex::withFocusedKey(std::uint16_t key) const {
     return focused_.rows(key);
+}
+
+bool blankTerm(std::string_view text) {
+    return !text.empty() && text.front() == ' ';
+}
+
+namespace {
+
+// The upper-case form of one Windows-1252 character.
+unsigned char upper1252(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 0x20);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<unsigned char>(c - 0x20);
+    switch (c) {
+    case 0x9A: return 0x8A; // s caron
+    case 0x9C: return 0x8C; // oe
+    case 0x9E: return 0x8E; // z caron
+    case 0xFF: return 0x9F; // y diaeresis
+    default: return c;
+    }
+}
+
+} // namespace
+
+void sortByUpperCase(std::vector<std::string>& texts) {
+    std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                return upper1252(static_cast<unsigned char>(x)) <
+                       upper1252(static_cast<unsigned char>(y));
+            });
+    });
 }
 
 const app::ProbeTermRow* termRowByName(std::string_view name) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,12 @@ std::int16_t elementNumber(double value);
 // up to the first value that is not above 0 or after ANN123. At end of file ANN1 reads 0, so a
 // row key that was not found gives nothing. Calls `take` with each element.
 template <typename Take> void readMemberList(const table::Table& morvel, Take take);
+
+// The links of the HALVOREN.DBF record the table stands on, read by name in field order: calls
+// `take` with each positive value of FARG_B1 to FARG_B9 (relata) or FARG_C1 to FARG_C27
+// (expanding links). `take` may move other tables between two reads.
+template <typename Take> void forEachRelataLink(const table::Table& halvoren, Take take);
+template <typename Take> void forEachExpandingLink(const table::Table& halvoren, Take take);
 
 // ProbeTermList by term number and by either row key. Each lookup gives the rows in list order;
 // by number only the first counts.
@@ -66,6 +73,14 @@ private:
 // nullptr when none does.
 const app::ProbeTermRow* termRowByName(std::string_view name);
 
+// A term text that begins with a blank counts as blank: it is never listed as an option.
+bool blankTerm(std::string_view text);
+
+// Sorts term texts ascending by their upper-case form (Windows-1252 letters), over the whole
+// stored text, trailing blanks included. Texts that differ only in case keep the order in which
+// they were found.
+void sortByUpperCase(std::vector<std::string>& texts);
+
 // ProbeSelection for a name chosen in a list of probe-term names: the name as it is, and the two
 // keys of the first row whose term text begins with it. False, with ProbeSelection as it was,
 // when no row does.
@@ -74,8 +89,32 @@ bool selectProbeByName(std::string_view name);
 } // namespace corvanth::views
 
 #include "app/TableLayouts.h"
+#include "table/Table.h"
 
 #include <algorithm>
+
+namespace corvanth::views::detail {
+const std::vector<std::string>& relataFields();
+const std::vector<std::string>& expandingFields();
+template <typename Take>
+void forEachLink(const table::Table& halvoren, const std::vector<std::string>& fields, Take take) {
+    for (const std::string& field : fields) {
+        const std::uint16_t term = termLink(halvoren.readNumber(field));
+        if (term > 0)
+            take(term);
+    }
+}
+} // namespace corvanth::views::detail
+
+template <typename Take>
+void corvanth::views::forEachRelataLink(const table::Table& halvoren, Take take) {
+    detail::forEachLink(halvoren, detail::relataFields(), take);
+}
+
+template <typename Take>
+void corvanth::views::forEachExpandingLink(const table::Table& halvoren, Take take) {
+    detail::forEachLink(halvoren, detail::expandingFields(), take);
+}
 
 template <typename Take>
 void corvanth::views::readMemberList(const table::Table& morvel, Take take) {

@@ -16,14 +16,6 @@ namespace {
 using app::state;
 using table::Table;
 
-// FARG_B1 to FARG_B9, read by name.
-const std::array<std::string, app::RELATED_COUNT> kRelataFields = [] {
-    std::array<std::string, app::RELATED_COUNT> names;
-    for (int k = 1; k <= app::RELATED_COUNT; ++k)
-        names[k - 1] = app::relatedTermField(k);
-    return names;
-}();
-
 // TESTFORANNS: whether the related term `term` has, in its Focused row, an element that is not
 // in ShownElementSet. Unknown terms change nothing.
 void testForAnns(const ProbeTermIndex& terms, std::uint16_t term, bool& relataAvailable) {
@@ -47,21 +39,19 @@ void readMembers(PageState& page) {
     for (const std::int16_t element : page.memberElements) {
         bool relataAvailable = false;
         std::string citation, source, soWhat;
-        std::array<std::uint16_t, kRelataFields.size()> related{};
+        std::vector<std::uint16_t> related;
         if (halvoren.seek(element)) {
             const double sourceKey = halvoren.readNumber(app::field::AI);
             citation = halvoren.readText(app::field::FCM);
             soWhat = halvoren.readText(app::field::OOP);
-            for (std::size_t k = 0; k < kRelataFields.size(); ++k)
-                related[k] = termLink(halvoren.readNumber(kRelataFields[k]));
+            forEachRelataLink(halvoren, [&](std::uint16_t term) { related.push_back(term); });
             if (tesk.seek(elementNumber(sourceKey)))
                 source = tesk.readText(app::field::NORAND);
         }
         page.memberTexts.emplace_back(std::move(citation), std::move(source));
         page.memberSoWhats.push_back(std::move(soWhat));
         for (const std::uint16_t term : related)
-            if (term > 0)
-                testForAnns(terms, term, relataAvailable);
+            testForAnns(terms, term, relataAvailable);
         page.relataFlags.push_back(relataAvailable);
     }
 }

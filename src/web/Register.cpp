@@ -4,6 +4,8 @@
 #include "ContextWindows.h"
 #include "DUALHISTORY.h"
 #include "EXURLS.h"
+#include "Purge.h"
+
 #include "wcl/WindowClasses.h"
 
 #ifdef CORVANTH_WITH_WEBENGINE
@@ -28,6 +30,8 @@ void registerWindowClasses() {
     WindowClasses::add<CONTEXTURL_MM>(QStringLiteral("CONTEXTURL_MM"), WindowKind::Modeless);
 
     // Purge and removal of the user's links.
+    WindowClasses::add<ZAPHISTORY>(QStringLiteral("ZAPHISTORY"), WindowKind::Modal);
+    WindowClasses::add<SELECTURLS>(QStringLiteral("SELECTURLS"), WindowKind::Modeless);
 
 }
 
