@@ -1,7 +1,7 @@
 // View companions: the metaphor transfer text.
 #include "MetaphorTransfer.h"
 
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
 #include "views/PlainText.h"
 

@@ -4,6 +4,8 @@
 #include "MetaphorTransferWindow.h"
 #include "MetaphorWindow.h"
 #include "ObservationsWindow.h"
+#include "RelataWindows.h"
+#include "WhatElseWindows.h"
 #include "app/names/CompanionWindows.h"
 #include "wcl/WindowClasses.h"
 
@@ -29,6 +31,15 @@ void registerWindowClasses() {
     // Transfer Out.
 
     // Relata and What Else.
+    WindowClasses::add<RELATAFOCUSED>(windows::RELATAFOCUSED, WindowKind::Modeless);
+    WindowClasses::add<RELATAFUZZY>(windows::RELATAFUZZY, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFOCUSED1>(windows::WHATELSEFOCUSED1, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFUZZY1>(windows::WHATELSEFUZZY1, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFOCUSED2>(windows::WHATELSEFOCUSED2, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFUZZY2>(windows::WHATELSEFUZZY2, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFOCUSED3>(windows::WHATELSEFOCUSED3, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFUZZY3>(windows::WHATELSEFUZZY3, WindowKind::Modeless);
+
 }
 
 } // namespace corvanth::companions

@@ -5,40 +5,29 @@
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "app/WindowSupport.h"
-#include "support/FixtureKb.h"
 
 #include "wcl/ControlRegistry.h"
-#include "wcl/ExposeScheduler.h"
 #include "wcl/UiHook.h"
 #include "wcl/Window.h"
 
 #include <QApplication>
 #include <QTest>
 
-#include <gtest/gtest.h>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
-#include <stdlib.h> // mkdtemp
 
 namespace corvanth::apptest {
 
-BoxRecorder::BoxRecorder(int answer) : answer_(answer) {
-    wcl::UiHook hook = wcl::uiHook();
-    hook.messageBox = [this](const wcl::MessageBoxRequest& r) {
+BoxRecorder::BoxRecorder(int answer) {
+    recorder_.boxAnswer = answer;
+    recorder_.onBox = [this](const wcl::MessageBoxRequest& r) {
         boxes_.push_back({r.title, r.text, r.type, r.owner != nullptr});
-        return answer_;
     };
-    previous_ = std::make_shared<wcl::UiHook>(wcl::setUiHook(hook));
-}
-
-BoxRecorder::~BoxRecorder() {
-    wcl::setUiHook(*previous_);
 }
 
 BrowserControlPresence::BrowserControlPresence(bool present) {
@@ -71,51 +60,6 @@ int startAndThen(app::APP& app, const std::function<void(app::VELK_SHELLWINDOW&)
     });
     poll.start();
     return app.START();
-}
-
-SampleCopy::SampleCopy() {
-    const char* build = std::getenv("CORVANTH_BUILD_DIR");
-    if (!build)
-        throw std::runtime_error("CORVANTH_BUILD_DIR is not set");
-    std::string templ = (std::filesystem::temp_directory_path() / "corvanth-road-XXXXXX").string();
-    if (!mkdtemp(templ.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    folder = templ;
-    std::filesystem::copy(std::filesystem::path(build) / "kb" / "sample", folder,
-                          std::filesystem::copy_options::recursive);
-}
-
-SampleCopy::~SampleCopy() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-RoadProgram::RoadProgram(const std::string& folder, const std::function<void()>& registerClasses)
-    : app(folder) {
-    registerClasses();
-    app::setProgramEnd([this] { ++programEnds; });
-}
-
-RoadProgram::~RoadProgram() {
-    app::setProgramEnd({});
-    support::FixtureKb::resetState();
-}
-
-int RoadProgram::run(const std::function<void(app::VELK_SHELLWINDOW&)>& road) {
-    return startAndThen(app, [&](app::VELK_SHELLWINDOW& shell) {
-        // The welcome window of a first start is not part of a road.
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<wcl::Window*>(w);
-                window && window->className() == QLatin1String("HELLO"))
-                window->ENDWINDOW();
-        }
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            wcl::ExposeScheduler::flush();
-        }
-        road(shell);
-    });
 }
 
 std::map<std::string, std::string> snapshot(const std::string& folder) {
@@ -170,27 +114,6 @@ std::string ClosingLog::findCaseInsensitive(const std::string& folder, const std
     return real_->findCaseInsensitive(folder, name);
 }
 
-wcl::DialogTemplate emptyTemplate(const char* name, int width, int height) {
-    wcl::DialogTemplate t;
-    t.name = QString::fromLatin1(name);
-    t.size = QSize(width, height);
-    return t;
-}
-
-int openWindows(const QString& className) {
-    int n = 0;
-    for (QWidget* w : QApplication::allWidgets()) {
-        auto* window = qobject_cast<wcl::Window*>(w);
-        if (window && !window->isClosed() && window->className() == className)
-            ++n;
-    }
-    return n;
-}
-
-} // namespace corvanth::apptest
-
-namespace corvanth::apptest {
-
 app::VELK_SHELLWINDOW* showShellWithMainMenu() {
     auto* shell = new app::VELK_SHELLWINDOW(nullptr);
     app::state().shell = shell;
@@ -200,25 +123,9 @@ app::VELK_SHELLWINDOW* showShellWithMainMenu() {
     return shell;
 }
 
-void closeShellAndWindows(app::VELK_SHELLWINDOW* shell) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = dynamic_cast<wcl::Window*>(w); window && window != shell)
-            window->DESTROY();
-    if (shell)
-        shell->DESTROY();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+void closeShellAndWindows(app::VELK_SHELLWINDOW*) {
+    support::closeEveryWindow();
     app::state().shell = nullptr;
-}
-
-void clickAtCentre(wcl::Window& window, const QString& label) {
-    wcl::Control* control = window.findControl(label);
-    ASSERT_NE(control, nullptr) << label.toStdString();
-    QWidget* widget = control->asWidget();
-    QWidget* top = widget->window();
-    ASSERT_NE(top->windowHandle(), nullptr) << "the window is shown";
-    const QPoint at = widget->mapTo(top, widget->rect().center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
 }
 
 } // namespace corvanth::apptest

@@ -3,9 +3,8 @@
 // that records the order in which table files are closed.
 #pragma once
 
-#include "app/App.h"
+#include "support/WindowDriver.h"
 #include "table/FileIO.h"
-#include "wcl/DialogTemplate.h"
 
 #include <QString>
 #include <QVector>
@@ -35,19 +34,17 @@ struct Box {
     bool owned = false;
 };
 
-// Answers every message box with `answer` (6 Yes, 7 No, 1 OK) and keeps what was asked; the
-// previous answers come back when it goes.
+// Answers every message box with `answer` (6 Yes, 7 No, 1 OK) and keeps what was asked, as
+// Box; the previous answers come back when it goes.
 class BoxRecorder {
 public:
     explicit BoxRecorder(int answer = 1);
-    ~BoxRecorder();
-    void setAnswer(int answer) { answer_ = answer; }
+    void setAnswer(int answer) { recorder_.boxAnswer = answer; }
     const std::vector<Box>& boxes() const { return boxes_; }
 
 private:
-    int answer_;
     std::vector<Box> boxes_;
-    std::shared_ptr<wcl::UiHook> previous_;
+    support::UiRecorder recorder_;
 };
 
 // Whether "Shell.Explorer" is registered while it lives.
@@ -60,33 +57,6 @@ public:
 // Runs START; once the shell window is shown, `whenShown` runs inside the message loop, and the
 // shell is then closed with the quit question answered Yes (unless `whenShown` closed it).
 int startAndThen(app::APP& app, const std::function<void(app::VELK_SHELLWINDOW&)>& whenShown);
-
-// A copy of the built sample knowledge base (CORVANTH_BUILD_DIR/kb/sample) in a temporary
-// folder, removed with the object.
-struct SampleCopy {
-    SampleCopy();
-    ~SampleCopy();
-    SampleCopy(const SampleCopy&) = delete;
-    SampleCopy& operator=(const SampleCopy&) = delete;
-    std::string folder;
-};
-
-// The program's start-up on `folder` for an end-to-end road, with the browser control present
-// (start-up asks for it), every box recorded and answered OK and the program's end counted;
-// `registerClasses` registers the window classes of the subsystems the road meets. run() hands
-// the shown shell to the road once a first start's welcome window is closed, then ends the
-// program through "E&xit".
-class RoadProgram {
-public:
-    RoadProgram(const std::string& folder, const std::function<void()>& registerClasses);
-    ~RoadProgram();
-    int run(const std::function<void(app::VELK_SHELLWINDOW&)>& road);
-
-    BrowserControlPresence browser{true};
-    BoxRecorder boxes{1};
-    app::APP app;
-    int programEnds = 0;
-};
 
 // Name -> bytes of every file in a folder.
 std::map<std::string, std::string> snapshot(const std::string& folder);
@@ -107,20 +77,18 @@ private:
     std::shared_ptr<table::FileIO> real_ = table::defaultFileIO();
 };
 
-// An empty template of that name and size, for the small window classes the tests make.
-wcl::DialogTemplate emptyTemplate(const char* name, int width, int height);
+using support::clickAtCentre;
+using support::emptyTemplate;
 
-// The top-level windows of a class that are open.
-int openWindows(const QString& className);
+// How many windows of a class are open.
+inline int openWindows(const QString& className) {
+    return static_cast<int>(support::openWindows(className).size());
+}
 
 // A shell window as start-up leaves it: the program-wide shell, the main menu with start-up's
 // rule for the history commands, shown.
 app::VELK_SHELLWINDOW* showShellWithMainMenu();
 // Destroys every other window of the program, then the shell, and forgets the shell.
 void closeShellAndWindows(app::VELK_SHELLWINDOW* shell);
-
-// A mouse click as a person gives it: pressed and released on the window at the centre of the
-// control of that label, so that whatever lies on top there takes it.
-void clickAtCentre(wcl::Window& window, const QString& label);
 
 } // namespace corvanth::apptest

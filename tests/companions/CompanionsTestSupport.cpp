@@ -8,8 +8,6 @@
 #include "wcl/OtherControls.h"
 #include "wcl/ShellWindow.h"
 
-#include <QTest>
-#include <QWindow>
 
 #include <stdexcept>
 
@@ -89,14 +87,6 @@ views::ViewPageWindow& CompanionKb::page(views::PROBEYIELDALT& workspace, app::F
     return focused ? *workspace.focusedPage() : *workspace.fuzzyPage();
 }
 
-namespace {
-void clickAt(QWidget* widget, const QPoint& point) {
-    QWidget* top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, point));
-    settle();
-}
-} // namespace
-
 bool press(wcl::Window& window, const QString& label) {
     wcl::Control* control = window.findControl(label);
     if (!control)
@@ -104,7 +94,8 @@ bool press(wcl::Window& window, const QString& label) {
     QWidget* widget = control->asWidget();
     if (!widget->isEnabled())
         return false;
-    clickAt(widget, widget->rect().center());
+    support::mouseClickAt(*widget);
+    settle();
     return true;
 }
 
@@ -115,7 +106,8 @@ void pressEntry(wcl::Window& window, const QString& listLabel, int itemNo) {
                                  listLabel.toStdString());
     QListWidgetItem* item = list->item(itemNo - 1);
     list->scrollToItem(item);
-    clickAt(list->viewport(), list->visualItemRect(item).center());
+    support::mouseClickAt(*list->viewport(), list->visualItemRect(item).center());
+    settle();
 }
 
 QString shownText(wcl::Window& window, const char* label) {

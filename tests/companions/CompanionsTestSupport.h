@@ -3,7 +3,7 @@
 // and a recorder of Save As requests.
 #pragma once
 
-#include "views/WindowTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include "views/PROBEYIELDALT.h"
 #include "wcl/UiHook.h"
@@ -41,11 +41,10 @@ struct CompanionKb {
     views::ViewPageWindow& page(views::PROBEYIELDALT& workspace, app::Family family);
 };
 
-// Presses and releases the mouse at the centre of the control, sent to the window the control
-// is shown in, so that the window's own hit test finds the control; false when the control is
-// disabled (the press then reaches nothing).
+// A person's click at the centre of the control of that label (any kind), then the events it
+// causes; false, and no click, when the control is disabled.
 bool press(wcl::Window& window, const QString& label);
-// Clicks the list entry at the 1-based position the same way (a click toggles an entry of a
+// A person's click on the list entry at the 1-based position (it toggles an entry of a
 // multiple-selection list).
 void pressEntry(wcl::Window& window, const QString& listLabel, int itemNo);
 // What a rich-edit field of the window shows, as plain text; the shell's status text.

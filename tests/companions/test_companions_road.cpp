@@ -5,7 +5,7 @@
 // through Save As.
 #include "CompanionsTestSupport.h"
 
-#include "AppTestSupport.h"
+#include "RoadSupport.h"
 
 #include "app/Shell.h"
 #include "app/WindowSupport.h"
@@ -65,19 +65,13 @@ const char* const kExpectedFile =
     "shows.";
 
 TEST(CompanionsRoad, FromAProbeToTwoMetaphorsWrittenToAFile) {
-    apptest::SampleCopy kb;
-    apptest::RoadProgram program(kb.folder, [] {
-        views::registerWindowClasses();
-        companions::registerWindowClasses();
-    });
+    views::wintest::SampleCopy kb;
+    views::wintest::Program program(kb.folder);
+    companions::registerWindowClasses();
     const std::string out = kb.folder + "/chosen metaphors.txt";
     bool walked = false;
     const int rc = program.run([&](app::VELK_SHELLWINDOW& shell) {
-        shell.mainWindow()->activateWindow();
-        QApplication::setActiveWindow(shell.mainWindow());
-        QTest::keyClick(shell.mainWindow(), Qt::Key_N, Qt::ControlModifier);
-        settle();
-        auto* launch = newestOpen<views::DRUMEVIEW>(QStringLiteral("DRUMEVIEW"));
+        views::DRUMEVIEW* launch = views::wintest::pressNewProbe(shell);
         ASSERT_NE(launch, nullptr);
         const int term =
             views::wintest::itemOfTerm(*launch, QStringLiteral("Betrayal (of a friend)"));

@@ -1,9 +1,7 @@
 // The road of one probe, end to end on the real program's start-up and shell over a copy of
 // the sample knowledge base: Ctrl+N, pick a term, launch, move through both views, skip to a
 // member, copy it to the clipboard, close; and "C&lose all views" restarting the numbering.
-#include "WindowTestSupport.h"
-
-#include "AppTestSupport.h"
+#include "RoadSupport.h"
 
 #include "app/App.h"
 #include "app/CommandIds.h"
@@ -38,13 +36,6 @@ using namespace corvanth::views;
 using namespace corvanth::views::wintest;
 namespace cmd = app::cmd;
 
-using apptest::SampleCopy;
-
-// The road's program: the probe views' windows registered.
-struct Program : apptest::RoadProgram {
-    explicit Program(const std::string& folder) : RoadProgram(folder, registerWindowClasses) {}
-};
-
 QString position(wcl::Window& page) {
     return text(page, QStringLiteral("SINGLELINEEDIT2"));
 }
@@ -55,11 +46,7 @@ TEST(Road, NewProbeThroughBothViewsToTheClipboardAndClosed) {
     bool walked = false;
     const int rc = program.run([&](app::VELK_SHELLWINDOW& shell) {
         // Ctrl+N opens the launch window.
-        shell.mainWindow()->activateWindow();
-        QApplication::setActiveWindow(shell.mainWindow());
-        QTest::keyClick(shell.mainWindow(), Qt::Key_N, Qt::ControlModifier);
-        settle();
-        DRUMEVIEW* launch = newestOpen<DRUMEVIEW>(QStringLiteral("DRUMEVIEW"));
+        DRUMEVIEW* launch = pressNewProbe(shell);
         ASSERT_NE(launch, nullptr);
         const int home = itemOfTerm(*launch, QStringLiteral("Home"));
         ASSERT_GT(home, 0);

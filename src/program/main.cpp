@@ -6,10 +6,9 @@
 // corvanth::<subsystem>::registerWindowClasses() in <subsystem>/Register.h; the build links the
 // subsystems that exist and defines CORVANTH_HAVE_<SUBSYSTEM> for them. (The definition, not a
 // look for the header, decides: a change of definitions rebuilds this file, a new header would
-// not.)
-#include "App.h"
-#include "Register.h"
-
+// not.) This folder is the one place that links them all.
+#include "app/App.h"
+#include "app/Register.h"
 #include "browser/ProcessSetup.h"
 #include "browser/Registration.h"
 
