@@ -20,8 +20,9 @@ void BM_MetaphorTransferOfAllFiftyToAFile(benchmark::State& st) {
     static benchviews::SyntheticKb kb;
     // Every metaphor and mode chosen, in the order the sorted list shows them.
     std::vector<app::Metaphor> entries = app::state().metaphors;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const app::Metaphor& a, const app::Metaphor& b) { return a.name < b.name; });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const app::Metaphor& a, const app::Metaphor& b) { return a.name < b.name; });
     std::vector<std::int16_t> chosen;
     for (const app::Metaphor& m : entries)
         chosen.push_back(static_cast<std::int16_t>(m.number));
@@ -32,8 +33,8 @@ void BM_MetaphorTransferOfAllFiftyToAFile(benchmark::State& st) {
     for (auto _ : st) {
         const std::string& text = transfer.build(true);
         std::string reason;
-        if (!companions::writeFileSafely(*table::defaultFileIO(), path,
-                                         companions::fileBytes(text), reason)) {
+        if (!companions::writeFileSafely(*table::defaultFileIO(), path, companions::fileBytes(text),
+                                         reason)) {
             st.SkipWithError(reason.c_str());
             break;
         }

@@ -1,9 +1,9 @@
 // View companions: delivery of text to the clipboard and to files.
 #include "Delivery.h"
 
+#include "app/WindowSupport.h"
 #include "table/Paths.h"
 #include "views/ViewPage.h"
-#include "app/WindowSupport.h"
 #include "wcl/ErrorHandler.h"
 #include "wcl/Services.h"
 #include "wcl/Window.h"
@@ -31,7 +31,8 @@ std::string freeTemporaryName(table::FileIO& io, const std::string& path) {
         const std::string candidate = table::joinPath(folder, base + std::to_string(n) + ".tmp");
         table::FileIO::OpenResult result{};
         std::string ignored;
-        if (!io.open(candidate, false, result, ignored) && result == table::FileIO::OpenResult::NotFound)
+        if (!io.open(candidate, false, result, ignored) &&
+            result == table::FileIO::OpenResult::NotFound)
             return candidate;
         if (n == 1000)
             return {};

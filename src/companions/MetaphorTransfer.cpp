@@ -1,8 +1,8 @@
 // View companions: the metaphor transfer text.
 #include "MetaphorTransfer.h"
 
-#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
+#include "app/layouts/TableLayouts.h"
 #include "views/PlainText.h"
 
 namespace corvanth::companions {

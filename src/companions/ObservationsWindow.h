@@ -28,12 +28,12 @@ struct ObservationsFamily {
     bool toTop;
 };
 
-inline const ObservationsFamily kSoWhatFocused{
-    "SLESOWHATFOCUSED", "RTFSOWHATFOCUSED", [] { return currentSoWhat(app::Family::Focused); },
-    kSoWhatStatus, false};
-inline const ObservationsFamily kSoWhatFuzzy{
-    "SLESOWHATFUZZY", "RTFSOWHATFUZZY", [] { return currentSoWhat(app::Family::Fuzzy); },
-    kSoWhatStatus, false};
+inline const ObservationsFamily kSoWhatFocused{"SLESOWHATFOCUSED", "RTFSOWHATFOCUSED",
+                                               [] { return currentSoWhat(app::Family::Focused); },
+                                               kSoWhatStatus, false};
+inline const ObservationsFamily kSoWhatFuzzy{"SLESOWHATFUZZY", "RTFSOWHATFUZZY",
+                                             [] { return currentSoWhat(app::Family::Fuzzy); },
+                                             kSoWhatStatus, false};
 inline const ObservationsFamily kMetaphorSoWhatFocused{
     nullptr, "RTFMETAPHORPRINCIPLESFOCUSED", [] { return metaphorSoWhat(app::Family::Focused); },
     kMetaphorSoWhatStatus, true};

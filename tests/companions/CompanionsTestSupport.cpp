@@ -8,7 +8,6 @@
 #include "wcl/OtherControls.h"
 #include "wcl/ShellWindow.h"
 
-
 #include <stdexcept>
 
 namespace corvanth::companions::test {

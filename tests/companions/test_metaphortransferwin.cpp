@@ -34,9 +34,12 @@ const char* completeOf(app::Family f) {
 // conversion.
 enum Entry { Aardvark = 1, Anchor, Bridge, Cage, Dawn };
 const char* const kAnchorText = "Anchor\r\n\r\nAnchor: what holds\r\nSource of metaphor 7";
-const char* const kAnchorObservations = "\r\nCONTEXTUAL OBSERVATIONS\r\n\r\nAsk what the anchor keeps";
-const char* const kBridgeText = "Bridge\r\n\r\nBridge: a crossing\r\n between banks\r\nThe Bridge Book";
-const char* const kBridgeObservations = "\r\nCONTEXTUAL OBSERVATIONS\r\n\r\nAsk what the bridge joins";
+const char* const kAnchorObservations =
+    "\r\nCONTEXTUAL OBSERVATIONS\r\n\r\nAsk what the anchor keeps";
+const char* const kBridgeText =
+    "Bridge\r\n\r\nBridge: a crossing\r\n between banks\r\nThe Bridge Book";
+const char* const kBridgeObservations =
+    "\r\nCONTEXTUAL OBSERVATIONS\r\n\r\nAsk what the bridge joins";
 const char* const kSeparator = "----- End of metaphor description -----\r\n\r\n";
 
 // A transfer window of the family, opened as a person opens it: on Alpha's page of that family,
@@ -90,8 +93,7 @@ TEST(MetaphorTransferWindow, ListsTheMembersMetaphorsByNameWithTheTwinsPresets) 
         EXPECT_EQ(t.window->CAPTION(), "Transfer Out");
         if (family == app::Family::Focused) {
             // Element 102: Bridge 3, Dawn 5, Anchor 7, Cage 12, Aardvark 20, in order of name.
-            EXPECT_EQ(t.entries(),
-                      (QStringList{"Aardvark", "Anchor", "Bridge", "Cage", "Dawn"}));
+            EXPECT_EQ(t.entries(), (QStringList{"Aardvark", "Anchor", "Bridge", "Cage", "Dawn"}));
             const QList<int> numbers{kAardvark, kAnchor, kBridge, kCage, kDawn};
             for (int n = 1; n <= 5; ++n) {
                 EXPECT_EQ(t.list()->GETVALUE(n).toInt(), numbers[n - 1]) << n;
@@ -134,7 +136,9 @@ TEST(MetaphorTransferWindow, WritesTheMetaphorTransferTextOfTheChoiceToTheClipbo
          anchor + kAnchorObservations + kSeparator + bridge + kBridgeObservations},
         {"the first record missing", {Aardvark, Anchor}, false, anchor},
         {"no record found", {Aardvark}, false, " "},
-        {"a source missing", {Cage, Dawn}, true,
+        {"a source missing",
+         {Cage, Dawn},
+         true,
          std::string("Cage\r\n\r\nMetaphor 12\r\n\r\nCONTEXTUAL OBSERVATIONS\r\n\r\nSo what of "
                      "metaphor 12") +
              kSeparator +

@@ -6,10 +6,10 @@
 
 #include "AppTestSupport.h"
 
-#include "companions/ObservationsWindow.h"
-#include "companions/MetaphorTransferWindow.h"
 #include "app/names/CompanionWindows.h"
+#include "companions/MetaphorTransferWindow.h"
 #include "companions/MetaphorWindow.h"
+#include "companions/ObservationsWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/OtherControls.h"
 #include "wcl/ShellWindow.h"
@@ -45,7 +45,6 @@ const Twin kTwins[] = {
      "Copy these contents to the clipboard for pasting into your word-processor document"},
 };
 
-
 // A workspace on "Alpha" with the page of the twin's family in front.
 struct OnAlpha {
     explicit OnAlpha(const Twin& t) : twin(t) {
@@ -73,14 +72,15 @@ TEST(MetaphorWindow, ShowsThePickedMetaphorOrModeWithItsSource) {
         EXPECT_EQ(shownText(*w, twin.citation), "Anchor: what holds");
         EXPECT_EQ(shownText(*w, twin.source), "Source of metaphor 7");
         EXPECT_EQ(statusText(), "An influential, even dominating thinking process");
-        EXPECT_EQ(w->control<wcl::PUSHBUTTON>(QStringLiteral("CLIPBOARDBUTTON"))->label().DESCRIPTION,
-                  twin.clipboardDescription);
-        for (const char* label : {"SOWHATBUTTON", "WWWBUTTON", "CLIPBOARDBUTTON", "TRANSFERBUTTON",
-                                  "CLOSEBUTTON"}) {
+        EXPECT_EQ(
+            w->control<wcl::PUSHBUTTON>(QStringLiteral("CLIPBOARDBUTTON"))->label().DESCRIPTION,
+            twin.clipboardDescription);
+        for (const char* label :
+             {"SOWHATBUTTON", "WWWBUTTON", "CLIPBOARDBUTTON", "TRANSFERBUTTON", "CLOSEBUTTON"}) {
             EXPECT_TRUE(views::wintest::enabled(*w, QString::fromLatin1(label))) << label;
         }
-        EXPECT_TRUE(openWindows(QString::fromLatin1(kTwins[twin.family == app::Family::Focused]
-                                                        .metaphorWindow))
+        EXPECT_TRUE(openWindows(QString::fromLatin1(
+                                    kTwins[twin.family == app::Family::Focused].metaphorWindow))
                         .isEmpty())
             << "the other family's window opened";
     }
@@ -229,8 +229,8 @@ TEST(MetaphorWindows, EveryRepaintPutsTheFocusBackInTheText) {
             ASSERT_FALSE(field->hasFocus());
             window.REPAINT();
             settle();
-            EXPECT_TRUE(field->hasFocus()) << window.className().toStdString() << " round "
-                                           << round;
+            EXPECT_TRUE(field->hasFocus())
+                << window.className().toStdString() << " round " << round;
         }
     };
     check(*w, w->citationField(), w->sourceField());

@@ -82,10 +82,10 @@ TEST(SoWhatWindow, EachTwinReadsItsOwnFamily) {
         const int element = twin.family == app::Family::Focused ? 102 : 112;
         EXPECT_EQ(titleLine(*w, twin), QStringLiteral("Citation %1 . . .").arg(element));
         EXPECT_EQ(soWhat(*w, twin), QStringLiteral("So what %1").arg(element));
-        EXPECT_EQ(openWindows(QString::fromLatin1(kTwins[twin.family == app::Family::Focused]
-                                                      .className))
-                      .size(),
-                  0)
+        EXPECT_EQ(
+            openWindows(QString::fromLatin1(kTwins[twin.family == app::Family::Focused].className))
+                .size(),
+            0)
             << "the other family's window opened";
     }
 }
@@ -107,7 +107,8 @@ TEST(SoWhatWindow, EveryRepaintPutsTheFocusInTheTextAndCancelClosesIt) {
     CompanionKb c;
     views::PROBEYIELDALT* ws = c.launch("Alpha");
     ASSERT_TRUE(press(c.page(*ws, app::Family::Focused), QStringLiteral("SOWHATBUTTON")));
-    QPointer<ObservationsWindow> w = newestOpen<ObservationsWindow>(QStringLiteral("SOWHATFOCUSED"));
+    QPointer<ObservationsWindow> w =
+        newestOpen<ObservationsWindow>(QStringLiteral("SOWHATFOCUSED"));
     ASSERT_NE(w, nullptr);
     QApplication::setActiveWindow(w);
     settle();
