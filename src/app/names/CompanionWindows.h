@@ -24,8 +24,4 @@ inline constexpr wcl::WindowClassName RELATAFUZZY{"RELATAFUZZY"};
 inline constexpr wcl::WindowClassName WHATELSEFOCUSED1{"WHATELSEFOCUSED1"};
 inline constexpr wcl::WindowClassName WHATELSEFUZZY1{"WHATELSEFUZZY1"};
 
-// Web context.
-inline constexpr wcl::WindowClassName CONTEXTSMT{"CONTEXTSMT"};
-inline constexpr wcl::WindowClassName CONTEXTSMTFUZ{"CONTEXTSMTFUZ"};
-
 } // namespace corvanth::windows
