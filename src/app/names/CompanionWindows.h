@@ -23,5 +23,9 @@ inline constexpr wcl::WindowClassName RELATAFOCUSED{"RELATAFOCUSED"};
 inline constexpr wcl::WindowClassName RELATAFUZZY{"RELATAFUZZY"};
 inline constexpr wcl::WindowClassName WHATELSEFOCUSED1{"WHATELSEFOCUSED1"};
 inline constexpr wcl::WindowClassName WHATELSEFUZZY1{"WHATELSEFUZZY1"};
+inline constexpr wcl::WindowClassName WHATELSEFOCUSED2{"WHATELSEFOCUSED2"};
+inline constexpr wcl::WindowClassName WHATELSEFUZZY2{"WHATELSEFUZZY2"};
+inline constexpr wcl::WindowClassName WHATELSEFOCUSED3{"WHATELSEFOCUSED3"};
+inline constexpr wcl::WindowClassName WHATELSEFUZZY3{"WHATELSEFUZZY3"};
 
 } // namespace corvanth::windows
