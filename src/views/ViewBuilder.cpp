@@ -2,6 +2,7 @@
 #include "ViewBuilder.h"
 
 #include "PlainText.h"
+#include "ProbeTermIndex.h"
 #include "app/TableLayouts.h"
 
 #include <algorithm>
@@ -45,32 +46,9 @@ template <typename Take> void readMemberList(const Table& morvel, Take take) {
     }
 }
 
-// ProbeTermList by term number: the first row of each number, found by binary search, so that
-// a view of 123 members with nine links each does not scan the list a thousand times.
-class TermIndex {
-public:
-    TermIndex() {
-        const auto& terms = state().probeTerms;
-        byNumber_.reserve(terms.size());
-        for (std::size_t row = 0; row < terms.size(); ++row)
-            byNumber_.emplace_back(terms[row].number, row);
-        std::sort(byNumber_.begin(), byNumber_.end());
-    }
-    const app::ProbeTermRow* find(std::uint16_t number) const {
-        const auto it = std::lower_bound(byNumber_.begin(), byNumber_.end(),
-                                         std::make_pair(number, std::size_t{0}));
-        if (it == byNumber_.end() || it->first != number)
-            return nullptr;
-        return &state().probeTerms[it->second];
-    }
-
-private:
-    std::vector<std::pair<std::uint16_t, std::size_t>> byNumber_;
-};
-
 // TESTFORANNS: whether the related term `term` has, in its Focused row, an element that is not
 // in ShownElementSet. Unknown terms change nothing.
-void testForAnns(const TermIndex& terms, std::uint16_t term, bool& relataAvailable) {
+void testForAnns(const ProbeTermIndex& terms, std::uint16_t term, bool& relataAvailable) {
     const app::ProbeTermRow* row = terms.find(term);
     if (!row)
         return;
@@ -85,7 +63,8 @@ void testForAnns(const TermIndex& terms, std::uint16_t term, bool& relataAvailab
 }
 
 void readMembers(PageState& page) {
-    const TermIndex terms;
+    // A view of 123 members with nine links each looks terms up a thousand times.
+    const ProbeTermIndex terms;
     Table& halvoren = *state().halvorenDbf;
     Table& tesk = *state().teskDbf;
     for (const std::int16_t element : page.memberElements) {
