@@ -125,6 +125,11 @@ struct ProgramState {
     PerFamily<std::int16_t> skipToChoice{}; // 0: none
     bool relataEmpty = false;               // start-up lowers it; Relata windows raise it
 
+    // --- Transfer Out: what a Transfer Out window hands to the options window it opens; kept
+    // until the next hand-over.
+    std::int16_t transferLevel = 0; // 0 to 3
+    bool transferToClipboard = false;
+
     // --- Web mode.
     std::string urlToOpen; // the address the next browser window opens
     std::int32_t openBrowserCount = 0;
