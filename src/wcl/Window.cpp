@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace corvanth::wcl {
 
 QRect bottomUpRect(const QWidget* canvas, const QPoint& origin, const QSize& size) {
@@ -400,26 +402,38 @@ void Window::TOTOP() {
 }
 
 namespace {
-void setFrameFlag(QWidget* frame, Qt::WindowType flag, bool on) {
+// Changes the frame's flags, keeping the frame shown when it was.
+void changeFrameFlags(QWidget* frame, const std::function<void(Qt::WindowFlags&)>& change) {
     const bool visible = frame->isVisible();
-    frame->setWindowFlag(flag, on);
+    Qt::WindowFlags flags = frame->windowFlags();
+    change(flags);
+    frame->setWindowFlags(flags);
     if (visible)
         frame->show();
 }
+
+void setFrameFlag(QWidget* frame, Qt::WindowType flag, bool on) {
+    changeFrameFlags(frame, [flag, on](Qt::WindowFlags& flags) { flags.setFlag(flag, on); });
+}
 } // namespace
+
+void Window::SHOWTITLEBAR(bool on) {
+    changeFrameFlags(frame(), [on](Qt::WindowFlags& flags) {
+        flags.setFlag(Qt::CustomizeWindowHint, true);
+        flags.setFlag(Qt::WindowTitleHint, on);
+        flags.setFlag(Qt::WindowSystemMenuHint, on);
+        flags.setFlag(Qt::WindowCloseButtonHint, on);
+    });
+}
 
 void Window::ENABLESYSTEMMENU(bool on) {
     // Without the customize hint the platform puts the system menu back on its own.
-    QWidget* f = frame();
-    const bool visible = f->isVisible();
-    Qt::WindowFlags flags = f->windowFlags();
-    flags.setFlag(Qt::CustomizeWindowHint, !on);
-    flags.setFlag(Qt::WindowTitleHint, true);
-    flags.setFlag(Qt::WindowSystemMenuHint, on);
-    flags.setFlag(Qt::WindowCloseButtonHint, on);
-    f->setWindowFlags(flags);
-    if (visible)
-        f->show();
+    changeFrameFlags(frame(), [on](Qt::WindowFlags& flags) {
+        flags.setFlag(Qt::CustomizeWindowHint, !on);
+        flags.setFlag(Qt::WindowTitleHint, true);
+        flags.setFlag(Qt::WindowSystemMenuHint, on);
+        flags.setFlag(Qt::WindowCloseButtonHint, on);
+    });
 }
 
 void Window::setTOPMOST(bool on) {

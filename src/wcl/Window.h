@@ -128,6 +128,8 @@ public:
     bool isClosed() const { return closed_; }
     void TOTOP();
     void ENABLESYSTEMMENU(bool on);
+    // Without a title bar the window shows neither caption nor system menu.
+    void SHOWTITLEBAR(bool on);
     void setTOPMOST(bool on);
     QString CAPTION() const;
     void setCAPTION(const QString& caption);

@@ -10,6 +10,9 @@
 #include "wcl/Window.h"
 
 #include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
 #include <QTimer>
 
 #include <algorithm>
@@ -131,6 +134,21 @@ int openWindows(const QString& className) {
             ++n;
     }
     return n;
+}
+
+} // namespace corvanth::apptest
+
+namespace corvanth::apptest {
+
+void clickAtCentre(wcl::Window& window, const QString& label) {
+    wcl::Control* control = window.findControl(label);
+    ASSERT_NE(control, nullptr) << label.toStdString();
+    QWidget* widget = control->asWidget();
+    QWidget* top = widget->window();
+    ASSERT_NE(top->windowHandle(), nullptr) << "the window is shown";
+    const QPoint at = widget->mapTo(top, widget->rect().center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
 }
 
 } // namespace corvanth::apptest
