@@ -4,13 +4,16 @@
 // and Cancel.
 #include "WindowTestSupport.h"
 
+#include "companions/Delivery.h"
 #include "companions/Register.h"
 #include "companions/TransferOptionsWindow.h"
 #include "companions/TransferWindow.h"
+#include "table/FaultyFileIO.h"
 #include "views/PROBEYIELDALT.h"
 #include "views/PlainText.h"
 #include "views/WindowSupport.h"
 #include "wcl/ButtonControls.h"
+#include "wcl/ErrorHandler.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
 #include "wcl/TextControls.h"
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -270,6 +274,37 @@ TEST_P(TransferWindows, CancelAndACancelledSaveAsWriteNothing) {
     EXPECT_FALSE(w) << "Next closes the window also when Save As was cancelled";
     EXPECT_EQ(clipboard(), "before");
     EXPECT_TRUE(t.ui->boxes.isEmpty());
+}
+
+TEST_P(TransferWindows, AFileThatCannotBeWrittenIsReportedAndTheOldTextStays) {
+    const FamilyNames& f = GetParam();
+    Transfers t;
+    const std::filesystem::path file = std::filesystem::path(t.kb.folder()) / "notes.txt";
+    std::ofstream(file, std::ios::binary) << "old notes";
+    t.saveAsPath = QString::fromStdString(file.string());
+    auto full = std::make_shared<table::FaultyFileIO>();
+    full->arm(1, table::FaultyFileIO::Fault::DiskFull);
+    const auto previousIO = companions::setDeliveryFileIO(full);
+    std::vector<wcl::ErrorReport> errors;
+    const auto previousHandler = wcl::setErrorHandler([&](const wcl::ErrorReport& r) {
+        errors.push_back(r);
+        return wcl::ErrorAnswer::Ignore;
+    });
+    PROBEYIELDALT* ws = t.launch("word (qualifier)", 10, 20);
+    QPointer<TransferWindow> w = t.openTransfer(t.page(*ws, f), f);
+    press(*w, "TOFILE");
+    ASSERT_TRUE(click(*w, QStringLiteral("NEXTBUTTON")));
+    settle();
+    wcl::setErrorHandler(previousHandler);
+    companions::setDeliveryFileIO(previousIO);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].description.contains(QStringLiteral("notes.txt")))
+        << errors[0].description.toStdString();
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "old notes");
+    EXPECT_FALSE(w) << "the window closes all the same";
 }
 
 TEST_P(TransferWindows, TheSelectionPathOpensTheOptionsWindowAndWritesOnlyFromThere) {
