@@ -6,14 +6,14 @@
 #include "ProgramState.h"
 #include "Shell.h"
 #include "TextRules.h"
+#include "WindowSupport.h"
 
-#include "rtf/Cp1252.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/TextControls.h"
 
 namespace corvanth::app {
 
-WCL_METHOD_TABLE(EL_UPDATE, DIALOGWINDOW, {"PUSHBUTTON1", &EL_UPDATE::PUSHBUTTON1})
+WCL_METHOD_TABLE(EL_UPDATE, DIALOGWINDOW, WCL_METHOD(PUSHBUTTON1))
 
 EL_UPDATE::EL_UPDATE(wcl::Window* owner) : DIALOGWINDOW(owner, true) {
     INIT(QStringLiteral("El_Update"));
@@ -26,8 +26,11 @@ void EL_UPDATE::POSTINIT() {
                                                                     {"LASTUPDATE", 14}};
     for (const auto& [label, item] : shown) {
         auto* box = control<wcl::SINGLELINEEDIT>(QString::fromLatin1(label));
-        if (box && item <= settings.size())
-            box->setTEXTVALUE(rtf::fromCp1252(trimmed(settings[item - 1])));
+        if (item > settings.size())
+            continue;
+        box->setTEXTVALUE(app::shown(trim(settings[item - 1])));
+        // A text longer than its box shows from its beginning.
+        box->setCursorPosition(0);
     }
     placeFacesPicture(*this);
 }
@@ -37,8 +40,7 @@ void EL_UPDATE::AXIT() {
 }
 
 void EL_UPDATE::PUSHBUTTON1() {
-    auto* download = control<wcl::CHECKBOX>(QStringLiteral("CHECKBOX1"));
-    const bool goThere = download && download->CHECKED();
+    const bool goThere = control<wcl::CHECKBOX>(QStringLiteral("CHECKBOX1"))->CHECKED();
     ENDDIALOG();
     if (goThere)
         openInWebMode(kUpdatePageAddress);

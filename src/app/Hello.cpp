@@ -3,14 +3,14 @@
 
 #include "FacesFrame.h"
 #include "ProgramState.h"
-#include "TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "TextRules.h"
 
 #include "wcl/Services.h"
 
 namespace corvanth::app {
 
-WCL_METHOD_TABLE(HELLO, DATADIALOG, {"PUSHBUTTON1", &HELLO::PUSHBUTTON1}, {"TIMER", &HELLO::TIMER})
+WCL_METHOD_TABLE(HELLO, DATADIALOG, WCL_METHOD(PUSHBUTTON1), WCL_METHOD(TIMER))
 
 HELLO::HELLO(wcl::Window* owner) : DATADIALOG(owner) {
     INIT(QStringLiteral("Hello"));

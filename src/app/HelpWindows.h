@@ -12,68 +12,53 @@ namespace corvanth::app {
 
 // What every fixed-text help window is: built from its template, with an empty caption and
 // neither title bar nor system menu; its label is named after its class. Its one button
-// (PUSHBUTTON1 or CANCELBUTTON, as the template names it) or Enter ends it.
+// (PUSHBUTTON1 or CANCELBUTTON, as the template names it) or Enter ends it. `modal` is the
+// twin's own: whether it is modal.
 class FixedTextHelp : public wcl::DIALOGWINDOW {
     WCL_METHODS(FixedTextHelp)
 public:
     void PUSHBUTTON1() { ENDDIALOG(); }
     void CANCELBUTTON() { ENDDIALOG(); }
+    void POSTINIT() override;
 
 protected:
     FixedTextHelp(wcl::Window* owner, bool modal);
-    void build(const char* templateName);
 };
 
-// One fixed-text help class: its name, its template and whether it is modal.
-#define CORVANTH_FIXED_TEXT_HELP(Class, Template, Modal)                                          \
-    class Class : public FixedTextHelp {                                                           \
-        WCL_METHODS(Class)                                                                         \
-    public:                                                                                        \
-        explicit Class(wcl::Window* owner = nullptr) : FixedTextHelp(owner, Modal) {               \
-            build(Template);                                                               \
-        }                                                                                          \
-    };
-
-CORVANTH_FIXED_TEXT_HELP(STARTUPHELP, "StartUpHelp", true)
-CORVANTH_FIXED_TEXT_HELP(SOURCES, "Sources", true)
-CORVANTH_FIXED_TEXT_HELP(HISTORYHELP, "HistoryHelp", true)
-CORVANTH_FIXED_TEXT_HELP(TRANSFEROUT, "TransferOut", true)
-CORVANTH_FIXED_TEXT_HELP(TOCLIPBOARD, "ToClipboard", true)
-CORVANTH_FIXED_TEXT_HELP(TOPRINT, "ToPrint", true)
-CORVANTH_FIXED_TEXT_HELP(TOFILE, "ToFile", true)
-CORVANTH_FIXED_TEXT_HELP(INTENSIVE, "Intensive", false)
-CORVANTH_FIXED_TEXT_HELP(EXTENSIVE, "Extensive", true)
+WCL_TWIN(STARTUPHELP, FixedTextHelp, true, "StartUpHelp")
+WCL_TWIN(SOURCES, FixedTextHelp, true, "Sources")
+WCL_TWIN(HISTORYHELP, FixedTextHelp, true, "HistoryHelp")
+WCL_TWIN(TRANSFEROUT, FixedTextHelp, true, "TransferOut")
+WCL_TWIN(TOCLIPBOARD, FixedTextHelp, true, "ToClipboard")
+WCL_TWIN(TOPRINT, FixedTextHelp, true, "ToPrint")
+WCL_TWIN(TOFILE, FixedTextHelp, true, "ToFile")
+WCL_TWIN(INTENSIVE, FixedTextHelp, false, "Intensive")
+WCL_TWIN(EXTENSIVE, FixedTextHelp, true, "Extensive")
 
 // A help window whose text is the citation of a help element, shown read-only. A missing
 // element gives an empty text area and no message.
 class RichTextHelp : public wcl::DATADIALOG {
     WCL_METHODS(RichTextHelp)
 public:
+    // What a twin shows: the help element and the rich edit that shows it.
+    struct Source {
+        std::int16_t element;
+        const char* richEdit;
+    };
     void CANCELBUTTON() { ENDWINDOW(); }
     void POSTINIT() override;
 
 protected:
-    RichTextHelp(wcl::Window* owner, std::int16_t element, const char* richEdit);
-    void build(const char* templateName);
+    RichTextHelp(wcl::Window* owner, const Source& source);
 
 private:
-    std::int16_t element_;
-    const char* richEdit_;
+    Source source_;
 };
 
-#define CORVANTH_RICH_TEXT_HELP(Class, Template, Element, RichEdit)                               \
-    class Class : public RichTextHelp {                                                            \
-        WCL_METHODS(Class)                                                                         \
-    public:                                                                                        \
-        explicit Class(wcl::Window* owner = nullptr) : RichTextHelp(owner, Element, RichEdit) {    \
-            build(Template);                                                               \
-        }                                                                                          \
-    };
+inline constexpr RichTextHelp::Source kMetaphorModeHelp{199, "RTFMETMODEHELP"};
+inline constexpr RichTextHelp::Source kCommandCentreHelp{200, "RTFCOMMANDCENTHELP"};
 
-CORVANTH_RICH_TEXT_HELP(MM_HELP, "MM_Help", 199, "RTFMETMODEHELP")
-CORVANTH_RICH_TEXT_HELP(COMMANDCENT, "CommandCent", 200, "RTFCOMMANDCENTHELP")
-
-#undef CORVANTH_FIXED_TEXT_HELP
-#undef CORVANTH_RICH_TEXT_HELP
+WCL_TWIN(MM_HELP, RichTextHelp, kMetaphorModeHelp, "MM_Help")
+WCL_TWIN(COMMANDCENT, RichTextHelp, kCommandCentreHelp, "CommandCent")
 
 } // namespace corvanth::app

@@ -3,23 +3,89 @@
 
 #include "SearchPage.h"
 
+#include <QEventLoop>
+#include <QPrinter>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace corvanth::browser {
 
 const QString BrowserControl::kProgId = QStringLiteral("Shell.Explorer");
+const QString BrowserControl::kRefusedText =
+    QStringLiteral("Not opened: Corvanth opens only http, https and file addresses, not ");
+
+bool BrowserControl::opens(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+        scheme == QLatin1String("file") || scheme == searchPageUrl().scheme())
+        return true;
+    return url == QUrl(QStringLiteral("about:blank"));
+}
+
+namespace {
+
+const QString kRefusedLinkMarker = QStringLiteral("corvanth-refused-link:");
+
+// A link of another scheme is not a navigation the engine asks about: it goes to the platform's
+// handler of that scheme, which the settings switch off. So that the user learns why nothing
+// happens, a script of the control's own world (the page's scripts cannot see it) stops such a
+// click and reports it.
+QWebEngineScript linkGuard() {
+    QStringList schemes = {QStringLiteral("http:"), QStringLiteral("https:"),
+                           QStringLiteral("file:"), QStringLiteral("about:"),
+                           searchPageUrl().scheme() + QLatin1Char(':')};
+    QWebEngineScript script;
+    script.setName(QStringLiteral("corvanth-link-guard"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(
+        QStringLiteral("(function(){var allowed=['%1'];"
+                       "document.addEventListener('click',function(e){"
+                       "var a=e.target&&e.target.closest?e.target.closest('a[href]'):null;"
+                       "if(!a||allowed.indexOf(a.protocol)>=0)return;"
+                       "e.preventDefault();e.stopImmediatePropagation();"
+                       "console.log('%2'+a.href);},true);})();")
+            .arg(schemes.join(QStringLiteral("','")), kRefusedLinkMarker));
+    return script;
+}
+
+} // namespace
 
 // The page tells the control about each main-frame navigation before it starts.
 class BrowserPage : public QWebEnginePage {
 public:
     using QWebEnginePage::QWebEnginePage;
     std::function<void(const QUrl&)> beforeNavigate;
+    std::function<void(const QUrl&)> refused;
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    // The link guard reports a refused link as a console message of its own world.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                  const QString&) override {
+        if (message.startsWith(kRefusedLinkMarker) && refused)
+            refused(QUrl(message.mid(kRefusedLinkMarker.size())));
+    }
+
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type,
+                                 bool isMainFrame) override {
+        if (!BrowserControl::opens(url)) {
+            if (isMainFrame && refused)
+                refused(url);
+            return false;
+        }
+        // Local pages may not reach other local files, so a link from one local page to
+        // another is followed as the control's own load, which the engine lets through.
+        if (isMainFrame && url.isLocalFile() && type != NavigationTypeTyped &&
+            type != NavigationTypeReload && type != NavigationTypeBackForward) {
+            QTimer::singleShot(0, this, [this, url] { load(url); });
+            return false;
+        }
         if (isMainFrame && beforeNavigate)
             beforeNavigate(url);
         return true;
@@ -43,6 +109,10 @@ BrowserControl::BrowserControl(const wcl::ControlContext& context)
     page_ = new BrowserPage(profile_.get());
     page_->settings()->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
     page_->settings()->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    page_->scripts().insert(linkGuard());
     view_ = new QWebEngineView(context.parent);
     view_->setPage(page_);
     connectPage();
@@ -50,8 +120,10 @@ BrowserControl::BrowserControl(const wcl::ControlContext& context)
 
 BrowserControl::~BrowserControl() {
     guard_.reset();
-    if (page_)
+    if (page_) {
         page_->beforeNavigate = nullptr;
+        page_->refused = nullptr;
+    }
     delete view_;
     // The page has to go before its profile.
     delete page_;
@@ -62,7 +134,32 @@ QWidget* BrowserControl::widget() {
     return view_;
 }
 
+bool BrowserControl::print(QPrinter& printer) {
+    QEventLoop loop;
+    // The engine answers within moments; the limit only keeps a broken print from hanging.
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // To a PDF file the engine writes the page itself, with its text as text.
+        QObject::connect(page_, &QWebEnginePage::pdfPrintingFinished, &loop, &QEventLoop::quit);
+        page_->printToPdf(printer.outputFileName(), printer.pageLayout());
+    } else {
+        QObject::connect(view_, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+        view_->print(&printer);
+    }
+    loop.exec();
+    return true;
+}
+
+QString BrowserControl::selectedText() const {
+    return view_ ? view_->selectedText() : QString();
+}
+
+void BrowserControl::refuse(const QUrl& url) {
+    raiseEvent(QStringLiteral("STATUSTEXTCHANGE"), {kRefusedText + url.scheme() + ':'});
+}
+
 void BrowserControl::connectPage() {
+    page_->refused = [this](const QUrl& url) { refuse(url); };
     page_->beforeNavigate = [this](const QUrl& url) {
         raiseEvent(QStringLiteral("BEFORENAVIGATE"), {url.toString(QUrl::FullyEncoded)});
     };
@@ -91,7 +188,13 @@ void BrowserControl::connectPage() {
 }
 
 void BrowserControl::NAVIGATE(const QString& address) {
-    page_->load(QUrl::fromUserInput(address));
+    const QUrl url = address.isEmpty() ? QUrl(QStringLiteral("about:blank"))
+                                       : QUrl::fromUserInput(address);
+    if (!opens(url)) {
+        refuse(url);
+        return;
+    }
+    page_->load(url);
 }
 
 void BrowserControl::GOSEARCH() {

@@ -2,7 +2,8 @@
 #include "TransferOptionsWindow.h"
 
 #include "Delivery.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
+#include "app/names/CompanionWindows.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/ShellWindow.h"
@@ -11,41 +12,49 @@
 
 namespace corvanth::companions {
 
-WCL_METHOD_TABLE(TransferOptionsWindow, DATADIALOG, {"PREINIT", &TransferOptionsWindow::PREINIT},
-                 {"POSTINIT", &TransferOptionsWindow::POSTINIT},
-                 {"NEXTBUTTON", &TransferOptionsWindow::NEXTBUTTON},
-                 {"EXPOSE", &TransferOptionsWindow::EXPOSE},
-                 {"LISTBOXSELECT", &TransferOptionsWindow::LISTBOXSELECT},
-                 {"RTFCLEAR", &TransferOptionsWindow::RTFCLEAR},
-                 {"GETPOINTERS", &TransferOptionsWindow::GETPOINTERS},
-                 {"CANCELBUTTON", &TransferOptionsWindow::CANCELBUTTON})
+// What one twin has of its own.
+struct TransferOptionsFamily {
+    wcl::WindowClassName className;
+    const char* list; // the label of the list
+    bool ownIcon;     // false: the window keeps the library's default icon
+};
 
-TransferOptionsWindow::TransferOptionsWindow(wcl::Window* owner,
-                                             const TransferOptionsFamily& family)
-    : DATADIALOG(owner), family_(family) {}
+namespace {
+const TransferOptionsFamily kFocused{windows::TRANSFERFOCUSEDOPTIONS,
+                                     "TRANSFERCITATIONOPTIONSFOCUSED", true};
+const TransferOptionsFamily kFuzzy{windows::TRANSFERFUZZYOPTIONS, "TRANSFERCITATIONOPTIONSFUZZY",
+                                   false};
+} // namespace
+
+WCL_METHOD_TABLE(TransferOptionsWindow, DATADIALOG, WCL_METHOD(NEXTBUTTON), WCL_METHOD(EXPOSE),
+                 WCL_METHOD(LISTBOXSELECT), WCL_METHOD(RTFCLEAR), WCL_METHOD(GETPOINTERS),
+                 WCL_METHOD(CANCELBUTTON))
+
+TransferOptionsWindow::TransferOptionsWindow(wcl::Window* owner, Family family)
+    : DATADIALOG(owner), family_(family), twin_(family == Family::Focused ? kFocused : kFuzzy) {}
 
 wcl::LISTBOX* TransferOptionsWindow::list() const {
-    return control<wcl::LISTBOX>(QString::fromLatin1(family_.list));
+    return control<wcl::LISTBOX>(QString::fromLatin1(twin_.list));
 }
 
 // Runs before the controls exist: the slot's members as they are now.
 void TransferOptionsWindow::PREINIT() {
-    options_.emplace(family_.family);
+    options_.emplace(family_);
 }
 
 // The list of the entries built before, with its colours; caption, label and icon.
 void TransferOptionsWindow::POSTINIT() {
     QStringList entries;
     for (const std::string& entry : options_->entries())
-        entries.append(views::shown(entry));
+        entries.append(app::shown(entry));
     wcl::LISTBOX* box = list();
     box->FILLUSING(entries);
     box->TEXTCOLOR(wcl::PREDEFINEDCOLOR(1));
     box->BACKGROUND(wcl::PREDEFINEDCOLOR(7));
     const QString caption = QStringLiteral("Transfer Out Which Citations ?");
     setCAPTION(caption);
-    setHYPERLABEL({QString::fromLatin1(family_.className), caption, {}, {}});
-    if (family_.ownIcon)
+    setHYPERLABEL({QString(twin_.className), caption, {}, {}});
+    if (twin_.ownIcon)
         ICON(QStringLiteral("DARKBLUE"));
 }
 
@@ -63,16 +72,16 @@ void TransferOptionsWindow::LISTBOXSELECT(const wcl::Event&) {
 }
 
 void TransferOptionsWindow::NEXTBUTTON() {
-    views::shellPointer(wcl::POINTER_BUSY);
+    app::shellPointer(wcl::POINTER_BUSY);
     if (options_->write(text_)) {
         RTFCLEAR();
-        views::shellPointer(wcl::POINTER_DEFAULT);
+        app::shellPointer(wcl::POINTER_DEFAULT);
         if (app::state().transferToClipboard)
             deliverToClipboard(text_.outgoingText(), this);
         else
             deliverToFile(text_.outgoingText(), this);
     } else {
-        views::shellPointer(wcl::POINTER_DEFAULT);
+        app::shellPointer(wcl::POINTER_DEFAULT);
     }
     ENDWINDOW();
 }

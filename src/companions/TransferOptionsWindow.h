@@ -2,8 +2,8 @@
 // TRANSFERFOCUSEDOPTIONS (Focused) and TRANSFERFUZZYOPTIONS (Fuzzy) are. It lists the members
 // of its family's current view slot as the slot is when it opens; the user ticks any of them,
 // and Next writes the ticked members, in member order, at the level and to the target that the
-// last Transfer Out window handed over. The twins differ only in what TransferOptionsFamily
-// names.
+// last Transfer Out window handed over. The twins differ only in their family (the Fuzzy one
+// keeps the library's default icon).
 #pragma once
 
 #include "TransferOut.h"
@@ -18,12 +18,7 @@ class LISTBOX;
 
 namespace corvanth::companions {
 
-struct TransferOptionsFamily {
-    Family family;
-    const char* className;
-    const char* list; // the label of the list
-    bool ownIcon;     // false: the window keeps the library's default icon
-};
+struct TransferOptionsFamily;
 
 class TransferOptionsWindow : public wcl::DATADIALOG {
     WCL_METHODS(TransferOptionsWindow)
@@ -42,12 +37,17 @@ public:
     void CANCELBUTTON();
 
 protected:
-    TransferOptionsWindow(wcl::Window* owner, const TransferOptionsFamily& family);
+    TransferOptionsWindow(wcl::Window* owner, Family family); // no INIT here: the twin runs it
 
 private:
-    const TransferOptionsFamily& family_;
+    Family family_;
+    const TransferOptionsFamily& twin_;
     std::optional<TransferOptions> options_;
     TransferText text_;
 };
+
+WCL_TWIN(TRANSFERFOCUSEDOPTIONS, TransferOptionsWindow, app::Family::Focused,
+         "TransferFocusedOptions")
+WCL_TWIN(TRANSFERFUZZYOPTIONS, TransferOptionsWindow, app::Family::Fuzzy, "TransferFuzzyOptions")
 
 } // namespace corvanth::companions

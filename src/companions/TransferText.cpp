@@ -2,11 +2,12 @@
 #include "TransferText.h"
 
 #include "app/ProgramState.h"
-#include "app/TableLayouts.h"
 #include "app/TextRules.h"
+#include "app/layouts/TableLayouts.h"
 #include "views/PlainText.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace corvanth::companions {
 
@@ -16,39 +17,6 @@ using app::state;
 using namespace std::string_view_literals;
 
 constexpr std::string_view kCrLf = "\r\n"sv;
-
-// Keys and numbers are held as 16-bit whole numbers.
-std::int16_t key16(double value) {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
-}
-
-// Upper case of one Windows-1252 character: the ASCII letters and the accented letters that
-// have a capital form.
-unsigned char upper(unsigned char c) {
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 0x20);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-        return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-    case 0x9A:
-        return 0x8A; // s caron
-    case 0x9C:
-        return 0x8C; // oe
-    case 0x9E:
-        return 0x8E; // z caron
-    case 0xFF:
-        return 0x9F; // y diaeresis
-    default:
-        return c;
-    }
-}
-
-bool upperLess(const std::string* a, const std::string* b) {
-    return std::lexicographical_compare(
-        a->begin(), a->end(), b->begin(), b->end(), [](char x, char y) {
-            return upper(static_cast<unsigned char>(x)) < upper(static_cast<unsigned char>(y));
-        });
-}
 
 int clampLevel(int level) {
     return std::clamp(level, 0, 3);
@@ -72,21 +40,20 @@ TransferText::TransferText() = default;
 
 void TransferText::getPointers() {
     const table::Table& halvoren = *state().halvorenDbf;
-    std::vector<const std::string*> names;
+    std::vector<std::string> names;
     names.reserve(app::RELATED_COUNT + app::EXPANDING_COUNT);
     for (int pos = app::FARG_B1; pos <= app::FARG_C_LAST; ++pos) {
         // Every value is looked up, 0 and negative ones too; a name comes once per field.
-        const auto number = static_cast<std::uint16_t>(key16(halvoren.readNumber(pos)));
-        const app::ProbeTermRow* row = terms_.find(number);
-        if (row && !(row->term.size() > 0 && row->term.front() == ' '))
-            names.push_back(&row->term);
+        const app::ProbeTermRow* row = terms_.byNumber(views::termLink(halvoren.readNumber(pos)));
+        if (row && !views::blankTerm(row->term))
+            names.push_back(row->term);
     }
-    std::stable_sort(names.begin(), names.end(), upperLess);
+    views::sortByUpperCase(names);
     pointerLine_ = " ";
     for (std::size_t k = 0; k < names.size(); ++k) {
         if (k > 0)
             pointerLine_.append("; ");
-        pointerLine_.append(app::trimRight(*names[k]));
+        pointerLine_.append(app::trimRight(names[k]));
     }
 }
 
@@ -98,7 +65,8 @@ bool TransferText::read(std::int16_t element, Member& member) {
     const double sourceKey = halvoren.readNumber(app::field::AI);
     member.citation = halvoren.readText(app::field::FCM);
     table::Table& tesk = *s.teskDbf;
-    member.source = tesk.seek(key16(sourceKey)) ? tesk.readText(app::field::NORAND) : std::string();
+    member.source = tesk.seek(views::elementNumber(sourceKey)) ? tesk.readText(app::field::NORAND)
+                                                               : std::string();
     return true;
 }
 

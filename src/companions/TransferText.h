@@ -16,7 +16,7 @@
 // are, and only the conversion afterwards turns their paragraph codes into line ends.
 #pragma once
 
-#include "views/ProbeTermIndex.h"
+#include "views/ProbeTerms.h"
 
 #include <cstdint>
 #include <functional>

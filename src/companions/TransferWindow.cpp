@@ -2,8 +2,10 @@
 #include "TransferWindow.h"
 
 #include "Delivery.h"
+#include "TransferOptionsWindow.h"
+#include "app/WindowSupport.h"
+#include "app/names/CompanionWindows.h"
 #include "views/PROBEYIELDALT.h"
-#include "views/WindowSupport.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/OtherControls.h"
 #include "wcl/ShellWindow.h"
@@ -11,7 +13,22 @@
 
 namespace corvanth::companions {
 
+// What one twin has of its own.
+struct TransferFamily {
+    wcl::WindowClassName className;
+    const char* titleLine; // the label of the title line
+    // Creates the options window of the family with that owner (not shown yet).
+    wcl::Window* (*createOptions)(wcl::Window* owner);
+};
+
 namespace {
+
+const TransferFamily kFocused{
+    windows::TRANSFERFOCUSED, "SLETRANSFERFOCUSED",
+    [](wcl::Window* owner) -> wcl::Window* { return new TRANSFERFOCUSEDOPTIONS(owner); }};
+const TransferFamily kFuzzy{
+    windows::TRANSFERFUZZY, "SLETRANSFERFUZZY",
+    [](wcl::Window* owner) -> wcl::Window* { return new TRANSFERFUZZYOPTIONS(owner); }};
 
 const QString kWhatGroup = QStringLiteral("RADIOBUTTONGROUP1");
 const QString kWhereGroup = QStringLiteral("RADIOBUTTONGROUP2");
@@ -21,14 +38,11 @@ const QString kToFile = QStringLiteral("TOFILE");
 
 } // namespace
 
-WCL_METHOD_TABLE(TransferWindow, DATADIALOG, {"POSTINIT", &TransferWindow::POSTINIT},
-                 {"CANCELBUTTON", &TransferWindow::CANCELBUTTON},
-                 {"NEXTBUTTON", &TransferWindow::NEXTBUTTON},
-                 {"RTFCLEAR", &TransferWindow::RTFCLEAR},
-                 {"GETPOINTERS", &TransferWindow::GETPOINTERS})
+WCL_METHOD_TABLE(TransferWindow, DATADIALOG, WCL_METHOD(CANCELBUTTON), WCL_METHOD(NEXTBUTTON),
+                 WCL_METHOD(RTFCLEAR), WCL_METHOD(GETPOINTERS))
 
-TransferWindow::TransferWindow(wcl::Window* owner, const TransferFamily& family)
-    : DATADIALOG(owner), family_(family) {}
+TransferWindow::TransferWindow(wcl::Window* owner, Family family)
+    : DATADIALOG(owner), family_(family), twin_(family == Family::Focused ? kFocused : kFuzzy) {}
 
 // The radio groups with their buttons and the slider's range; caption, label and icon.
 void TransferWindow::bindControls() {
@@ -45,7 +59,7 @@ void TransferWindow::bindControls() {
     control<wcl::VERTICALSLIDER>(kSlider)->RANGE(0, 3);
     const QString caption = QStringLiteral("Transfer Out");
     setCAPTION(caption);
-    setHYPERLABEL({QString::fromLatin1(family_.className), caption, {}, {}});
+    setHYPERLABEL({QString(twin_.className), caption, {}, {}});
     ICON(QStringLiteral("DARKBLUE"));
 }
 
@@ -54,14 +68,13 @@ void TransferWindow::POSTINIT() {
     // The owning workspace knows the term its views were built for; ProbeSelection holds the
     // term launched last, which may be another workspace's.
     const auto* workspace = dynamic_cast<const views::PROBEYIELDALT*>(OWNER());
-    view_.emplace(family_.family,
-                  workspace ? workspace->probeTerm() : app::state().probeSelection.term);
-    control<wcl::SINGLELINEEDIT>(QString::fromLatin1(family_.titleLine))
-        ->setTEXTVALUE(views::shown(view_->titleLine()));
+    view_.emplace(family_, workspace ? workspace->probeTerm() : app::state().probeSelection.term);
+    control<wcl::SINGLELINEEDIT>(QString::fromLatin1(twin_.titleLine))
+        ->setTEXTVALUE(app::shown(view_->titleLine()));
     control<wcl::SINGLELINEEDIT>(QStringLiteral("SINGLELINEEDIT1"))
-        ->setTEXTVALUE(views::shown(view_->viewLine()));
+        ->setTEXTVALUE(app::shown(view_->viewLine()));
     control<wcl::SINGLELINEEDIT>(QStringLiteral("SINGLELINEEDIT2"))
-        ->setTEXTVALUE(views::shown(view_->positionLine()));
+        ->setTEXTVALUE(app::shown(view_->positionLine()));
 
     control<wcl::RADIOBUTTONGROUP>(kWhatGroup)->setVALUE(static_cast<int>(TransferWhat::Member));
     control<wcl::RADIOBUTTONGROUP>(kWhereGroup)->setVALUE(kToClipboard);
@@ -69,8 +82,8 @@ void TransferWindow::POSTINIT() {
     // The "What ?" group takes the focus on its pressed button.
     control<wcl::RADIOBUTTON>(QStringLiteral("JUSTELEMENT"))->SETFOCUS();
 
-    views::shellStatusText(QString::fromUtf8(kTransferStatusText));
-    views::repaintShell();
+    app::shellStatusText(QString::fromUtf8(kTransferStatusText));
+    app::repaintShell();
 }
 
 TransferWhat TransferWindow::what() const {
@@ -88,13 +101,13 @@ void TransferWindow::NEXTBUTTON() {
     const TransferWhat chosen = what();
     if (chosen == TransferWhat::Selection) {
         handOver(level, toClipboard);
-        wcl::Window* options = family_.createOptions(OWNER());
+        wcl::Window* options = twin_.createOptions(OWNER());
         ENDWINDOW();
         options->SHOW();
         return;
     }
     view_->write(text_, chosen, level, [](bool busy) {
-        views::shellPointer(busy ? wcl::POINTER_BUSY : wcl::POINTER_DEFAULT);
+        app::shellPointer(busy ? wcl::POINTER_BUSY : wcl::POINTER_DEFAULT);
     });
     RTFCLEAR();
     if (toClipboard)

@@ -15,13 +15,7 @@
 
 namespace corvanth::companions {
 
-struct TransferFamily {
-    Family family;
-    const char* className;
-    const char* titleLine; // the label of the title line
-    // Creates the options window of the family with that owner (not shown yet).
-    wcl::Window* (*createOptions)(wcl::Window* owner);
-};
+struct TransferFamily;
 
 class TransferWindow : public wcl::DATADIALOG {
     WCL_METHODS(TransferWindow)
@@ -36,15 +30,19 @@ public:
     void GETPOINTERS();
 
 protected:
-    TransferWindow(wcl::Window* owner, const TransferFamily& family);
+    TransferWindow(wcl::Window* owner, Family family); // no INIT here: the twin runs it
 
 private:
     void bindControls();
     TransferWhat what() const;
 
-    const TransferFamily& family_;
+    Family family_;
+    const TransferFamily& twin_;
     std::optional<TransferOutView> view_;
     TransferText text_;
 };
+
+WCL_TWIN(TRANSFERFOCUSED, TransferWindow, app::Family::Focused, "TransferFocused")
+WCL_TWIN(TRANSFERFUZZY, TransferWindow, app::Family::Fuzzy, "TransferFuzzy")
 
 } // namespace corvanth::companions

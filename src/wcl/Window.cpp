@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <functional>
 
 namespace corvanth::wcl {
@@ -93,6 +95,24 @@ void Window::reportBuildProblem(const QString& problem) const {
     report.description = problem;
     report.canIgnore = true;
     reportError(report);
+}
+
+void Window::missingControl(const QString& label, bool otherKind,
+                            const std::type_info& kind) const {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status);
+    const QString kindName =
+        QString::fromLatin1(status == 0 && demangled ? demangled : kind.name());
+    std::free(demangled);
+    ErrorReport report;
+    report.description = otherKind ? QStringLiteral("Class %1, template %2: control %3 is not a %4")
+                                         .arg(className(), template_.name, label, kindName)
+                                   : QStringLiteral("Class %1, template %2: no control %3 (%4)")
+                                         .arg(className(), template_.name, label, kindName);
+    report.canRetry = false;
+    report.canIgnore = true;
+    reportError(report);
+    throw CallAbandoned{};
 }
 
 void Window::runGuardedHook(const char* method, void (Window::*hook)()) {

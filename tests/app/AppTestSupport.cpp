@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 
 #include "app/App.h"
+#include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 
@@ -12,8 +13,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include <gtest/gtest.h>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,17 +23,11 @@
 
 namespace corvanth::apptest {
 
-BoxRecorder::BoxRecorder(int answer) : answer_(answer) {
-    wcl::UiHook hook = wcl::uiHook();
-    hook.messageBox = [this](const wcl::MessageBoxRequest& r) {
+BoxRecorder::BoxRecorder(int answer) {
+    recorder_.boxAnswer = answer;
+    recorder_.onBox = [this](const wcl::MessageBoxRequest& r) {
         boxes_.push_back({r.title, r.text, r.type, r.owner != nullptr});
-        return answer_;
     };
-    previous_ = std::make_shared<wcl::UiHook>(wcl::setUiHook(hook));
-}
-
-BoxRecorder::~BoxRecorder() {
-    wcl::setUiHook(*previous_);
 }
 
 BrowserControlPresence::BrowserControlPresence(bool present) {
@@ -119,36 +114,18 @@ std::string ClosingLog::findCaseInsensitive(const std::string& folder, const std
     return real_->findCaseInsensitive(folder, name);
 }
 
-wcl::DialogTemplate emptyTemplate(const char* name, int width, int height) {
-    wcl::DialogTemplate t;
-    t.name = QString::fromLatin1(name);
-    t.size = QSize(width, height);
-    return t;
+app::VELK_SHELLWINDOW* showShellWithMainMenu() {
+    auto* shell = new app::VELK_SHELLWINDOW(nullptr);
+    app::state().shell = shell;
+    shell->setMENU(std::make_unique<app::MAINMENU>(shell));
+    app::applyHistoryRule(*shell->menu());
+    shell->SHOW();
+    return shell;
 }
 
-int openWindows(const QString& className) {
-    int n = 0;
-    for (QWidget* w : QApplication::allWidgets()) {
-        auto* window = qobject_cast<wcl::Window*>(w);
-        if (window && !window->isClosed() && window->className() == className)
-            ++n;
-    }
-    return n;
-}
-
-} // namespace corvanth::apptest
-
-namespace corvanth::apptest {
-
-void clickAtCentre(wcl::Window& window, const QString& label) {
-    wcl::Control* control = window.findControl(label);
-    ASSERT_NE(control, nullptr) << label.toStdString();
-    QWidget* widget = control->asWidget();
-    QWidget* top = widget->window();
-    ASSERT_NE(top->windowHandle(), nullptr) << "the window is shown";
-    const QPoint at = widget->mapTo(top, widget->rect().center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
+void closeShellAndWindows(app::VELK_SHELLWINDOW*) {
+    support::closeEveryWindow();
+    app::state().shell = nullptr;
 }
 
 } // namespace corvanth::apptest

@@ -43,20 +43,11 @@ protected:
         kb.setting(14, " 1 December 2026  ");
         kb.open();
         app::registerWindowClasses();
-        shellWindow = new app::VELK_SHELLWINDOW(nullptr);
-        state().shell = shellWindow;
-        shellWindow->setMENU(std::make_unique<app::MAINMENU>(shellWindow));
-        shellWindow->SHOW();
+        shellWindow = showShellWithMainMenu();
     }
     void TearDown() override {
         wcl::setUiHook({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = dynamic_cast<wcl::Window*>(w); window && window != shellWindow)
-                window->DESTROY();
-        if (shellWindow)
-            shellWindow->DESTROY();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state().shell = nullptr;
+        closeShellAndWindows(shellWindow);
         wcl::WindowClasses::remove(QStringLiteral("BROWSER"));
     }
     // The menu item as the user picks it.
@@ -207,8 +198,9 @@ TEST_F(HelpOnShell, ElementsUpdateShowsTheSettingsAndOkWithoutDownloadChangesNot
     wcl::setUiHook({.modal = [&](wcl::Window& window) {
         checked = true;
         EXPECT_EQ(window.CAPTION(), QStringLiteral("Corvanth\u00ae  Elements Update"));
-        EXPECT_EQ(window.control<wcl::SINGLELINEEDIT>(QStringLiteral("HTTPUPDATETEXT"))->text(),
-                  QStringLiteral("updates.example.com/corvanth"));
+        auto* where = window.control<wcl::SINGLELINEEDIT>(QStringLiteral("HTTPUPDATETEXT"));
+        EXPECT_EQ(where->text(), QStringLiteral("updates.example.com/corvanth"));
+        EXPECT_EQ(where->cursorPosition(), 0) << "a long address shows from its beginning";
         EXPECT_EQ(window.control<wcl::SINGLELINEEDIT>(QStringLiteral("LASTUPDATE"))->text(),
                   QStringLiteral("1 December 2026"));
         auto* picture = window.findControl(QStringLiteral("FIXEDBITMAP1"));

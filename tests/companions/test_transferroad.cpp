@@ -27,7 +27,6 @@ namespace {
 
 using namespace corvanth;
 using namespace corvanth::views::wintest;
-using namespace corvanth::views::roadtest;
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
@@ -146,7 +145,12 @@ TEST(TransferRoad, TheWholeFocusedViewAtLevel3ToAFile) {
         wcl::setUiHook(hook);
         const auto before = apptest::snapshot(kb.folder);
 
-        views::PROBEYIELDALT* ws = launchByKeys(shell, QStringLiteral("Pride"));
+        views::DRUMEVIEW* launch = pressNewProbe(shell);
+        ASSERT_NE(launch, nullptr);
+        pick(*launch, QStringLiteral("LISTBOX1"), itemOfTerm(*launch, QStringLiteral("Pride")));
+        ASSERT_TRUE(click(*launch, QStringLiteral("PUSHBUTTON1")));
+        settle();
+        auto* ws = newestOpen<views::PROBEYIELDALT>(QStringLiteral("PROBEYIELDALT"));
         ASSERT_NE(ws, nullptr);
         ASSERT_EQ(text(*ws->focusedPage(), QStringLiteral("SINGLELINEEDIT2")), "Member 1 of 6");
 

@@ -11,7 +11,7 @@
 #include "table/FaultyFileIO.h"
 #include "views/PROBEYIELDALT.h"
 #include "views/PlainText.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ErrorHandler.h"
 #include "wcl/ListControls.h"
@@ -181,7 +181,7 @@ TEST_P(TransferWindows, OpenOnTheMemberShownWithTheirLinesAndPresets) {
               q(f.viewPrefix) + QStringLiteral("word (qualifier)"));
     const int element = (f.family == Family::Focused ? 100 : 300) + 3;
     EXPECT_EQ(text(*w, q(f.titleLine)),
-              views::shown(views::memberTitle("Citation " + std::to_string(element))));
+              app::shown(views::memberTitle("Citation " + std::to_string(element))));
     EXPECT_TRUE(pressed(*w, "JUSTELEMENT"));
     EXPECT_FALSE(pressed(*w, "SELECTELEMENTS"));
     EXPECT_FALSE(pressed(*w, "ALLELEMENTS"));
@@ -379,7 +379,7 @@ TEST(TransferOptions, EntriesKeepMemberOrderThroughTheSortedList) {
         {7, "   7  | "}, {12, " 12  | "}, {105, "105  | "}};
     for (const auto& [member, start] : entries) {
         const QString title =
-            views::shown(views::memberTitle("Citation " + std::to_string(100 + member)));
+            app::shown(views::memberTitle("Citation " + std::to_string(100 + member)));
         EXPECT_EQ(list->GETITEM(member), q(start) + title) << member;
     }
     // Ticking the entry at position 105 transfers member 105.

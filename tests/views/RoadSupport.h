@@ -1,15 +1,14 @@
-// End-to-end tests on the real program: a copy of the built sample knowledge base, the
-// program's start-up with every box answered, and the launch window's entry of a term.
+// Tests of the probe-view windows on the real program: a copy of the built sample knowledge
+// base in a temporary folder, and the program's start-up on it with the shell shown.
 #pragma once
 
-#include "AppTestSupport.h"
 #include "WindowTestSupport.h"
+
+#include "AppTestSupport.h"
 
 #include "app/App.h"
 #include "app/Shell.h"
-#include "support/FixtureKb.h"
 #include "views/DRUMEVIEW.h"
-#include "views/PROBEYIELDALT.h"
 #include "views/Register.h"
 #include "views/WindowSupport.h"
 #include "wcl/ListControls.h"
@@ -18,8 +17,6 @@
 #include <QMainWindow>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,7 +24,7 @@
 #include <stdlib.h> // mkdtemp
 #include <string>
 
-namespace corvanth::views::roadtest {
+namespace corvanth::views::wintest {
 
 // A copy of the built sample knowledge base in a temporary folder.
 struct SampleCopy {
@@ -55,7 +52,7 @@ struct SampleCopy {
 // ends the program through "E&xit".
 struct Program {
     explicit Program(const std::string& folder) : app(folder) {
-        registerWindowClasses();
+        views::registerWindowClasses();
         setProgramEnd([this] { ++programEnds; });
     }
     ~Program() {
@@ -70,7 +67,7 @@ struct Program {
                     window && window->className() == QLatin1String("HELLO"))
                     window->ENDWINDOW();
             }
-            wintest::settle();
+            settle();
             road(shell);
         });
     }
@@ -81,6 +78,16 @@ struct Program {
     int programEnds = 0;
 };
 
+// Ctrl+N on the shown shell, as a person presses it: the launch window it opens (null when none).
+inline DRUMEVIEW* pressNewProbe(app::VELK_SHELLWINDOW& shell) {
+    shell.mainWindow()->activateWindow();
+    QApplication::setActiveWindow(shell.mainWindow());
+    QTest::keyClick(shell.mainWindow(), Qt::Key_N, Qt::ControlModifier);
+    settle();
+    return newestOpen<DRUMEVIEW>(QStringLiteral("DRUMEVIEW"));
+}
+
+// The list position of `term` (without its trailing blanks) in the launch window; 0 when absent.
 inline int itemOfTerm(wcl::Window& launch, const QString& term) {
     auto* list = launch.control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"));
     for (int i = 1; i <= list->ITEMCOUNT(); ++i) {
@@ -90,30 +97,4 @@ inline int itemOfTerm(wcl::Window& launch, const QString& term) {
     return 0;
 }
 
-// Ctrl+N, the term picked in the launch window, "&Launch Probe": the new workspace, or null
-// (with the failed step reported).
-inline PROBEYIELDALT* launchByKeys(app::VELK_SHELLWINDOW& shell, const QString& term) {
-    shell.mainWindow()->activateWindow();
-    QApplication::setActiveWindow(shell.mainWindow());
-    QTest::keyClick(shell.mainWindow(), Qt::Key_N, Qt::ControlModifier);
-    wintest::settle();
-    auto* launch = wintest::newestOpen<DRUMEVIEW>(QStringLiteral("DRUMEVIEW"));
-    if (!launch) {
-        ADD_FAILURE() << "Ctrl+N opened no launch window";
-        return nullptr;
-    }
-    const int item = itemOfTerm(*launch, term);
-    if (item == 0) {
-        ADD_FAILURE() << "no term " << term.toStdString();
-        return nullptr;
-    }
-    wintest::pick(*launch, QStringLiteral("LISTBOX1"), item);
-    if (!wintest::click(*launch, QStringLiteral("PUSHBUTTON1"))) {
-        ADD_FAILURE() << "Launch Probe is disabled";
-        return nullptr;
-    }
-    wintest::settle();
-    return wintest::newestOpen<PROBEYIELDALT>(QStringLiteral("PROBEYIELDALT"));
-}
-
-} // namespace corvanth::views::roadtest
+} // namespace corvanth::views::wintest

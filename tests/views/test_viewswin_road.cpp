@@ -2,9 +2,6 @@
 // the sample knowledge base: Ctrl+N, pick a term, launch, move through both views, skip to a
 // member, copy it to the clipboard, close; and "C&lose all views" restarting the numbering.
 #include "RoadSupport.h"
-#include "WindowTestSupport.h"
-
-#include "AppTestSupport.h"
 
 #include "app/App.h"
 #include "app/CommandIds.h"
@@ -37,7 +34,6 @@ namespace {
 using namespace corvanth;
 using namespace corvanth::views;
 using namespace corvanth::views::wintest;
-using namespace corvanth::views::roadtest;
 namespace cmd = app::cmd;
 
 QString position(wcl::Window& page) {
@@ -49,8 +45,16 @@ TEST(Road, NewProbeThroughBothViewsToTheClipboardAndClosed) {
     Program program(kb.folder);
     bool walked = false;
     const int rc = program.run([&](app::VELK_SHELLWINDOW& shell) {
-        // Ctrl+N opens the launch window; the term is picked and launched.
-        PROBEYIELDALT* ws = launchByKeys(shell, QStringLiteral("Home"));
+        // Ctrl+N opens the launch window.
+        DRUMEVIEW* launch = pressNewProbe(shell);
+        ASSERT_NE(launch, nullptr);
+        const int home = itemOfTerm(*launch, QStringLiteral("Home"));
+        ASSERT_GT(home, 0);
+        pick(*launch, QStringLiteral("LISTBOX1"), home);
+        ASSERT_TRUE(click(*launch, QStringLiteral("PUSHBUTTON1")));
+        settle();
+
+        auto* ws = newestOpen<PROBEYIELDALT>(QStringLiteral("PROBEYIELDALT"));
         ASSERT_NE(ws, nullptr);
         EXPECT_EQ(shell.FRONTCHILD(), ws);
         EXPECT_EQ(ws->CAPTION(), "Home");
