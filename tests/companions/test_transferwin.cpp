@@ -4,6 +4,7 @@
 // and Cancel.
 #include "WindowTestSupport.h"
 
+#include "app/WindowSupport.h"
 #include "companions/Delivery.h"
 #include "companions/Register.h"
 #include "companions/TransferOptionsWindow.h"
@@ -11,7 +12,6 @@
 #include "table/FaultyFileIO.h"
 #include "views/PROBEYIELDALT.h"
 #include "views/PlainText.h"
-#include "app/WindowSupport.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ErrorHandler.h"
 #include "wcl/ListControls.h"
@@ -146,6 +146,13 @@ TransferOptionsWindow* selectionPath(wcl::Window& w, const FamilyNames& f) {
     return newestOpen<TransferOptionsWindow>(q(f.options));
 }
 
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 QString clipboard() {
     return QApplication::clipboard()->text();
 }
@@ -243,10 +250,7 @@ TEST_P(TransferWindows, TheWholeViewAtLevel3GoesToTheFileNamedInSaveAs) {
                     "SO WHAT OBSERVATIONS\r\n\r\nSo what " +
                     n + "\r\n----- End of Trellide -----\r\n";
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), expected);
+    EXPECT_EQ(fileText(file), expected);
     EXPECT_EQ(clipboard(), "before");
     EXPECT_EQ(noticeCount(*t.ui), 0) << "no notice follows a file";
     EXPECT_EQ(t.ui->shell().POINTERKIND(), wcl::POINTER_DEFAULT);
@@ -300,10 +304,7 @@ TEST_P(TransferWindows, AFileThatCannotBeWrittenIsReportedAndTheOldTextStays) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].description.contains(QStringLiteral("notes.txt")))
         << errors[0].description.toStdString();
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), "old notes");
+    EXPECT_EQ(fileText(file), "old notes");
     EXPECT_FALSE(w) << "the window closes all the same";
 }
 
