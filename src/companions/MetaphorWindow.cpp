@@ -5,7 +5,7 @@
 #include "Metaphors.h"
 #include "ReadingWindows.h"
 #include "app/WindowSupport.h"
-#include "app/names/CompanionWindows.h"
+#include "app/names/WebWindows.h"
 #include "wcl/OtherControls.h"
 
 #include <QPointer>

@@ -5,6 +5,8 @@
 #include "MetaphorWindow.h"
 #include "ObservationsWindow.h"
 #include "RelataWindows.h"
+#include "TransferOptionsWindow.h"
+#include "TransferWindow.h"
 #include "WhatElseWindows.h"
 #include "app/names/CompanionWindows.h"
 #include "wcl/WindowClasses.h"
@@ -29,6 +31,11 @@ void registerWindowClasses() {
                                                WindowKind::Modeless);
 
     // Transfer Out.
+    WindowClasses::add<TRANSFERFOCUSED>(windows::TRANSFERFOCUSED, WindowKind::Modeless);
+    WindowClasses::add<TRANSFERFUZZY>(windows::TRANSFERFUZZY, WindowKind::Modeless);
+    WindowClasses::add<TRANSFERFOCUSEDOPTIONS>(windows::TRANSFERFOCUSEDOPTIONS,
+                                               WindowKind::Modeless);
+    WindowClasses::add<TRANSFERFUZZYOPTIONS>(windows::TRANSFERFUZZYOPTIONS, WindowKind::Modeless);
 
     // Relata and What Else.
     WindowClasses::add<RELATAFOCUSED>(windows::RELATAFOCUSED, WindowKind::Modeless);
@@ -39,7 +46,6 @@ void registerWindowClasses() {
     WindowClasses::add<WHATELSEFUZZY2>(windows::WHATELSEFUZZY2, WindowKind::Modeless);
     WindowClasses::add<WHATELSEFOCUSED3>(windows::WHATELSEFOCUSED3, WindowKind::Modeless);
     WindowClasses::add<WHATELSEFUZZY3>(windows::WHATELSEFUZZY3, WindowKind::Modeless);
-
 }
 
 } // namespace corvanth::companions

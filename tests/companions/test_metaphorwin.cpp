@@ -6,7 +6,7 @@
 
 #include "AppTestSupport.h"
 
-#include "app/names/CompanionWindows.h"
+#include "app/names/WebWindows.h"
 #include "companions/MetaphorTransferWindow.h"
 #include "companions/MetaphorWindow.h"
 #include "companions/ObservationsWindow.h"

@@ -21,6 +21,8 @@ inline constexpr wcl::WindowClassName METAPHORSFUZZYTRANSFER{"METAPHORSFUZZYTRAN
 // Transfer Out.
 inline constexpr wcl::WindowClassName TRANSFERFOCUSED{"TRANSFERFOCUSED"};
 inline constexpr wcl::WindowClassName TRANSFERFUZZY{"TRANSFERFUZZY"};
+inline constexpr wcl::WindowClassName TRANSFERFOCUSEDOPTIONS{"TRANSFERFOCUSEDOPTIONS"};
+inline constexpr wcl::WindowClassName TRANSFERFUZZYOPTIONS{"TRANSFERFUZZYOPTIONS"};
 
 // Relata and What Else.
 inline constexpr wcl::WindowClassName RELATAFOCUSED{"RELATAFOCUSED"};
@@ -31,10 +33,5 @@ inline constexpr wcl::WindowClassName WHATELSEFOCUSED2{"WHATELSEFOCUSED2"};
 inline constexpr wcl::WindowClassName WHATELSEFUZZY2{"WHATELSEFUZZY2"};
 inline constexpr wcl::WindowClassName WHATELSEFOCUSED3{"WHATELSEFOCUSED3"};
 inline constexpr wcl::WindowClassName WHATELSEFUZZY3{"WHATELSEFUZZY3"};
-
-// Web context.
-inline constexpr wcl::WindowClassName CONTEXTSMT{"CONTEXTSMT"};
-inline constexpr wcl::WindowClassName CONTEXTSMTFUZ{"CONTEXTSMTFUZ"};
-inline constexpr wcl::WindowClassName CONTEXTURL_MM{"CONTEXTURL_MM"};
 
 } // namespace corvanth::windows
