@@ -16,9 +16,13 @@ namespace {
 
 using namespace corvanth;
 
-void BM_MetaphorTransferOfAllFiftyToAFile(benchmark::State& st) {
+benchviews::SyntheticKb& synthetic() {
     static benchviews::SyntheticKb kb;
-    // Every metaphor and mode chosen, in the order the sorted list shows them.
+    return kb;
+}
+
+// Every metaphor and mode chosen, in the order the sorted list shows them.
+std::vector<std::int16_t> allFifty() {
     std::vector<app::Metaphor> entries = app::state().metaphors;
     std::stable_sort(
         entries.begin(), entries.end(),
@@ -26,6 +30,12 @@ void BM_MetaphorTransferOfAllFiftyToAFile(benchmark::State& st) {
     std::vector<std::int16_t> chosen;
     for (const app::Metaphor& m : entries)
         chosen.push_back(static_cast<std::int16_t>(m.number));
+    return chosen;
+}
+
+void BM_MetaphorTransferOfAllFiftyToAFile(benchmark::State& st) {
+    benchviews::SyntheticKb& kb = synthetic();
+    const std::vector<std::int16_t> chosen = allFifty();
     const std::string path = kb.folder + "/ALL METAPHORS.TXT";
     companions::MetaphorTransfer transfer(app::Family::Focused);
     transfer.select(chosen);
@@ -44,6 +54,16 @@ void BM_MetaphorTransferOfAllFiftyToAFile(benchmark::State& st) {
     st.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_MetaphorTransferOfAllFiftyToAFile)->Unit(benchmark::kMillisecond);
+
+// The same text without the write: the seeks, the reads and the conversion alone.
+void BM_MetaphorTransferTextOfAllFifty(benchmark::State& st) {
+    synthetic();
+    companions::MetaphorTransfer transfer(app::Family::Focused);
+    transfer.select(allFifty());
+    for (auto _ : st)
+        benchmark::DoNotOptimize(transfer.build(true).size());
+}
+BENCHMARK(BM_MetaphorTransferTextOfAllFifty)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
