@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QHash>
 
+#include <utility>
+
 namespace corvanth::wcl {
 
 namespace {
@@ -123,10 +125,24 @@ DialogTemplate parseDialogTemplate(const QString& text, const QString& name) {
     return dialog;
 }
 
+namespace {
+TemplateEdit& templateEdit() {
+    static TemplateEdit edit;
+    return edit;
+}
+} // namespace
+
+TemplateEdit setTemplateEdit(TemplateEdit edit) {
+    return std::exchange(templateEdit(), std::move(edit));
+}
+
 DialogTemplate loadDialogTemplate(const QString& nameOrPath) {
     QString name;
     const QString text = readResource(nameOrPath, "dialogs", "dlg", &name);
-    return parseDialogTemplate(text, name);
+    DialogTemplate dialog = parseDialogTemplate(text, name);
+    if (templateEdit())
+        templateEdit()(dialog);
+    return dialog;
 }
 
 QFont dialogFont(const QString& face, int points) {

@@ -1,7 +1,7 @@
 // Test support: the window driver.
 #include "WindowDriver.h"
 
-#include "app/CommandIds.h"
+#include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/WindowSupport.h"
 
@@ -215,42 +215,11 @@ StandIns::~StandIns() {
         wcl::WindowClasses::remove(name);
 }
 
-namespace {
-
-struct Command {
-    std::uint16_t id;
-    const char* event;
-    const char* caption;
-};
-
-const Command kCommands[] = {
-    {app::cmd::NewProbe, "DRUMEVIEW", "&New probe\tCtrl+N"},
-    {app::cmd::OpenHistory, "DUALHISTORY", "&Open history\tCtrl+H"},
-    {app::cmd::PurgeHistory, "CLEARHISTORY", "Purge &history"},
-    {app::cmd::CascadeViews, "CASCADE_VIEWS", "Cascade all &views"},
-    {app::cmd::CloseTopView, "CLOSETOP", "&Close top view"},
-    {app::cmd::CloseAllViews, "CLOSEALLVIEWS", "C&lose all views"},
-    {app::cmd::FocusedView, "GOFOCUSED", "F&ocused view"},
-    {app::cmd::FuzzyView, "GOFUZZY", "F&uzzy view"},
-};
-
-} // namespace
-
 WindowFixture::WindowFixture(const std::function<void()>& registerClasses) {
     if (registerClasses)
         registerClasses();
     shell_ = new wcl::SHELLWINDOW();
-    auto menu = std::make_unique<wcl::MENU>(shell_);
-    for (const Command& c : kCommands) {
-        menu->REGISTERITEM(c.id, {QString::fromLatin1(c.event), QString::fromLatin1(c.caption),
-                                  QString(), QString()});
-    }
-    // The states a new main menu starts from.
-    app::setMenuItems(menu.get(),
-                      {app::cmd::OpenHistory, app::cmd::FuzzyView, app::cmd::FocusedView,
-                       app::cmd::CloseAllViews, app::cmd::CloseTopView, app::cmd::PurgeHistory},
-                      false);
-    shell_->setMENU(std::move(menu));
+    shell_->setMENU(std::make_unique<app::MAINMENU>(shell_));
     shell_->SHOW();
     app::state().shell = shell_;
     app::setProgramEnd([this] { ++programEnds; });

@@ -141,11 +141,10 @@ private:
 };
 
 // ---- A shell for the windows
-// Everything a window test needs around the windows: a shell window with the main menu's
-// "&File" and "&Views" commands in their first states, a recorder answering every box, a
-// recorded program end. Make it after the knowledge base is open (it puts its shell into
-// app::state()); `registerClasses` runs first. It closes every window it finds open when it
-// goes.
+// Everything a window test needs around the windows: a library shell window with the main menu
+// as MAINMENU builds it, a recorder answering every box, a recorded program end. Make it after the
+// knowledge base is open (it puts its shell into app::state()); `registerClasses` runs first. It
+// closes every window it finds open when it goes.
 class WindowFixture {
 public:
     explicit WindowFixture(const std::function<void()>& registerClasses = {});

@@ -30,8 +30,4 @@ inline constexpr wcl::WindowClassName WHATELSEFUZZY2{"WHATELSEFUZZY2"};
 inline constexpr wcl::WindowClassName WHATELSEFOCUSED3{"WHATELSEFOCUSED3"};
 inline constexpr wcl::WindowClassName WHATELSEFUZZY3{"WHATELSEFUZZY3"};
 
-// Web context.
-inline constexpr wcl::WindowClassName CONTEXTSMT{"CONTEXTSMT"};
-inline constexpr wcl::WindowClassName CONTEXTSMTFUZ{"CONTEXTSMTFUZ"};
-
 } // namespace corvanth::windows
