@@ -51,6 +51,11 @@ struct SmallKb : support::FixtureKb {
         selection.term = "alpha";
         selection.focusedKey = 10;
         selection.fuzzyKey = 11;
+        // What the page's Relata and What Else buttons hand over: member 1.
+        for (auto family : {app::Family::Focused, app::Family::Fuzzy}) {
+            app::state().relataElement[app::index(family)] = 1;
+            app::state().whatElseElement[app::index(family)] = 1;
+        }
     }
 };
 
@@ -101,6 +106,8 @@ Outcome openCheckAndClose(const QString& className) {
     Shell shell;
     support::RecordedErrors errors;
     support::UiRecorder ui;
+    // Questions are answered Yes, so that a window that asks before it builds goes on.
+    ui.boxAnswer = wcl::BoxYes;
     Outcome out;
     auto check = [&](wcl::Window& w) {
         support::settle();
