@@ -10,16 +10,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 repo=$work/repo
-mkdir -p "$repo/scripts" "$repo/build/kb/sample" "$repo/build/src/app" "$work/bin"
+mkdir -p "$repo/scripts" "$repo/build/kb/sample" "$repo/build/src/program" "$work/bin"
 cp "$source/scripts/run-corvanth" "$repo/scripts/"
 printf '#!/bin/sh\nexit 0\n' > "$repo/scripts/install-deps"
 printf '#!/bin/sh\nexit 0\n' > "$work/bin/cmake"
-cat > "$repo/build/src/app/corvanth" <<'PROGRAM'
+cat > "$repo/build/src/program/corvanth" <<'PROGRAM'
 #!/bin/sh
 pwd > "$RAN_IN"
 echo "probe" >> HISTORY.DBF
 PROGRAM
-chmod +x "$repo/scripts/install-deps" "$work/bin/cmake" "$repo/build/src/app/corvanth"
+chmod +x "$repo/scripts/install-deps" "$work/bin/cmake" "$repo/build/src/program/corvanth"
 echo "sample settings" > "$repo/build/kb/sample/DRUME.DBT"
 
 export PATH="$work/bin:$PATH" XDG_DATA_HOME="$work/data" RAN_IN="$work/ran-in"
