@@ -2,6 +2,8 @@
 #include "Register.h"
 
 #include "RelataWindows.h"
+#include "TransferOptionsWindow.h"
+#include "TransferWindow.h"
 #include "WhatElseWindows.h"
 #include "app/names/CompanionWindows.h"
 #include "wcl/WindowClasses.h"
@@ -14,9 +16,12 @@ void registerWindowClasses() {
 
     // So What, metaphors and modes, metaphor transfer.
 
-
     // Transfer Out.
-
+    WindowClasses::add<TRANSFERFOCUSED>(windows::TRANSFERFOCUSED, WindowKind::Modeless);
+    WindowClasses::add<TRANSFERFUZZY>(windows::TRANSFERFUZZY, WindowKind::Modeless);
+    WindowClasses::add<TRANSFERFOCUSEDOPTIONS>(windows::TRANSFERFOCUSEDOPTIONS,
+                                               WindowKind::Modeless);
+    WindowClasses::add<TRANSFERFUZZYOPTIONS>(windows::TRANSFERFUZZYOPTIONS, WindowKind::Modeless);
 
     // Relata and What Else.
     WindowClasses::add<RELATAFOCUSED>(windows::RELATAFOCUSED, WindowKind::Modeless);
@@ -27,7 +32,6 @@ void registerWindowClasses() {
     WindowClasses::add<WHATELSEFUZZY2>(windows::WHATELSEFUZZY2, WindowKind::Modeless);
     WindowClasses::add<WHATELSEFOCUSED3>(windows::WHATELSEFOCUSED3, WindowKind::Modeless);
     WindowClasses::add<WHATELSEFUZZY3>(windows::WHATELSEFUZZY3, WindowKind::Modeless);
-
 }
 
 } // namespace corvanth::companions

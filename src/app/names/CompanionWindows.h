@@ -17,6 +17,8 @@ inline constexpr wcl::WindowClassName METAPHORSFUZZY{"METAPHORSFUZZY"};
 // Transfer Out.
 inline constexpr wcl::WindowClassName TRANSFERFOCUSED{"TRANSFERFOCUSED"};
 inline constexpr wcl::WindowClassName TRANSFERFUZZY{"TRANSFERFUZZY"};
+inline constexpr wcl::WindowClassName TRANSFERFOCUSEDOPTIONS{"TRANSFERFOCUSEDOPTIONS"};
+inline constexpr wcl::WindowClassName TRANSFERFUZZYOPTIONS{"TRANSFERFUZZYOPTIONS"};
 
 // Relata and What Else.
 inline constexpr wcl::WindowClassName RELATAFOCUSED{"RELATAFOCUSED"};
