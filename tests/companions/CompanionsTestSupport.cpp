@@ -87,13 +87,9 @@ views::ViewPageWindow& CompanionKb::page(views::PROBEYIELDALT& workspace, app::F
 }
 
 bool press(wcl::Window& window, const QString& label) {
-    wcl::Control* control = window.findControl(label);
-    if (!control)
-        throw std::runtime_error("no control " + label.toStdString());
-    QWidget* widget = control->asWidget();
-    if (!widget->isEnabled())
+    if (!window.control<wcl::Control>(label)->asWidget()->isEnabled())
         return false;
-    support::mouseClickAt(*widget);
+    support::clickAtCentre(window, label);
     settle();
     return true;
 }
