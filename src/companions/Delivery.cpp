@@ -105,8 +105,11 @@ bool writeFileSafely(table::FileIO& io, const std::string& path, std::string_vie
     }
     table::FileIO::OpenResult result{};
     std::unique_ptr<table::File> file = io.open(temporary, true, result, reason);
-    if (!file)
+    if (!file) {
+        // The name was free a moment ago: whatever an open that failed half-way left is ours.
+        io.remove(temporary);
         return false;
+    }
     const bool written = file->write(0, bytes.data(), bytes.size()) && file->sync();
     if (!written)
         reason = file->errorText();
