@@ -41,6 +41,7 @@
 #include "Paths.h"
 #include "TableError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -118,10 +119,9 @@ std::unique_ptr<File> openFile(FileIO& io, const std::string& path, bool create)
     fail(TableError::Kind::Io, path, 0, "Could not open " + path + ": " + why);
 }
 
-std::vector<unsigned char> readAll(File& f, const std::string& path) {
-    std::uint64_t size = 0;
-    if (!f.size(size))
-        failIo(path, 0, "find the size of", f);
+// `size` bytes from `offset` on, fewer when the file ends before.
+std::vector<unsigned char> readPart(File& f, const std::string& path, std::uint64_t offset,
+                                    std::uint64_t size) {
     std::vector<unsigned char> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(size));
@@ -130,10 +130,17 @@ std::vector<unsigned char> readAll(File& f, const std::string& path) {
              "Could not read " + path + ": it is too large to hold in memory");
     }
     std::size_t got = 0;
-    if (size > 0 && !f.read(0, bytes.data(), bytes.size(), got))
-        failIo(path, 0, "read", f);
+    if (size > 0 && !f.read(offset, bytes.data(), bytes.size(), got))
+        failIo(path, offset, "read", f);
     bytes.resize(got);
     return bytes;
+}
+
+std::vector<unsigned char> readAll(File& f, const std::string& path) {
+    std::uint64_t size = 0;
+    if (!f.size(size))
+        failIo(path, 0, "find the size of", f);
+    return readPart(f, path, 0, size);
 }
 
 void writeAt(File& f, const std::string& path, std::uint64_t offset, const void* data,
@@ -179,6 +186,8 @@ public:
     std::vector<unsigned char> image; // header and records, without the end-of-file byte
     std::uint32_t count = 0;          // records in memory
     std::uint32_t diskCount = 0;      // records the file's header gives
+    std::uint64_t dbfSize = 0;        // of the table file when opened
+    std::vector<Finding> findingList;
     std::map<std::uint32_t, std::vector<unsigned char>> originals; // changed, as on disk
 
     std::string memoPath;
@@ -198,24 +207,37 @@ public:
         io = std::move(fileIO);
         path = p;
         dbfFile = openFile(*io, path, false);
-        image = readAll(*dbfFile, path);
+        std::uint64_t size = 0;
+        if (!dbfFile->size(size))
+            failIo(path, 0, "find the size of", *dbfFile);
+        // The header first, then the records it counts: bytes past them are never read here.
+        image = readPart(*dbfFile, path, 0, std::min<std::uint64_t>(size, 65536));
         Damage damage;
-        if (!dbf::parseHeader(image.data(), image.size(), image.size(), header, damage))
+        if (!dbf::parseHeader(image.data(), image.size(), size, header, damage))
             failDamaged(path, damage);
         count = diskCount = header.recordCount;
         const std::uint64_t end = header.dataEnd();
-        if (image.size() > end + 1) {
-            // Records past the header's count belong to an append that never reached its
-            // commit point: they were never part of the table.
-            const unsigned char eofByte = dbf::kEndOfFile;
-            truncateFile(*dbfFile, path, end + 1);
-            writeAt(*dbfFile, path, end, &eofByte, 1);
-        }
+        if (end > image.size())
+            image = readPart(*dbfFile, path, 0, end);
         image.resize(static_cast<std::size_t>(end));
+        dbfSize = size;
+        noteUnfinishedAppend();
         if (header.hasMemoFields())
             openMemo();
         isOpen = true;
         goTop();
+    }
+
+    // Bytes past the counted records, other than the end-of-file byte, belong to an append
+    // that never reached its commit point: they were never part of the table, but they are
+    // left where they are until repair() keeps them aside.
+    void noteUnfinishedAppend() {
+        if (dbfSize <= header.dataEnd())
+            return;
+        const std::vector<unsigned char> last = readPart(*dbfFile, path, dbfSize - 1, 1);
+        std::string text = dbf::unfinishedAppendText(header, path, dbfSize, last.empty() ? 0 : last[0]);
+        if (!text.empty())
+            findingList.push_back({Finding::Kind::UnfinishedAppend, path, std::move(text)});
     }
 
     void openMemo() {
@@ -361,6 +383,10 @@ public:
             const std::string t = v.text();
             if (t.empty())
                 return;
+            if (!dbt::canHold(t))
+                failUsage(path, "The text for the memo field " + f.name + " of " + path +
+                                    " holds the end-of-text mark 1A 1A (or ends with 1A), "
+                                    "which would cut it short; the memo is left as it was");
             std::vector<unsigned char> bytes = dbt::memoBytes(t);
             memo.resize(static_cast<std::size_t>(memoNext) * dbt::kBlockSize);
             memo.insert(memo.end(), bytes.begin(), bytes.end());
@@ -540,6 +566,8 @@ public:
         writeAt(*ix.file, ix.path, 0, headerPage.data(), headerPage.size());
         syncFile(*ix.file, ix.path);
         ix.header = h;
+        if (&ix == index.get())
+            dropFindings(Finding::Kind::IndexOutOfStep);
         ix.treeStart = base;
         ix.treeEnd = base + pages.size();
         ix.fileSize = std::max(ix.fileSize, ix.treeEnd);
@@ -548,6 +576,81 @@ public:
             truncateFile(*ix.file, ix.path, ix.treeEnd);
             ix.fileSize = ix.treeEnd;
         }
+    }
+
+    void dropFindings(Finding::Kind kind) {
+        std::erase_if(findingList, [kind](const Finding& f) { return f.kind == kind; });
+    }
+
+    bool hasFinding(Finding::Kind kind) const {
+        return std::any_of(findingList.begin(), findingList.end(),
+                           [kind](const Finding& f) { return f.kind == kind; });
+    }
+
+    // Writes that would overwrite or drop the bytes of an unfinished append wait for its
+    // roll-back, which keeps them.
+    void requireNoUnfinishedAppend(const char* what) const {
+        if (hasFinding(Finding::Kind::UnfinishedAppend))
+            failUsage(path, "Cannot " + std::string(what) + " " + path +
+                                ": it holds bytes of an append that did not finish; roll them "
+                                "back first");
+    }
+
+    std::string repair(const Finding& finding) {
+        requireOpen();
+        auto at = std::find_if(findingList.begin(), findingList.end(), [&](const Finding& f) {
+            return f.kind == finding.kind && f.file == finding.file;
+        });
+        if (at == findingList.end())
+            failUsage(path, "There is nothing to repair in " + finding.file);
+        std::string done;
+        switch (finding.kind) {
+        case Finding::Kind::UnfinishedAppend:
+            done = rollBackUnfinishedAppend();
+            break;
+        case Finding::Kind::IndexOutOfStep:
+            commitAll();
+            writeIndex(*index); // drops the finding
+            done = "The index file " + index->path + " was out of step with " + path +
+                   " and has been rebuilt from it";
+            break;
+        }
+        std::erase_if(findingList, [&](const Finding& f) {
+            return f.kind == finding.kind && f.file == finding.file;
+        });
+        return done;
+    }
+
+    // A name beside the table for the bytes a roll-back removes, not yet taken.
+    std::string keepPath() const {
+        const std::string folder = folderOf(path);
+        const std::string base = fileNameOf(path) + ".rolled-back";
+        for (int n = 1;; ++n) {
+            const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+            if (io->findCaseInsensitive(folder, name).empty())
+                return joinPath(folder, name);
+        }
+    }
+
+    std::string rollBackUnfinishedAppend() {
+        const std::uint64_t end = recordOffset(diskCount + 1);
+        const std::string kept = keepPath();
+        auto keepFile = openFile(*io, kept, true);
+        constexpr std::uint64_t kChunk = 1 << 20;
+        for (std::uint64_t at = end; at < dbfSize; at += kChunk) {
+            const std::vector<unsigned char> part =
+                readPart(*dbfFile, path, at, std::min(kChunk, dbfSize - at));
+            writeAt(*keepFile, kept, at - end, part.data(), part.size());
+        }
+        syncFile(*keepFile, kept);
+        const unsigned char eofByte = dbf::kEndOfFile;
+        writeAt(*dbfFile, path, end, &eofByte, 1);
+        truncateFile(*dbfFile, path, end + 1);
+        syncFile(*dbfFile, path);
+        const std::uint64_t removed = dbfSize - end;
+        dbfSize = end + 1;
+        return "Rolled back an append that did not finish in " + path + ": the " +
+               std::to_string(removed) + " bytes past its last record are kept in " + kept;
     }
 
     void adoptIndex(std::unique_ptr<Index> ix) {
@@ -577,11 +680,15 @@ public:
         ix->treeStart = shape.firstPage;
         ix->treeEnd = shape.endPage;
         ntx::Keys expected = keysFromRecords(*ix);
+        dropFindings(Finding::Kind::IndexOutOfStep);
         if (!(expected == ix->keys)) {
             // A sound index that disagrees with its table was left by an update that did not
-            // finish (or by a program that changed the table alone): build it again.
+            // finish (or by a program that changed the table alone): the table follows its
+            // records, and the file is written anew by the repair or the next change.
             ix->keys = std::move(expected);
-            writeIndex(*ix);
+            findingList.push_back({Finding::Kind::IndexOutOfStep, indexPath,
+                                   "The index file " + indexPath + " is out of step with " +
+                                       path});
         }
         adoptIndex(std::move(ix));
     }
@@ -673,6 +780,8 @@ public:
     void writeRecords() {
         if (originals.empty() && count == diskCount)
             return;
+        if (count > diskCount)
+            requireNoUnfinishedAppend("append to");
         try {
             for (const auto& [n, before] : originals)
                 writeAt(*dbfFile, path, recordOffset(n), record(n), header.recordLength);
@@ -690,12 +799,20 @@ public:
                 for (const auto& [n, before] : originals)
                     writeAt(*dbfFile, path, recordOffset(n), before.data(), before.size());
                 writeHeaderCount(diskCount);
+                if (count > diskCount) { // what this append wrote past the end goes again
+                    const std::uint64_t end = recordOffset(diskCount + 1);
+                    const unsigned char eofByte = dbf::kEndOfFile;
+                    if (dbfSize > end)
+                        writeAt(*dbfFile, path, end, &eofByte, 1);
+                    truncateFile(*dbfFile, path, dbfSize);
+                }
             } catch (Failure&) {
                 // As in undoRecords.
             }
             throw;
         }
         diskCount = count;
+        dbfSize = std::max(dbfSize, recordOffset(count + 1) + 1);
         originals.clear();
     }
 
@@ -709,6 +826,7 @@ public:
 
     void pack() {
         requireOpen();
+        requireNoUnfinishedAppend("pack");
         commitAll();
         std::vector<unsigned char> packed(
             image.begin(), image.begin() + static_cast<std::ptrdiff_t>(header.headerLength));
@@ -742,6 +860,7 @@ public:
             throw;
         }
         dbfFile = std::move(packFile);
+        dbfSize = packed.size() + 1;
         image = std::move(packed);
         count = diskCount = kept;
         afterRecordsReplaced();
@@ -749,6 +868,7 @@ public:
 
     void zap() {
         requireOpen();
+        requireNoUnfinishedAppend("zap");
         // Changes not yet committed go with the records.
         std::vector<unsigned char> old(
             image.begin(),
@@ -766,6 +886,7 @@ public:
             throw;
         }
         image.resize(header.headerLength);
+        dbfSize = header.headerLength + 1;
         count = diskCount = 0;
         originals.clear();
         if (dbtFile) {
@@ -948,6 +1069,13 @@ bool Table::hasIndex() const {
 }
 bool Table::seek(double key) {
     return guarded("seek", [&] { return d->seek(key); });
+}
+
+const std::vector<Finding>& Table::findings() const {
+    return d->findingList;
+}
+std::string Table::repair(const Finding& finding) {
+    return guarded("repair", [&] { return d->repair(finding); });
 }
 
 void Table::close() {
