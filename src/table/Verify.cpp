@@ -166,17 +166,21 @@ std::vector<Problem> verifyIndex(const std::string& path, const std::string& tab
     for (std::size_t i = 0; i < th.fields.size(); ++i)
         if (sameNameIgnoringCase(th.fields[i].name, h.keyExpression))
             field = i;
-    if (field == th.fields.size() || th.fields[field].type != FieldType::Numeric) {
-        problems.push_back(
-            {path, 22,
-             "the key \"" + h.keyExpression + "\" is not a numeric field of " + tablePath});
+    // Keys are numbers as zero-filled text, or the text of a character field as stored.
+    if (field == th.fields.size() || (th.fields[field].type != FieldType::Numeric &&
+                                      th.fields[field].type != FieldType::Character)) {
+        problems.push_back({path, 22,
+                            "the key \"" + h.keyExpression +
+                                "\" is not a numeric or character field of " + tablePath});
         return problems;
     }
     const FieldSpec& f = th.fields[field];
+    const bool numeric = f.type == FieldType::Numeric;
     if (f.length != h.keySize || f.decimals != h.keyDecimals) {
         problems.push_back({path, 14,
                             "the key size " + std::to_string(h.keySize) +
-                                " disagrees with the field " + f.name + " (N " +
+                                " disagrees with the field " + f.name +
+                                (numeric ? std::string(" (N ") : std::string(" (C ")) +
                                 std::to_string(f.length) + "," + std::to_string(f.decimals) + ")"});
         return problems;
     }
@@ -189,10 +193,14 @@ std::vector<Problem> verifyIndex(const std::string& path, const std::string& tab
         const unsigned char* p = table.data() + th.headerLength +
                                  static_cast<std::uint64_t>(n - 1) * th.recordLength +
                                  th.offsets[field];
-        double v =
-            parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
-        if (!formatKey(v, h.keySize, h.keyDecimals, key.data()))
-            std::fill(key.begin(), key.end(), '0');
+        if (numeric) {
+            double v =
+                parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
+            if (!formatKey(v, h.keySize, h.keyDecimals, key.data()))
+                std::fill(key.begin(), key.end(), '0');
+        } else {
+            std::memcpy(key.data(), p, h.keySize);
+        }
         expected.append(key.data(), n);
     }
     expected.sort();

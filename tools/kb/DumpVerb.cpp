@@ -119,10 +119,14 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     switch (identifyFile(args[0])) {
     case FileKind::Table: {
+        // Bytes past the counted records are not part of the table: told, and not shown.
         const auto problems = verifyTable(args[0]);
-        for (const Problem& p : problems)
+        bool damaged = false;
+        for (const Problem& p : problems) {
             err << p.text() << "\n";
-        return problems.empty() ? dumpTable(args[0], out, err) : 1;
+            damaged = damaged || p.kind == Problem::Kind::Damaged;
+        }
+        return damaged ? 1 : dumpTable(args[0], out, err);
     }
     case FileKind::Index:
         return dumpIndex(args[0], out, err);
