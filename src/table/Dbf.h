@@ -73,10 +73,11 @@ std::uint32_t memoBlock(const unsigned char* field, std::size_t length, bool& ok
 
 bool isTrue(unsigned char c);
 
-// Checks the records' flag bytes and the text of their N, L and M fields; collects the memo
-// block of every memo field as (offset of the field in the file, block).
-void verifyRecords(const Header& header, const unsigned char* image, const std::string& file,
-                   std::vector<Problem>& problems,
+// Checks the flag bytes and the text of the N, L and M fields of `n` records from record
+// `first` + 1 on, whose bytes start at `records`; collects the memo block of every memo field
+// as (offset of the field in the file, block).
+void verifyRecords(const Header& header, const unsigned char* records, std::uint32_t first,
+                   std::uint32_t n, const std::string& file, std::vector<Problem>& problems,
                    std::vector<std::pair<std::uint64_t, std::uint32_t>>& memoRefs);
 
 } // namespace corvanth::table::dbf

@@ -1,10 +1,12 @@
 // Table engine, the table object: one open table (DBF, its DBT memo file, at most one NTX
 // index) with a record pointer, on top of the format modules and the file layer.
 //
-// The files are read whole when opened and kept in memory; every change is made to the memory
-// image at once and to the files at commit (and by pack, zap, index building and close). Since
-// the table is held exclusively, the memory image is always what the files hold plus the
-// changes not yet committed, and reads never see stale data.
+// The header and the counted records are read when the table is opened and kept in memory
+// (bytes past them are not read); memos are read from the memo file when asked for, and an
+// index is read whole when attached. Every change is made to the memory image at once and to
+// the files at commit (and by pack, zap, index building and close). Since the table is held
+// exclusively, the memory image is always what the files hold plus the changes not yet
+// committed, and reads never see stale data. Opening and attaching write nothing.
 //
 // Write order of a commit, chosen so that a process killed at any moment leaves files that
 // open, verify and hold every record committed before:
@@ -18,9 +20,10 @@
 //      then the header page naming the new root (the commit point), sync, then the file is cut
 //      back behind the tree.
 // A kill before a commit point leaves the file as it was: memo blocks past the next free block
-// are overwritten by the next memo; bytes past the record count are cut off when the table is
-// next opened. A kill between 2 and 3 leaves a sound index that lacks the newest keys; attaching
-// an index compares it with the table and builds it again when it is out of step. A failed
+// are overwritten by the next memo; bytes past the record count are not part of the table, and
+// are a finding when it is next opened (repair() keeps them aside and cuts them off). A kill
+// between 2 and 3 leaves a sound index that lacks the newest keys; attaching an index compares
+// it with the table, follows the records, and the finding's repair writes it anew. A failed
 // write is undone where it overwrote committed bytes (the changed records and the header are
 // written back as they were), so a failed operation leaves the state before it.
 // A changed record is rewritten whole by one write, so a kill leaves it old or new; a commit
@@ -192,7 +195,10 @@ public:
 
     std::string memoPath;
     std::unique_ptr<File> dbtFile;
-    std::vector<unsigned char> memo;
+    // The memo file is read memo by memo, never whole. New memos wait in `pending`, the blocks
+    // from memoDiskNext on, until the commit writes them.
+    std::uint64_t memoSize = 0; // of the memo file
+    std::vector<unsigned char> pending;
     std::uint32_t memoNext = 1;
     std::uint32_t memoDiskNext = 1;
 
@@ -251,9 +257,12 @@ public:
                  "The memo file " + wanted + " of " + path + " does not exist");
         }
         dbtFile = openFile(*io, memoPath, false);
-        memo = readAll(*dbtFile, memoPath);
+        if (!dbtFile->size(memoSize))
+            failIo(memoPath, 0, "find the size of", *dbtFile);
+        const std::vector<unsigned char> block0 =
+            readPart(*dbtFile, memoPath, 0, std::min<std::uint64_t>(memoSize, dbt::kBlockSize));
         Damage damage;
-        if (!dbt::parseHeader(memo.data(), memo.size(), memoNext, damage))
+        if (!dbt::parseHeader(block0.data(), block0.size(), memoSize, memoNext, damage))
             failDamaged(memoPath, damage);
         memoDiskNext = memoNext;
     }
@@ -305,9 +314,27 @@ public:
                  damagedText(path, fieldOffset, "the memo field does not hold a block number"));
         if (block == 0)
             return {};
+        // The file below the committed blocks, the pending memos past them.
+        const std::uint64_t base = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
+        const std::uint64_t size = pending.empty() ? memoSize : base + pending.size();
+        const dbt::ReadAt read = [&](std::uint64_t offset, unsigned char* out, std::size_t n) {
+            if (!pending.empty() && offset >= base) {
+                const auto from = static_cast<std::size_t>(offset - base);
+                const std::size_t got = from >= pending.size() ? 0 : std::min(n, pending.size() - from);
+                if (got > 0)
+                    std::memcpy(out, pending.data() + from, got);
+                return got;
+            }
+            if (!pending.empty())
+                n = static_cast<std::size_t>(std::min<std::uint64_t>(n, base - offset));
+            std::size_t got = 0;
+            if (!dbtFile->read(offset, out, n, got))
+                failIo(memoPath, offset, "read", *dbtFile);
+            return got;
+        };
         std::string text;
         Damage damage;
-        if (!dbt::readMemo(memo.data(), memo.size(), block, text, damage))
+        if (!dbt::readMemo(read, size, block, &text, damage))
             failDamaged(memoPath, damage);
         return text;
     }
@@ -388,8 +415,8 @@ public:
                                     " holds the end-of-text mark 1A 1A (or ends with 1A), "
                                     "which would cut it short; the memo is left as it was");
             std::vector<unsigned char> bytes = dbt::memoBytes(t);
-            memo.resize(static_cast<std::size_t>(memoNext) * dbt::kBlockSize);
-            memo.insert(memo.end(), bytes.begin(), bytes.end());
+            pending.resize(static_cast<std::size_t>(memoNext - memoDiskNext) * dbt::kBlockSize);
+            pending.insert(pending.end(), bytes.begin(), bytes.end());
             const std::string number = std::to_string(memoNext);
             std::memcpy(out + length - number.size(), number.data(), number.size());
             memoNext += static_cast<std::uint32_t>(bytes.size() / dbt::kBlockSize);
@@ -413,12 +440,12 @@ public:
         const FieldSpec& f = header.fields[static_cast<std::size_t>(i)];
         std::vector<unsigned char> bytes(static_cast<std::size_t>(f.length));
         const std::uint32_t memoBefore = memoNext;
-        const std::size_t memoSize = memo.size();
+        const std::size_t pendingBefore = pending.size();
         try {
             encode(i, v, bytes.data());
         } catch (Failure&) {
             memoNext = memoBefore;
-            memo.resize(memoSize);
+            pending.resize(pendingBefore);
             throw;
         }
         const bool keyChanges = index && index->field == i;
@@ -668,6 +695,15 @@ public:
         auto ix = std::make_unique<Index>();
         ix->path = indexPath;
         ix->file = openFile(*io, indexPath, false);
+        std::uint64_t size = 0;
+        if (!ix->file->size(size))
+            failIo(indexPath, 0, "find the size of", *ix->file);
+        if (size > ntx::kMaxFileSize)
+            fail(TableError::Kind::Damaged, indexPath, 0,
+                 damagedText(indexPath, 0,
+                             "the file (" + std::to_string(size) +
+                                 " bytes) is larger than an index file can be (" +
+                                 std::to_string(ntx::kMaxFileSize) + " bytes)"));
         std::vector<unsigned char> bytes = readAll(*ix->file, indexPath);
         ix->fileSize = bytes.size();
         Damage damage;
@@ -748,12 +784,14 @@ public:
         if (!dbtFile || memoNext == memoDiskNext)
             return;
         const std::uint64_t from = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
-        writeAt(*dbtFile, memoPath, from, memo.data() + from, memo.size() - from);
+        writeAt(*dbtFile, memoPath, from, pending.data(), pending.size());
         unsigned char next[4];
         put32(next, memoNext);
         writeAt(*dbtFile, memoPath, 0, next, sizeof next);
         syncFile(*dbtFile, memoPath);
+        memoSize = std::max(memoSize, from + pending.size());
         memoDiskNext = memoNext;
+        pending.clear();
     }
 
     void writeHeaderCount(std::uint32_t n) {
@@ -891,13 +929,14 @@ public:
         originals.clear();
         if (dbtFile) {
             // No record names a memo block any more, so any state of this step is sound.
-            memo.resize(dbt::kBlockSize);
+            pending.clear();
             memoNext = 1;
             unsigned char next[4];
             put32(next, 1);
             writeAt(*dbtFile, memoPath, 0, next, sizeof next);
             truncateFile(*dbtFile, memoPath, dbt::kBlockSize);
             syncFile(*dbtFile, memoPath);
+            memoSize = dbt::kBlockSize;
             memoDiskNext = 1;
         }
         afterRecordsReplaced();
