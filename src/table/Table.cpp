@@ -691,7 +691,8 @@ public:
         std::string wanted;
         const std::string indexPath = findIndexPath(*io, path, baseName, wanted);
         if (indexPath.empty())
-            fail(TableError::Kind::NotFound, wanted, 0, "The index " + wanted + " does not exist");
+            fail(TableError::Kind::NotFound, wanted, 0,
+                 "The index file " + wanted + " does not exist");
         auto ix = std::make_unique<Index>();
         ix->path = indexPath;
         ix->file = openFile(*io, indexPath, false);
