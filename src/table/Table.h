@@ -9,7 +9,8 @@
 // Durability: changes are made in memory at once and reach the files at commit (and at pack,
 // zap, index building and close), memo blocks first, then the records, then the header's record
 // count, then the index; each file is synced. A process killed at any moment leaves files that
-// open, verify and hold every record committed before the kill (Table.cpp gives the details).
+// open and hold every record committed before the kill (Table.cpp gives the details); what the
+// kill left unfinished is a finding of the next open, mended only by an explicit repair().
 #pragma once
 
 #include "FieldValue.h"
