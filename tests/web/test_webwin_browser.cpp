@@ -7,6 +7,7 @@
 #include "TestServer.h"
 
 #include "app/CommandIds.h"
+#include "app/ElUpdate.h"
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
@@ -173,9 +174,10 @@ TEST_F(BrowserWindow, AddsThePageToTheBookmarksOncePerLoad) {
 TEST_F(BrowserWindow, ReturnToProbeModeWithOneWindowAndEmptyHistories) {
     ASSERT_EQ(web::addUserLink("Mine", "http://127.0.0.1:9/mine"), web::StoreResult::Stored);
     ShellFixture& f = fixture;
-    web::enterWebMode();
-    BROWSER* w = openAndLoad("/a", "Page A");
+    app::openInWebMode(server.url("/a").toStdString());
+    auto* w = dynamic_cast<BROWSER*>(f.shell().FRONTCHILD());
     ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
     ASSERT_TRUE(f.shell().menu()->hasItem(cmd::Back)) << "the shell is in web mode";
     ASSERT_TRUE(clickTool(*w, cmd::ReturnToMain));
     settle();

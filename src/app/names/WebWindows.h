@@ -8,6 +8,12 @@ namespace corvanth::windows {
 
 // Browser window, bookmarks, history window.
 inline constexpr wcl::WindowClassName BROWSER{"BROWSER"};
+inline constexpr wcl::WindowClassName EXURLS{"EXURLS"};
+inline constexpr wcl::WindowClassName ADD_ADDITION{"ADD_ADDITION"};
+inline constexpr wcl::WindowClassName DUALHISTORY{"DUALHISTORY"};
+// The web-context window of a metaphor or mode (the element windows' names are the view
+// companions', CompanionWindows.h).
+inline constexpr wcl::WindowClassName CONTEXTURL_MM{"CONTEXTURL_MM"};
 
 // Purge and removal of the user's links.
 inline constexpr wcl::WindowClassName ZAPHISTORY{"ZAPHISTORY"};
