@@ -123,6 +123,9 @@ int BROWSER::SHOW() {
     }
     frame()->setGeometry(20 * n, 20 * n, kBrowserWidth, canvasHeight * 2 / 3);
     TOTOP();
+    // The shell gives the focus back to this window when a dialog that opened it closes.
+    if (browser::BrowserControl* control = html())
+        control->widget()->setFocus();
     addressBox_->setCURRENTTEXT(home_);
     addressBox_->UPDATEHISTORY();
     if (browser::BrowserControl* control = html())

@@ -17,7 +17,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
+#include <stdlib.h> // mkdtemp
 #include <fstream>
 #include <sstream>
 
@@ -169,6 +172,23 @@ void clickAtCentre(wcl::Window& window, const QString& label) {
     const QPoint at = widget->mapTo(top, widget->rect().center());
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
+}
+
+SampleCopy::SampleCopy() {
+    const char* build = std::getenv("CORVANTH_BUILD_DIR");
+    if (!build)
+        throw std::runtime_error("CORVANTH_BUILD_DIR is not set");
+    std::string templ = (std::filesystem::temp_directory_path() / "corvanth-road-XXXXXX").string();
+    if (!mkdtemp(templ.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    folder = templ;
+    std::filesystem::copy(std::filesystem::path(build) / "kb" / "sample", folder,
+                          std::filesystem::copy_options::recursive);
+}
+
+SampleCopy::~SampleCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace corvanth::apptest

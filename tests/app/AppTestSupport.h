@@ -79,6 +79,16 @@ private:
     std::shared_ptr<table::FileIO> real_ = table::defaultFileIO();
 };
 
+// A copy of the built sample knowledge base (build/kb/sample, CORVANTH_BUILD_DIR) in a
+// temporary folder, removed when it goes.
+struct SampleCopy {
+    SampleCopy();
+    ~SampleCopy();
+    SampleCopy(const SampleCopy&) = delete;
+    SampleCopy& operator=(const SampleCopy&) = delete;
+    std::string folder;
+};
+
 // An empty template of that name and size, for the small window classes the tests make.
 wcl::DialogTemplate emptyTemplate(const char* name, int width, int height);
 

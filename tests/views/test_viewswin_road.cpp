@@ -34,30 +34,11 @@
 namespace {
 
 using namespace corvanth;
+using apptest::SampleCopy;
 using namespace corvanth::views;
 using namespace corvanth::views::wintest;
 namespace cmd = app::cmd;
 
-// A copy of the built sample knowledge base in a temporary folder.
-struct SampleCopy {
-    SampleCopy() {
-        const char* build = std::getenv("CORVANTH_BUILD_DIR");
-        if (!build)
-            throw std::runtime_error("CORVANTH_BUILD_DIR is not set");
-        std::string templ =
-            (std::filesystem::temp_directory_path() / "corvanth-road-XXXXXX").string();
-        if (!mkdtemp(templ.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        folder = templ;
-        std::filesystem::copy(std::filesystem::path(build) / "kb" / "sample", folder,
-                              std::filesystem::copy_options::recursive);
-    }
-    ~SampleCopy() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder;
-};
 
 // The program's start-up on `folder`, with the browser control present (start-up asks for
 // it) and every box recorded and answered OK; run() hands the shown shell to a road, then
