@@ -7,7 +7,7 @@
 // naming the file and the working folder; nothing has been written to any table then.
 #pragma once
 
-#include "TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 
 #include "table/FileIO.h"
 #include "table/Table.h"

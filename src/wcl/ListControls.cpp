@@ -4,6 +4,7 @@
 #include "DialogTemplate.h"
 #include "Window.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -210,6 +211,9 @@ void COMBOBOX::applySpec(const ControlSpec& spec) {
         resize(width(), line);
         setMaxVisibleItems(std::max(1, dropped / line));
     }
+    // The scroll bar a template asks for shows in the dropped list also while its entries fit.
+    if (spec.has(QStringLiteral("vscroll")))
+        view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (lineEdit())
         lineEdit()->installEventFilter(this);
     installEventFilter(this);

@@ -13,30 +13,21 @@
 #include <QApplication>
 #include <QTest>
 
-#include <gtest/gtest.h>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
-#include <stdlib.h> // mkdtemp
 #include <fstream>
 #include <sstream>
 
 namespace corvanth::apptest {
 
-BoxRecorder::BoxRecorder(int answer) : answer_(answer) {
-    wcl::UiHook hook = wcl::uiHook();
-    hook.messageBox = [this](const wcl::MessageBoxRequest& r) {
+BoxRecorder::BoxRecorder(int answer) {
+    recorder_.boxAnswer = answer;
+    recorder_.onBox = [this](const wcl::MessageBoxRequest& r) {
         boxes_.push_back({r.title, r.text, r.type, r.owner != nullptr});
-        return answer_;
     };
-    previous_ = std::make_shared<wcl::UiHook>(wcl::setUiHook(hook));
-}
-
-BoxRecorder::~BoxRecorder() {
-    wcl::setUiHook(*previous_);
 }
 
 BrowserControlPresence::BrowserControlPresence(bool present) {
@@ -123,27 +114,6 @@ std::string ClosingLog::findCaseInsensitive(const std::string& folder, const std
     return real_->findCaseInsensitive(folder, name);
 }
 
-wcl::DialogTemplate emptyTemplate(const char* name, int width, int height) {
-    wcl::DialogTemplate t;
-    t.name = QString::fromLatin1(name);
-    t.size = QSize(width, height);
-    return t;
-}
-
-int openWindows(const QString& className) {
-    int n = 0;
-    for (QWidget* w : QApplication::allWidgets()) {
-        auto* window = qobject_cast<wcl::Window*>(w);
-        if (window && !window->isClosed() && window->className() == className)
-            ++n;
-    }
-    return n;
-}
-
-} // namespace corvanth::apptest
-
-namespace corvanth::apptest {
-
 app::VELK_SHELLWINDOW* showShellWithMainMenu() {
     auto* shell = new app::VELK_SHELLWINDOW(nullptr);
     app::state().shell = shell;
@@ -153,42 +123,9 @@ app::VELK_SHELLWINDOW* showShellWithMainMenu() {
     return shell;
 }
 
-void closeShellAndWindows(app::VELK_SHELLWINDOW* shell) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = dynamic_cast<wcl::Window*>(w); window && window != shell)
-            window->DESTROY();
-    if (shell)
-        shell->DESTROY();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+void closeShellAndWindows(app::VELK_SHELLWINDOW*) {
+    support::closeEveryWindow();
     app::state().shell = nullptr;
-}
-
-void clickAtCentre(wcl::Window& window, const QString& label) {
-    wcl::Control* control = window.findControl(label);
-    ASSERT_NE(control, nullptr) << label.toStdString();
-    QWidget* widget = control->asWidget();
-    QWidget* top = widget->window();
-    ASSERT_NE(top->windowHandle(), nullptr) << "the window is shown";
-    const QPoint at = widget->mapTo(top, widget->rect().center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
-}
-
-SampleCopy::SampleCopy() {
-    const char* build = std::getenv("CORVANTH_BUILD_DIR");
-    if (!build)
-        throw std::runtime_error("CORVANTH_BUILD_DIR is not set");
-    std::string templ = (std::filesystem::temp_directory_path() / "corvanth-road-XXXXXX").string();
-    if (!mkdtemp(templ.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    folder = templ;
-    std::filesystem::copy(std::filesystem::path(build) / "kb" / "sample", folder,
-                          std::filesystem::copy_options::recursive);
-}
-
-SampleCopy::~SampleCopy() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace corvanth::apptest

@@ -9,9 +9,12 @@
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,6 +23,7 @@
 
 using namespace corvanth::wcl;
 using wcltest::dataPath;
+using wcltest::settle;
 
 namespace {
 
@@ -64,6 +68,32 @@ TEST(Controls, RadioGroupsAreExclusiveEachOnItsOwn) {
     EXPECT_EQ(what->CAPTION(), "What ?");
     delete form;
     ControlRegistry::instance().remove("Test.Control");
+}
+
+TEST(Controls, AMultiLineRadioButtonBreaksItsCaptionAndTakesClicksOnEveryLine) {
+    auto* form = new DATAWINDOW(nullptr);
+    form->INIT(dataPath("RadioLines.dlg"));
+    auto* group = form->control<RADIOBUTTONGROUP>("RADIOBUTTONGROUP1");
+    auto* lines = form->control<RADIOBUTTON>("RADIOBUTTON1");
+    auto* one = form->control<RADIOBUTTON>("RADIOBUTTON2");
+    group->ADDBUTTON(lines, 1);
+    group->ADDBUTTON(one, 2);
+    one->setPRESSED(true);
+    form->SHOW();
+    EXPECT_EQ(lines->TEXTVALUE(), "The citation referred to above");
+    ASSERT_NE(lines->captionLabel(), nullptr);
+    EXPECT_TRUE(lines->captionLabel()->wordWrap());
+    EXPECT_EQ(lines->captionLabel()->text(), lines->TEXTVALUE());
+    EXPECT_GT(lines->captionLabel()->heightForWidth(lines->captionLabel()->width()),
+              lines->fontMetrics().height())
+        << "more than one line in its place";
+    EXPECT_EQ(one->captionLabel(), nullptr);
+    EXPECT_EQ(one->TEXTVALUE(), "Two");
+    // A click on the caption's last line, far from the mark.
+    QTest::mouseClick(lines, Qt::LeftButton, {}, lines->rect().bottomRight() - QPoint(3, 3));
+    EXPECT_TRUE(lines->PRESSED());
+    EXPECT_EQ(group->VALUE(), 1);
+    delete form;
 }
 
 TEST(Controls, HostedControlEventsReachLabelPlusEventMethods) {
@@ -177,6 +207,47 @@ TEST(Controls, FramesLieBelowWhatTheyFrameAndLetTheMouseThrough) {
     QWidget* frame = form->findControl(QStringLiteral("GROUPBOX1"))->asWidget();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(form->childAt(frame->mapTo(form, QPoint(3, frame->height() - 3))), form->surface());
+    delete form;
+}
+
+// A vertical scroll bar that the template asks for shows also while the text fits, whatever
+// the program's options say; without one in the template it shows only when the text needs it.
+TEST(Controls, TemplateScrollBarsShowAlsoWhenTheTextFits) {
+    auto* form = new wcltest::TESTFORM(nullptr, QStringLiteral("Scrolls"));
+    for (const char* label : {"RICHEDIT1", "RICHEDIT2"}) {
+        auto* rich = form->control<RICHEDIT>(QString::fromLatin1(label));
+        rich->SETOPTION(RICHEDIT::AUTOVSCROLL);
+        rich->setVALUE(QByteArray("{\\rtf1 one short line}"));
+    }
+    for (const char* label : {"COMBOBOX1", "COMBOBOX2"})
+        form->control<COMBOBOX>(QString::fromLatin1(label))->FILLUSING(QStringList{"one", "two"});
+    form->control<LISTBOX>("LISTBOX1")->FILLUSING(QStringList{"one"});
+    form->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    settle();
+    auto shown = [form](const char* label) {
+        auto* area = dynamic_cast<QAbstractScrollArea*>(
+            form->findControl(QString::fromLatin1(label))->asWidget());
+        return area->verticalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(shown("RICHEDIT1"));
+    EXPECT_FALSE(shown("RICHEDIT2"));
+    EXPECT_TRUE(shown("LISTBOX1"));
+    EXPECT_TRUE(shown("MULTILINEEDIT1"));
+    for (const auto& [label, expected] : {std::pair{"COMBOBOX1", true}, {"COMBOBOX2", false}}) {
+        auto* box = form->control<COMBOBOX>(QString::fromLatin1(label));
+        box->showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box->view()->window())) << label;
+        EXPECT_EQ(box->view()->verticalScrollBar()->isVisible(), expected) << label;
+        box->hidePopup();
+    }
+    // The text that needs it brings the other field's scroll bar.
+    QByteArray longText("{\\rtf1 ");
+    for (int i = 0; i < 40; ++i)
+        longText += "line\\par ";
+    form->control<RICHEDIT>("RICHEDIT2")->setVALUE(longText + "}");
+    settle();
+    EXPECT_TRUE(shown("RICHEDIT2"));
     delete form;
 }
 

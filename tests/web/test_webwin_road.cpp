@@ -6,6 +6,7 @@
 #include "WebWindowSupport.h"
 
 #include "AppTestSupport.h"
+#include "RoadSupport.h"
 
 #include "app/App.h"
 #include "app/CommandIds.h"
@@ -34,7 +35,7 @@
 namespace {
 
 using namespace corvanth;
-using apptest::SampleCopy;
+using views::wintest::SampleCopy;
 using namespace corvanth::webtest;
 using web::BROWSER;
 namespace cmd = app::cmd;

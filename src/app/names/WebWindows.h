@@ -11,8 +11,9 @@ inline constexpr wcl::WindowClassName BROWSER{"BROWSER"};
 inline constexpr wcl::WindowClassName EXURLS{"EXURLS"};
 inline constexpr wcl::WindowClassName ADD_ADDITION{"ADD_ADDITION"};
 inline constexpr wcl::WindowClassName DUALHISTORY{"DUALHISTORY"};
-// The web-context window of a metaphor or mode (the element windows' names are the view
-// companions', CompanionWindows.h).
+// The web-context windows of an element (Focused, Fuzzy) and of a metaphor or mode.
+inline constexpr wcl::WindowClassName CONTEXTSMT{"CONTEXTSMT"};
+inline constexpr wcl::WindowClassName CONTEXTSMTFUZ{"CONTEXTSMTFUZ"};
 inline constexpr wcl::WindowClassName CONTEXTURL_MM{"CONTEXTURL_MM"};
 
 // Purge and removal of the user's links.
