@@ -19,6 +19,7 @@
 #include "wcl/Menu.h"
 #include "wcl/OtherControls.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -137,6 +138,38 @@ TEST_F(BrowserWindow, EnterBackAndForwardFollowTheSharedHistory) {
     // Home goes to the address the window opened on.
     ASSERT_TRUE(clickTool(*w, cmd::Home));
     ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
+}
+
+TEST_F(BrowserWindow, AnEntryChosenFromTheDropDownListIsLoadedWithoutMovingThePosition) {
+    BROWSER* w = openAndLoad("/a", "Page A");
+    ASSERT_NE(w, nullptr);
+    typeAddress(*w, server.url("/b"));
+    ASSERT_TRUE(waitForPage(*w, server.url("/b"), "Page B"));
+    web::HISTORYBOX* box = w->addressBox();
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    const QModelIndex older = list->model()->index(1, 0);
+    ASSERT_EQ(older.data().toString(), server.url("/a"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(older).center());
+    ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
+    // The position stayed at 1; the title change put the page in again there.
+    EXPECT_EQ(web::browserHistory().position(), 1);
+    EXPECT_EQ(web::browserHistory().entries(),
+              QStringList({server.url("/a"), server.url("/b"), server.url("/a")}));
+}
+
+TEST_F(BrowserWindow, TheAnimationRunsWhileAPageLoadsAndCancelStopsIt) {
+    server.route("/slow", {htmlPage("Slow", "<p>never ends"), {}, true});
+    BROWSER* w = open(server.url("/slow"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->animation()->PLAYING(); }, kLoadTimeoutMs));
+    const int frame = w->animation()->FRAME();
+    QTest::qWait(600);
+    EXPECT_NE(w->animation()->FRAME(), frame) << "four frames a second";
+    EXPECT_FALSE(w->menu()->ITEMENABLED(cmd::Back));
+    ASSERT_TRUE(clickTool(*w, cmd::Cancel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->animation()->PLAYING(); }, kLoadTimeoutMs));
+    EXPECT_TRUE(w->menu()->ITEMENABLED(cmd::Back)) << "a stopped download completes too";
 }
 
 TEST_F(BrowserWindow, ANewWindowEmptiesTheHistoryThatTheOlderOneThenFollows) {
