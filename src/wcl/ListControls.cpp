@@ -77,6 +77,9 @@ private:
 
 LISTBOX::LISTBOX(Window* window, QWidget* parent) : QListWidget(parent), Control(this, window) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every entry is one line of text: the list lays out thousands of them without measuring
+    // each.
+    setUniformItemSizes(true);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!programmatic_)
             raiseEvent(QStringLiteral("LISTBOXSELECT"), {CURRENTITEMNO()});
