@@ -3,8 +3,8 @@
 
 #include "FacesFrame.h"
 #include "ProgramState.h"
-#include "app/layouts/TableLayouts.h"
 #include "TextRules.h"
+#include "app/layouts/TableLayouts.h"
 
 #include "wcl/Services.h"
 

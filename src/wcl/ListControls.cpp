@@ -50,6 +50,17 @@ ListItems itemsOf(const QStringList& texts) {
     return items;
 }
 
+// Where a new entry goes: at the end, or in a sorted list after every entry whose text is not
+// greater without regard to case (as the platform's sorted lists keep them).
+template <class TextAt> int sortedPlace(int count, const QString& text, TextAt textAt, bool sorted) {
+    if (!sorted)
+        return count;
+    int at = 0;
+    while (at < count && textAt(at).compare(text, Qt::CaseInsensitive) <= 0)
+        ++at;
+    return at;
+}
+
 // Sets `flag` for the duration of a programmatic change, so no event is raised for it.
 class Quiet {
 public:
@@ -81,7 +92,7 @@ void LISTBOX::applySpec(const ControlSpec& spec) {
     Control::applySpec(spec);
     if (spec.has(QStringLiteral("multiple")))
         setSelectionMode(QAbstractItemView::MultiSelection);
-    setSortingEnabled(spec.has(QStringLiteral("sorted")));
+    sorted_ = spec.has(QStringLiteral("sorted"));
     if (spec.has(QStringLiteral("vscroll")))
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (spec.has(QStringLiteral("hscroll")))
@@ -103,7 +114,8 @@ void LISTBOX::ADDITEM(const QString& text, const QVariant& value) {
     Quiet quiet(programmatic_);
     auto* item = new QListWidgetItem(text);
     item->setData(Qt::UserRole, value);
-    addItem(item);
+    insertItem(sortedPlace(count(), text, [this](int at) { return this->item(at)->text(); }, sorted_),
+               item);
 }
 
 void LISTBOX::CLEAR() {
@@ -232,13 +244,8 @@ void COMBOBOX::FILLUSING(const ListItems& items) {
 
 void COMBOBOX::ADDITEM(const QString& text, const QVariant& value) {
     Quiet quiet(programmatic_);
-    int at = count();
-    if (sorted_) {
-        at = 0;
-        while (at < count() && itemText(at).compare(text, Qt::CaseInsensitive) <= 0)
-            ++at;
-    }
-    insertItem(at, text, value);
+    insertItem(sortedPlace(count(), text, [this](int at) { return itemText(at); }, sorted_), text,
+               value);
 }
 
 void COMBOBOX::CLEAR() {

@@ -150,6 +150,36 @@ TEST(Controls, ComboBoxSortsAndGivesPositionTextAndValue) {
     delete form;
 }
 
+// Sorted lists and boxes order their entries as the platform's do: without regard to case, an
+// entry equal to another going after it.
+TEST(Controls, SortedListsIgnoreCase) {
+    auto* form = new wcltest::TESTFORM(nullptr);
+    auto* list = new LISTBOX(form, form->surface());
+    auto* combo = new COMBOBOX(form, form->surface());
+    ControlSpec spec;
+    spec.label = "SORTEDLIST";
+    spec.styles = {"sorted", "multiple"};
+    list->applySpec(spec);
+    spec.label = "SORTEDBOX";
+    combo->applySpec(spec);
+    form->addControl(list);
+    form->addControl(combo);
+    const ListItems items{{"bridge", 1}, {"Anchor", 2}, {"Cage", 3}, {"BRIDGE", 4}, {"apple", 5}};
+    list->FILLUSING(items);
+    combo->FILLUSING(items);
+    QStringList listed, boxed;
+    QList<int> values;
+    for (int n = 1; n <= list->ITEMCOUNT(); ++n) {
+        listed.append(list->GETITEM(n));
+        values.append(list->GETVALUE(n).toInt());
+        boxed.append(combo->itemText(n - 1));
+    }
+    EXPECT_EQ(listed, (QStringList{"Anchor", "apple", "bridge", "BRIDGE", "Cage"}));
+    EXPECT_EQ(values, (QList<int>{2, 5, 1, 4, 3}));
+    EXPECT_EQ(boxed, listed);
+    delete form;
+}
+
 TEST(Controls, DropDownListBoxIsOneLineHighWithItsTemplateHeightAsTheList) {
     auto* form = new wcltest::TESTFORM(nullptr, QStringLiteral("Enter"));
     auto* box = form->control<COMBOBOX>("COMBOBOX1");
