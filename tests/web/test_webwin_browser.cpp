@@ -12,6 +12,7 @@
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 #include "browser/BrowserControl.h"
+#include "browser/SearchPage.h"
 #include "web/AddressHistory.h"
 #include "web/BROWSER.h"
 #include "web/WebCaller.h"
@@ -138,6 +139,19 @@ TEST_F(BrowserWindow, EnterBackAndForwardFollowTheSharedHistory) {
     // Home goes to the address the window opened on.
     ASSERT_TRUE(clickTool(*w, cmd::Home));
     ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
+}
+
+TEST_F(BrowserWindow, SearchOpensTheControlsOwnSearchPageAndRefreshLoadsAgain) {
+    BROWSER* w = openAndLoad("/a", "Page A");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(clickTool(*w, cmd::Refresh));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor("/a") == 2; }, kLoadTimeoutMs));
+    ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
+    ASSERT_TRUE(clickTool(*w, cmd::SearchWeb));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->html()->LOCATIONURL() == browser::searchPageUrl().toString() &&
+                     !w->animation()->PLAYING(); },
+        kLoadTimeoutMs));
 }
 
 TEST_F(BrowserWindow, AnEntryChosenFromTheDropDownListIsLoadedWithoutMovingThePosition) {
