@@ -8,7 +8,7 @@
 #include "browser/Registration.h"
 #include "table/Table.h"
 #include "views/Register.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "web/BROWSER.h"
 #include "web/Register.h"
 #include "wcl/ButtonControls.h"
@@ -69,7 +69,7 @@ ShellFixture::ShellFixture(support::FixtureKb& kb) {
         return true;
     };
     previousHook_ = wcl::setUiHook(hook);
-    views::setProgramEnd([] {});
+    app::setProgramEnd([] {});
 
     shell_ = new app::VELK_SHELLWINDOW(nullptr);
     shell_->setCONFIRMCLOSE(false);
@@ -94,7 +94,7 @@ ShellFixture::~ShellFixture() {
     settle();
     delete shell_.data();
     app::state().shell = nullptr;
-    views::setProgramEnd({});
+    app::setProgramEnd({});
     wcl::setUiHook(previousHook_);
     QDir::setCurrent(previousFolder_);
     support::FixtureKb::resetState();
