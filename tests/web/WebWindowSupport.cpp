@@ -1,16 +1,15 @@
 // Web mode window tests: shared helpers.
 #include "WebWindowSupport.h"
 
+
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "browser/BrowserControl.h"
-#include "browser/Registration.h"
-#include "table/Table.h"
-#include "views/Register.h"
 #include "app/WindowSupport.h"
+#include "browser/BrowserControl.h"
+#include "program/Subsystems.h"
+#include "table/Table.h"
 #include "web/BROWSER.h"
-#include "web/Register.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ExposeScheduler.h"
 #include "wcl/ListControls.h"
@@ -32,9 +31,7 @@
 namespace corvanth::webtest {
 
 void registerEverything() {
-    browser::registerControls();
-    views::registerWindowClasses();
-    web::registerWindowClasses();
+    program::registerEverySubsystem();
 }
 
 ShellFixture::ShellFixture(support::FixtureKb& kb) {
