@@ -1,6 +1,8 @@
 // Web mode window tests: shared helpers.
 #include "WebWindowSupport.h"
 
+#include "app/App.h"
+#include "AppTestSupport.h"
 
 #include "app/Menus.h"
 #include "app/ProgramState.h"
@@ -198,6 +200,44 @@ QString writePage(const std::string& folder, const QString& name, const QByteArr
     file.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
                "</title></head><body>" + body + "</body></html>");
     return QUrl::fromLocalFile(QString::fromStdString(path.string())).toString(QUrl::FullyEncoded);
+}
+
+} // namespace corvanth::webtest
+
+namespace corvanth::webtest {
+
+QString pageOf(const views::wintest::SampleCopy& kb, const char* name) {
+    return QUrl::fromLocalFile(QString::fromStdString(kb.folder + "/pages/" + name))
+        .toString(QUrl::FullyEncoded);
+}
+
+int SampleRoad::run(const std::function<void(app::VELK_SHELLWINDOW&)>& walk) {
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(kb.folder));
+    registerEverything();
+    apptest::BoxRecorder boxes(wcl::BoxOk);
+    wcl::UiHook hook = wcl::uiHook();
+    hook.modal = [this](wcl::Window& w) {
+        modalShown << w.className();
+        auto act = std::move(onModal);
+        onModal = {};
+        if (act)
+            act(w);
+    };
+    const wcl::UiHook previous = wcl::setUiHook(hook);
+    app::APP program(kb.folder);
+    const int rc = apptest::startAndThen(program, [&](app::VELK_SHELLWINDOW& shell) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<wcl::Window*>(w);
+                window && window->className() == QLatin1String("HELLO"))
+                window->ENDWINDOW();
+        }
+        settle();
+        walk(shell);
+    });
+    wcl::setUiHook(previous);
+    QDir::setCurrent(previousFolder);
+    return rc;
 }
 
 } // namespace corvanth::webtest

@@ -35,38 +35,14 @@ using views::wintest::SampleCopy;
 using namespace corvanth::webtest;
 namespace cmd = app::cmd;
 
-QString pageOf(const SampleCopy& kb, const char* name) {
-    return QUrl::fromLocalFile(QString::fromStdString(kb.folder + "/pages/" + name))
-        .toString(QUrl::FullyEncoded);
-}
-
 TEST(PurgeRoad, TwoLinksAVisitAndAProbeThenAFreshStartKeepingOneLinkAndEveryHelpWindow) {
-    SampleCopy kb;
-    const QString previousFolder = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(kb.folder));
-    registerEverything();
-    apptest::BoxRecorder boxes(wcl::BoxOk);
-    wcl::UiHook hook = wcl::uiHook();
-    std::function<void(wcl::Window&)> onModal;
-    QStringList modalShown;
-    hook.modal = [&](wcl::Window& w) {
-        modalShown << w.className();
-        auto act = std::move(onModal);
-        onModal = {};
-        if (act)
-            act(w);
-    };
-    const wcl::UiHook previous = wcl::setUiHook(hook);
-    app::APP program(kb.folder);
+    SampleRoad road;
+    const SampleCopy& kb = road.kb;
+    auto& onModal = road.onModal;
     bool walked = false;
+    auto& modalShown = road.modalShown;
     const QString start = pageOf(kb, "start.htm");
-    const int rc = apptest::startAndThen(program, [&](app::VELK_SHELLWINDOW& shell) {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<wcl::Window*>(w);
-                window && window->className() == QLatin1String("HELLO"))
-                window->ENDWINDOW();
-        }
-        settle();
+    const int rc = road.run([&](app::VELK_SHELLWINDOW& shell) {
         EXPECT_FALSE(shell.menu()->ITEMENABLED(cmd::PurgeHistory)) << "no history yet";
 
         // Two links of the user's own, through the bookmark window's "add".
@@ -161,8 +137,6 @@ TEST(PurgeRoad, TwoLinksAVisitAndAProbeThenAFreshStartKeepingOneLinkAndEveryHelp
             EXPECT_EQ(openWindows(modeless).size(), 1) << modeless;
         walked = true;
     });
-    wcl::setUiHook(previous);
-    QDir::setCurrent(previousFolder);
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(walked);
 
