@@ -123,6 +123,16 @@ void LISTBOX::CLEAR() {
     clear();
 }
 
+QModelIndex LISTBOX::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // A list with no entry selected has no current entry: the first arrow key selects the
+    // first entry, not the one after the entry the focus marks.
+    const bool arrow = action == MoveDown || action == MoveUp;
+    if (arrow && count() > 0 && selectionMode() == QAbstractItemView::SingleSelection &&
+        selectedItems().isEmpty())
+        return model()->index(0, 0);
+    return QListWidget::moveCursor(action, modifiers);
+}
+
 QString LISTBOX::GETITEM(int itemNo) const {
     const QListWidgetItem* i = item(itemNo - 1);
     return i ? i->text() : QString();

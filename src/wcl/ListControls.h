@@ -45,6 +45,9 @@ public:
     void TEXTCOLOR(const QColor& colour);
     void BACKGROUND(const QColor& colour);
 
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
 private:
     QVector<int> selectedNumbers() const;
     int nextSelected_ = 0;

@@ -69,6 +69,22 @@ TEST_F(Dispatch, ListSelectionAndDoubleClickArriveWithTheItemInShownOrder) {
     EXPECT_EQ(list->CURRENTTEXT(), "apple");
 }
 
+TEST_F(Dispatch, TheFirstArrowKeyInAListWithoutSelectionSelectsTheFirstEntry) {
+    auto* list = form->control<LISTBOX>("LISTBOX1");
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        list->FILLUSING(QStringList{"apple", "fig", "pear"});
+        list->setFocus();
+        wcltest::settle();
+        form->log.calls.clear();
+        QTest::keyClick(list, key);
+        EXPECT_EQ(list->CURRENTITEMNO(), 1) << key;
+        EXPECT_EQ(form->log.calls, QStringList{"LISTBOXSELECT LISTBOX1 1"}) << key;
+    }
+    // Once an entry is selected the arrows move on from it.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->CURRENTITEMNO(), 2);
+}
+
 TEST_F(Dispatch, MultipleSelectionListsSelectedItemsInAscendingOrder) {
     auto* list = form->control<LISTBOX>("LISTBOX2");
     list->FILLUSING(QStringList{"a", "b", "c", "d", "e"});
