@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -141,6 +142,26 @@ void SHELLWINDOW::POINTER(int kind) {
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
+}
+
+void SHELLWINDOW::showFrame() {
+    // The first time the shell shows, it lies wholly on the screen's free area (a title bar's
+    // and a frame's allowance kept): cut to that size and, if it reaches past, centred there.
+    if (!placed_ && !isVisible()) {
+        placed_ = true;
+        if (QScreen* where = screen()) {
+            const QRect free = where->availableGeometry();
+            const QSize allowance(16, 40);
+            const QSize size = this->size().boundedTo(free.size() - allowance);
+            resize(size);
+            const QRect wanted(pos(), size + allowance);
+            if (!free.contains(wanted)) {
+                move(free.left() + (free.width() - wanted.width()) / 2,
+                     free.top() + (free.height() - wanted.height()) / 2);
+            }
+        }
+    }
+    Window::showFrame();
 }
 
 void SHELLWINDOW::ARRANGE(int how) {

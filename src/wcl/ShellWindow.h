@@ -77,6 +77,7 @@ public:
 protected:
     void installMenu(MENU* menu) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showFrame() override;
 
 private:
     QMainWindow* main_;
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<STATUSBAR> status_;
     int pointer_ = POINTER_DEFAULT;
     QMetaObject::Connection focusHints_;
+    bool placed_ = false;
 };
 
 } // namespace corvanth::wcl

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QToolBar>
@@ -194,6 +195,23 @@ TEST_F(Shell, FrontChildsOwnKeysWinOverTheShellsForTheSameKey) {
     shell->setMENU(testMenu("Main.keys"));
     QTest::keyClick(child->control<LISTBOX>("LISTBOX1"), Qt::Key_H, Qt::ControlModifier);
     EXPECT_EQ(shell->log.calls, QStringList{"SHELLONLY"});
+}
+
+TEST(ShellPlace, AShellShowsWhollyOnTheScreen) {
+    // A shell placed past the screen's edge, or larger than the screen, is brought onto it.
+    for (const QRect& given : {QRect(400, 300, 600, 450), QRect(0, 0, 3000, 2000)}) {
+        auto* shell = new wcltest::TESTSHELL;
+        shell->resize(given.size());
+        shell->move(given.topLeft());
+        shell->SHOW();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell));
+        const QRect free = shell->screen()->availableGeometry();
+        EXPECT_TRUE(free.contains(shell->frameGeometry()))
+            << shell->frameGeometry().x() << "," << shell->frameGeometry().y() << " "
+            << shell->frameGeometry().width() << "x" << shell->frameGeometry().height();
+        delete shell;
+        settle();
+    }
 }
 
 TEST_F(Shell, PointerCascadeAndStatusText) {
