@@ -206,6 +206,33 @@ std::vector<unsigned char> buildHeader(const std::vector<FieldSpec>& fields) {
     return h;
 }
 
+bool cutAppend(const Header& header, const unsigned char* image, std::uint64_t fileSize,
+               std::uint32_t& before) {
+    before = header.recordCount;
+    if (fileSize > header.dataEnd() + 1)
+        return true;
+    if (fileSize != header.dataEnd() + 1 || image[header.dataEnd()] != kEndOfFile)
+        return false;
+    std::uint32_t marked = 0;
+    for (std::uint32_t n = 1; n <= header.recordCount; ++n) {
+        const unsigned char flag =
+            image[header.headerLength + static_cast<std::uint64_t>(n - 1) * header.recordLength];
+        if (flag == kEndOfFile && marked == 0)
+            marked = n;
+        else if (flag != ' ' && flag != '*')
+            return false;
+    }
+    if (marked == 0)
+        return false;
+    before = marked - 1;
+    return true;
+}
+
+std::string cutAppendText(const std::string& path, std::uint32_t before) {
+    return path + ": an append was cut short; the next open for writing rolls the table back to " +
+           std::to_string(before) + " records";
+}
+
 void stampHeader(unsigned char* header, std::uint32_t recordCount) {
     std::time_t now = std::time(nullptr);
     std::tm parts{};

@@ -56,6 +56,18 @@ std::vector<unsigned char> buildHeader(const std::vector<FieldSpec>& fields);
 // Puts today's date and the record count into the first 8 bytes of a header.
 void stampHeader(unsigned char* header, std::uint32_t recordCount);
 
+// An append whose commit was cut short shows in one of two ways: bytes past the end-of-file
+// mark after the header's records (the new records, written before the record count), or a
+// record count that reached the disk while the end-of-file mark did not move (the first record
+// past the old count still begins with the mark, every other record has its flag, and the file
+// ends with the mark after the records). True when the file shows either, with the record
+// count the table has without the append in `before`.
+bool cutAppend(const Header& header, const unsigned char* image, std::uint64_t fileSize,
+               std::uint32_t& before);
+
+// What the repair of such an append does, for messages.
+std::string cutAppendText(const std::string& path, std::uint32_t before);
+
 // A record with every field blank.
 std::vector<unsigned char> blankRecord(const Header& header);
 

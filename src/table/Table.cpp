@@ -37,13 +37,17 @@
 #include "Bytes.h"
 #include "Dbf.h"
 #include "Dbt.h"
+#include "Journal.h"
 #include "Ntx.h"
 #include "Paths.h"
 #include "TableError.h"
+#include "TestSwitches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <strings.h>
 #include <type_traits>
 
@@ -152,6 +156,14 @@ void truncateFile(File& f, const std::string& path, std::uint64_t size) {
         failIo(path, size, "cut back", f);
 }
 
+// A file created (or a name changed) is on disk only once its folder is synced.
+void syncFolderOf(FileIO& io, const std::string& file) {
+    std::string why;
+    if (!io.syncFolder(folderOf(file), why))
+        fail(TableError::Kind::Io, file, 0,
+             "Could not write the folder of " + file + " through to disk: " + why);
+}
+
 bool equalIgnoringCase(std::string_view a, const std::string& b) {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -189,6 +201,16 @@ public:
 
     std::unique_ptr<Index> index;
     std::uint32_t current = 0; // 1-based, 0 at end of file
+
+    unsigned char diskHead[8] = {};  // the table file's first 8 bytes as on disk
+    std::uint64_t dbfSize = 0;       // the table file's size
+    std::string journalPath;
+    std::unique_ptr<File> journalFile;
+    // The journal of a commit that failed and whose roll-back has not been done yet: it is
+    // on disk and must be played back before anything else is written.
+    std::optional<journal::Journal> pending;
+    bool cutAppend = false;  // an append cut short, rolled back in memory only
+    std::string interrupted; // what the repair will do, for read-only uses
     std::size_t indexPos = 0;
     bool isOpen = false;
 
@@ -197,25 +219,72 @@ public:
     void openFiles(const std::string& p, std::shared_ptr<FileIO> fileIO) {
         io = std::move(fileIO);
         path = p;
+        journalPath = journal::pathFor(path);
         dbfFile = openFile(*io, path, false);
         image = readAll(*dbfFile, path);
+        // A commit that was cut short is rolled back here in memory only; the files are put
+        // back by the repair (rollBackInterruptedCommit), which every write does first.
+        std::string found;
+        if (std::optional<journal::Journal> j = journal::find(*io, path, image, found)) {
+            journalPath = found;
+            interrupted = journal::describe(*j, path, journalPath);
+            if (const journal::FileEntry* e = j->entryFor(fileNameOf(path)))
+                journal::rollBack(*e, image);
+            pending = std::move(j);
+        }
         Damage damage;
         if (!dbf::parseHeader(image.data(), image.size(), image.size(), header, damage))
             failDamaged(path, damage);
-        count = diskCount = header.recordCount;
-        const std::uint64_t end = header.dataEnd();
-        if (image.size() > end + 1) {
-            // Records past the header's count belong to an append that never reached its
-            // commit point: they were never part of the table.
-            const unsigned char eofByte = dbf::kEndOfFile;
-            truncateFile(*dbfFile, path, end + 1);
-            writeAt(*dbfFile, path, end, &eofByte, 1);
+        std::uint32_t before = 0;
+        if (!pending && dbf::cutAppend(header, image.data(), image.size(), before)) {
+            interrupted = dbf::cutAppendText(path, before);
+            cutAppend = true;
+            header.recordCount = before;
+            put32(image.data() + 4, before);
         }
+        count = diskCount = header.recordCount;
+        std::memcpy(diskHead, image.data(), sizeof diskHead);
+        const std::uint64_t end = header.dataEnd();
+        dbfSize = end + 1;
         image.resize(static_cast<std::size_t>(end));
         if (header.hasMemoFields())
             openMemo();
         isOpen = true;
         goTop();
+    }
+
+    // The bytes of a file as the repair of an interrupted commit leaves them.
+    void settled(const std::string& filePath, std::vector<unsigned char>& bytes) const {
+        if (pending)
+            if (const journal::FileEntry* e = pending->entryFor(fileNameOf(filePath)))
+                journal::rollBack(*e, bytes);
+    }
+
+    // The repair of a table whose last commit was cut short: the journal's original bytes go
+    // back into every file it names and each file is cut to its size before the commit (or,
+    // after an append cut short between its record count and its end mark, the count goes
+    // back to the records before the mark).
+    void rollBackInterruptedCommit() {
+        settlePending();
+        interrupted.clear();
+    }
+
+    // The header and the end mark go first, so that a cut before the file is cut back leaves
+    // bytes past the mark, which the next open rolls back the same way.
+    void undoCutAppend() {
+        if (cutAppend) {
+            const std::uint64_t end = header.headerLength +
+                                      static_cast<std::uint64_t>(diskCount) * header.recordLength;
+            const unsigned char eofByte = dbf::kEndOfFile;
+            writeAt(*dbfFile, path, 0, diskHead, sizeof diskHead);
+            writeAt(*dbfFile, path, end, &eofByte, 1);
+            syncFile(*dbfFile, path);
+            const std::uint64_t size = end + 1;
+            truncateFile(*dbfFile, path, size);
+            syncFile(*dbfFile, path);
+            dbfSize = size;
+            cutAppend = false;
+        }
     }
 
     void openMemo() {
@@ -230,6 +299,7 @@ public:
         }
         dbtFile = openFile(*io, memoPath, false);
         memo = readAll(*dbtFile, memoPath);
+        settled(memoPath, memo);
         Damage damage;
         if (!dbt::parseHeader(memo.data(), memo.size(), memoNext, damage))
             failDamaged(memoPath, damage);
@@ -484,11 +554,15 @@ public:
         index->dirty = true;
     }
 
-    ntx::Keys keysFromRecords(const Index& ix) const {
+    ntx::Keys keysFromRecords(const Index& ix) const { return keysFromRecords(ix, image, count); }
+
+    ntx::Keys keysFromRecords(const Index& ix, const std::vector<unsigned char>& records,
+                              std::uint32_t recordsCount) const {
         ntx::Keys keys(ix.header.keySize);
-        for (std::uint32_t n = 1; n <= count; ++n) {
+        for (std::uint32_t n = 1; n <= recordsCount; ++n) {
             const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
-            const unsigned char* p = record(n) + header.offsets[static_cast<std::size_t>(ix.field)];
+            const unsigned char* p = records.data() + recordOffset(n) +
+                                     header.offsets[static_cast<std::size_t>(ix.field)];
             double v =
                 parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
             char key[ntx::kMaxKeySize];
@@ -521,33 +595,66 @@ public:
         return i;
     }
 
-    void writeIndex(Index& ix) {
-        ntx::Header h = ix.header;
-        h.version = static_cast<std::uint16_t>(h.version + 1);
-        h.freePage = 0;
+    // A new tree for an index, in pages its current tree does not use: at the front when the
+    // current tree lies far enough back, else past the end.
+    struct IndexWrite {
+        ntx::Header header;
+        std::uint64_t base = 0;
+        std::vector<unsigned char> pages;
+        std::vector<unsigned char> headerPage;
+    };
+
+    IndexWrite planIndex(const Index& ix, const ntx::Keys& keys) const {
+        IndexWrite w;
+        w.header = ix.header;
+        w.header.version = static_cast<std::uint16_t>(w.header.version + 1);
+        w.header.freePage = 0;
         std::uint32_t root = 0;
-        std::vector<unsigned char> pages = ntx::buildTree(h, ix.keys, ntx::kPageSize, root);
-        std::uint64_t base = ntx::kPageSize;
-        if (ntx::kPageSize + pages.size() > ix.treeStart) {
-            base = std::max({ix.fileSize, ix.treeEnd, std::uint64_t{ntx::kPageSize}});
-            base = (base + ntx::kPageSize - 1) / ntx::kPageSize * ntx::kPageSize;
-            pages = ntx::buildTree(h, ix.keys, base, root);
+        w.base = ntx::kPageSize;
+        w.pages = ntx::buildTree(w.header, keys, w.base, root);
+        if (ntx::kPageSize + w.pages.size() > ix.treeStart) {
+            std::uint64_t base = std::max({ix.fileSize, ix.treeEnd, std::uint64_t{ntx::kPageSize}});
+            w.base = (base + ntx::kPageSize - 1) / ntx::kPageSize * ntx::kPageSize;
+            w.pages = ntx::buildTree(w.header, keys, w.base, root);
         }
-        h.root = root;
-        writeAt(*ix.file, ix.path, base, pages.data(), pages.size());
-        syncFile(*ix.file, ix.path);
-        std::vector<unsigned char> headerPage = ntx::headerBytes(h);
-        writeAt(*ix.file, ix.path, 0, headerPage.data(), headerPage.size());
-        syncFile(*ix.file, ix.path);
-        ix.header = h;
-        ix.treeStart = base;
-        ix.treeEnd = base + pages.size();
+        w.header.root = root;
+        w.headerPage = ntx::headerBytes(w.header);
+        return w;
+    }
+
+    // After the new tree is on disk: the index takes it, and the file is cut back behind it
+    // (pages there are no longer used, so a cut that fails costs only room).
+    void finishIndex(Index& ix, const IndexWrite& w) {
+        ix.header = w.header;
+        ix.treeStart = w.base;
+        ix.treeEnd = w.base + w.pages.size();
         ix.fileSize = std::max(ix.fileSize, ix.treeEnd);
         ix.dirty = false;
-        if (ix.fileSize > ix.treeEnd) {
-            truncateFile(*ix.file, ix.path, ix.treeEnd);
+        if (ix.fileSize > ix.treeEnd && ix.file->truncate(ix.treeEnd))
             ix.fileSize = ix.treeEnd;
+    }
+
+    // An index written on its own (built, rebuilt, brought in step): the tree's pages, synced,
+    // then the header page naming the new root, synced. The root is in the header's first
+    // sector and the rest of the page does not change, so a cut leaves the old tree or the
+    // new one.
+    void writeIndexAlone(Index& ix, ntx::Keys keys) {
+        settlePending();
+        const IndexWrite w = planIndex(ix, keys);
+        const std::vector<unsigned char> oldHeaderPage = ntx::headerBytes(ix.header);
+        writeAt(*ix.file, ix.path, w.base, w.pages.data(), w.pages.size());
+        if (!testSwitches().skipIndexPageSync)
+            syncFile(*ix.file, ix.path);
+        try {
+            writeAt(*ix.file, ix.path, 0, w.headerPage.data(), w.headerPage.size());
+            syncFile(*ix.file, ix.path);
+        } catch (Failure&) {
+            if (ix.fileSize >= ntx::kPageSize && ix.file->write(0, oldHeaderPage.data(), oldHeaderPage.size()))
+                ix.file->sync();
+            throw;
         }
+        ix.keys = std::move(keys);
+        finishIndex(ix, w);
     }
 
     void adoptIndex(std::unique_ptr<Index> ix) {
@@ -566,6 +673,7 @@ public:
         ix->path = indexPath;
         ix->file = openFile(*io, indexPath, false);
         std::vector<unsigned char> bytes = readAll(*ix->file, indexPath);
+        settled(indexPath, bytes);
         ix->fileSize = bytes.size();
         Damage damage;
         if (!ntx::parseHeader(bytes.data(), bytes.size(), ix->header, damage))
@@ -580,8 +688,7 @@ public:
         if (!(expected == ix->keys)) {
             // A sound index that disagrees with its table was left by an update that did not
             // finish (or by a program that changed the table alone): build it again.
-            ix->keys = std::move(expected);
-            writeIndex(*ix);
+            writeIndexAlone(*ix, std::move(expected));
         }
         adoptIndex(std::move(ix));
     }
@@ -598,8 +705,8 @@ public:
         ix->file = openFile(*io, indexPath, true);
         ix->header = ntx::newHeader(f.name, f.length, f.decimals);
         ix->field = i;
-        ix->keys = keysFromRecords(*ix);
-        writeIndex(*ix);
+        writeIndexAlone(*ix, keysFromRecords(*ix));
+        syncFolderOf(*io, indexPath);
         adoptIndex(std::move(ix));
     }
 
@@ -608,8 +715,7 @@ public:
         if (!index)
             failUsage(path, "There is no index attached to " + path + " to rebuild");
         commitAll();
-        index->keys = keysFromRecords(*index);
-        writeIndex(*index);
+        writeIndexAlone(*index, keysFromRecords(*index));
         goTop();
     }
 
@@ -637,157 +743,376 @@ public:
 
     // --- writing to disk -------------------------------------------------------------------
 
-    void writeMemo() {
-        if (!dbtFile || memoNext == memoDiskNext)
-            return;
-        const std::uint64_t from = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
-        writeAt(*dbtFile, memoPath, from, memo.data() + from, memo.size() - from);
-        unsigned char next[4];
-        put32(next, memoNext);
-        writeAt(*dbtFile, memoPath, 0, next, sizeof next);
-        syncFile(*dbtFile, memoPath);
-        memoDiskNext = memoNext;
-    }
+    // One change to the table's files that is made whole or not at all: the cuts and writes
+    // to make, and which writes overwrite bytes that the table as it stands refers to.
+    struct Change {
+        struct Write {
+            File* file;
+            std::uint64_t offset;
+            std::vector<unsigned char> bytes;
+            bool keep; // the journal keeps the bytes it overwrites
+        };
+        struct Target {
+            File* file;
+            std::string path;
+            std::uint64_t size = 0; // before the change
+        };
+        std::vector<Target> targets;
+        std::vector<std::pair<File*, std::uint64_t>> cuts;
+        std::vector<Write> writes;
 
-    void writeHeaderCount(std::uint32_t n) {
-        unsigned char head[8];
-        std::memcpy(head, image.data(), sizeof head);
-        dbf::stampHeader(head, n);
-        writeAt(*dbfFile, path, 0, head, sizeof head);
-    }
-
-    // Puts back records and the header count as the file held them before a failed write.
-    void undoRecords(const std::vector<unsigned char>& old, std::uint32_t oldCount) noexcept {
-        try {
-            const unsigned char eofByte = dbf::kEndOfFile;
-            const std::size_t recordsSize = old.size() - header.headerLength;
-            writeAt(*dbfFile, path, header.headerLength, old.data() + header.headerLength,
-                    recordsSize);
-            writeAt(*dbfFile, path, old.size(), &eofByte, 1);
-            writeHeaderCount(oldCount);
-        } catch (Failure&) {
-            // The file stays as the failed write left it; the failure itself is reported.
+        void write(File& f, const std::string& p, std::uint64_t offset, const unsigned char* data,
+                   std::size_t size, bool keep) {
+            target(f, p);
+            writes.push_back({&f, offset, std::vector<unsigned char>(data, data + size), keep});
         }
-    }
+        void cut(File& f, const std::string& p, std::uint64_t size) {
+            target(f, p);
+            cuts.emplace_back(&f, size);
+        }
+        const std::string& pathOf(const File* f) const {
+            for (const Target& t : targets)
+                if (t.file == f)
+                    return t.path;
+            return targets.front().path;
+        }
 
-    void writeRecords() {
-        if (originals.empty() && count == diskCount)
-            return;
+    private:
+        void target(File& f, const std::string& p) {
+            for (const Target& t : targets)
+                if (t.file == &f)
+                    return;
+            targets.push_back({&f, p, 0});
+        }
+    };
+
+    // The journal (Journal.h) keeps the original bytes of every region the change overwrites
+    // or cuts off and is synced; then the cuts and writes are made and every file is synced;
+    // then the journal is emptied and synced. A failure on the way puts the bytes back at once;
+    // a kill or a power cut leaves the journal for the next open to play back.
+    void runChange(Change& c) {
+        settlePending();
+        journal::Journal j;
+        j.fingerprint = journal::fingerprint(image.data(), header.headerLength);
+        j.recordCount = diskCount;
+        for (Change::Target& t : c.targets) {
+            if (!t.file->size(t.size))
+                failIo(t.path, 0, "find the size of", *t.file);
+            journal::FileEntry e;
+            e.name = fileNameOf(t.path);
+            e.size = t.size;
+            auto keep = [&](std::uint64_t from, std::uint64_t to) {
+                to = std::min(to, t.size);
+                if (from >= to)
+                    return;
+                journal::Region r;
+                r.offset = from;
+                r.bytes.resize(static_cast<std::size_t>(to - from));
+                std::size_t got = 0;
+                if (!t.file->read(from, r.bytes.data(), r.bytes.size(), got))
+                    failIo(t.path, from, "read", *t.file);
+                r.bytes.resize(got);
+                e.regions.push_back(std::move(r));
+            };
+            for (const auto& [f, size] : c.cuts)
+                if (f == t.file)
+                    keep(size, t.size);
+            for (const Change::Write& w : c.writes)
+                if (w.file == t.file && w.keep)
+                    keep(w.offset, w.offset + w.bytes.size());
+            j.files.push_back(std::move(e));
+        }
         try {
-            for (const auto& [n, before] : originals)
-                writeAt(*dbfFile, path, recordOffset(n), record(n), header.recordLength);
-            if (count > diskCount) {
-                const std::uint64_t from = recordOffset(diskCount + 1);
-                std::vector<unsigned char> tail(image.begin() + static_cast<std::ptrdiff_t>(from),
-                                                image.end());
-                tail.push_back(dbf::kEndOfFile);
-                writeAt(*dbfFile, path, from, tail.data(), tail.size());
-            }
-            writeHeaderCount(count);
-            syncFile(*dbfFile, path);
+            writeJournal(j);
+            for (const auto& [f, size] : c.cuts)
+                truncateFile(*f, c.pathOf(f), size);
+            for (const Change::Write& w : c.writes)
+                writeAt(*w.file, c.pathOf(w.file), w.offset, w.bytes.data(), w.bytes.size());
+            for (const Change::Target& t : c.targets)
+                syncFile(*t.file, t.path);
+            emptyJournal();
         } catch (Failure&) {
             try {
-                for (const auto& [n, before] : originals)
-                    writeAt(*dbfFile, path, recordOffset(n), before.data(), before.size());
-                writeHeaderCount(diskCount);
+                settlePending();
             } catch (Failure&) {
-                // As in undoRecords.
+                // The journal stays; the next write, or the next open, plays it back.
             }
             throw;
         }
+        pending.reset();
+    }
+
+    void writeJournal(const journal::Journal& j) {
+        const std::vector<unsigned char> bytes = journal::encode(j);
+        if (!journalFile) {
+            journalFile = openFile(*io, journalPath, true);
+            syncFolderOf(*io, journalPath);
+        }
+        pending = j; // from here on the journal may be on disk
+        writeAt(*journalFile, journalPath, 0, bytes.data(), bytes.size());
+        if (!testSwitches().skipJournalSync)
+            syncFile(*journalFile, journalPath);
+    }
+
+    void emptyJournal() {
+        const unsigned char zeros[journal::kHeaderSize] = {};
+        writeAt(*journalFile, journalPath, 0, zeros, sizeof zeros);
+        syncFile(*journalFile, journalPath);
+    }
+
+    // The open file of the table named `name`, or null.
+    File* fileNamed(const std::string& name, std::string& filePath) {
+        if (fileNameOf(path) == name) {
+            filePath = path;
+            return dbfFile.get();
+        }
+        if (dbtFile && fileNameOf(memoPath) == name) {
+            filePath = memoPath;
+            return dbtFile.get();
+        }
+        if (index && fileNameOf(index->path) == name) {
+            filePath = index->path;
+            return index->file.get();
+        }
+        filePath = joinPath(folderOf(path), name);
+        return nullptr;
+    }
+
+    // Puts back what the journal keeps, cuts every file to its size before the commit, syncs
+    // them and empties the journal.
+    void rollBack(const journal::Journal& j) {
+        for (const journal::FileEntry& e : j.files) {
+            std::string filePath;
+            File* f = fileNamed(e.name, filePath);
+            std::unique_ptr<File> opened;
+            if (!f) {
+                FileIO::OpenResult result;
+                std::string why;
+                opened = io->open(filePath, false, result, why);
+                if (result == FileIO::OpenResult::NotFound)
+                    continue; // removed since: there is nothing to put back
+                if (!opened)
+                    fail(TableError::Kind::Io, filePath, 0,
+                         "Could not open " + filePath + " to undo an unfinished commit: " + why);
+                f = opened.get();
+            }
+            for (const journal::Region& r : e.regions) {
+                if (testSwitches().undoKeepsRecordCount && f == dbfFile.get() && r.offset == 0)
+                    continue;
+                writeAt(*f, filePath, r.offset, r.bytes.data(), r.bytes.size());
+            }
+            truncateFile(*f, filePath, e.size);
+            syncFile(*f, filePath);
+            if (f == dbfFile.get())
+                dbfSize = e.size;
+        }
+        if (!journalFile)
+            journalFile = openFile(*io, journalPath, false);
+        emptyJournal();
+        pending.reset();
+    }
+
+    // Before anything else is written: the roll-back of a commit that failed, if it is still
+    // to be done.
+    void settlePending() {
+        if (pending)
+            rollBack(*pending);
+        undoCutAppend();
+    }
+
+    void headBytes(std::uint32_t n, unsigned char head[8]) const {
+        std::memcpy(head, image.data(), 8);
+        dbf::stampHeader(head, n);
+    }
+
+    // A commit that only appends records to a table whose memo file and index it leaves as
+    // they are needs no journal: the new records go past the end-of-file mark, which stays
+    // where it is, and are synced; then the mark's byte becomes the first record's flag and
+    // the header takes the new record count, and the file is synced again. A cut before the
+    // second sync leaves bytes past the mark that the count does not name, or, when only the
+    // header reached the disk, a count whose first new record still begins with the mark;
+    // opening rolls either back to the count before.
+    void appendRecords() {
+        settlePending();
+        const std::uint64_t oldEnd = recordOffset(diskCount + 1);
+        std::vector<unsigned char> tail(image.begin() + static_cast<std::ptrdiff_t>(oldEnd) + 1,
+                                        image.end());
+        tail.push_back(dbf::kEndOfFile);
+        unsigned char head[8];
+        headBytes(count, head);
+        try {
+            if (dbfSize > oldEnd + 1)
+                truncateFile(*dbfFile, path, oldEnd + 1);
+            writeAt(*dbfFile, path, oldEnd + 1, tail.data(), tail.size());
+            syncFile(*dbfFile, path);
+            writeAt(*dbfFile, path, oldEnd, image.data() + oldEnd, 1);
+            writeAt(*dbfFile, path, 0, head, sizeof head);
+            syncFile(*dbfFile, path);
+        } catch (Failure&) {
+            undoAppend(oldEnd);
+            throw;
+        }
+        recordsOnDisk(head, image.size() + 1);
+    }
+
+    void undoAppend(std::uint64_t oldEnd) noexcept {
+        dbfSize = ~std::uint64_t{0}; // unknown until the file is cut back
+        try {
+            if (!testSwitches().undoKeepsRecordCount)
+                writeAt(*dbfFile, path, 0, diskHead, sizeof diskHead);
+            const unsigned char eofByte = dbf::kEndOfFile;
+            writeAt(*dbfFile, path, oldEnd, &eofByte, 1);
+            truncateFile(*dbfFile, path, oldEnd + 1);
+            dbfSize = oldEnd + 1;
+            syncFile(*dbfFile, path);
+        } catch (Failure&) {
+            // The file stays as the failed write left it; opening it rolls the append back.
+        }
+    }
+
+    void recordsOnDisk(const unsigned char head[8], std::uint64_t size) {
         diskCount = count;
         originals.clear();
+        std::memcpy(diskHead, head, sizeof diskHead);
+        dbfSize = size;
+    }
+
+    IndexWrite addIndexWrite(Change& c, const Index& ix, const ntx::Keys& keys) const {
+        IndexWrite w = planIndex(ix, keys);
+        // Pages outside the current tree hold nothing the index refers to, unless it has free
+        // pages (an index from another program): the journal then keeps what they held.
+        c.write(*ix.file, ix.path, w.base, w.pages.data(), w.pages.size(), ix.header.freePage != 0);
+        c.write(*ix.file, ix.path, 0, w.headerPage.data(), w.headerPage.size(), true);
+        return w;
     }
 
     void commitAll() {
         requireOpen();
-        writeMemo();
-        writeRecords();
-        if (index && index->dirty)
-            writeIndex(*index);
+        const bool memoChanged = dbtFile && memoNext != memoDiskNext;
+        const bool indexChanged = index && index->dirty;
+        if (!memoChanged && !indexChanged && originals.empty()) {
+            if (count != diskCount)
+                appendRecords();
+            return;
+        }
+        Change c;
+        if (memoChanged) {
+            // New memos go past the next free block, where nothing refers to them yet.
+            const std::uint64_t from = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
+            c.write(*dbtFile, memoPath, from, memo.data() + from, memo.size() - from, false);
+            unsigned char next[4];
+            put32(next, memoNext);
+            c.write(*dbtFile, memoPath, 0, next, sizeof next, true);
+        }
+        const std::uint64_t oldEnd = recordOffset(diskCount + 1);
+        std::uint64_t size = dbfSize;
+        if (dbfSize > oldEnd + 1) {
+            c.cut(*dbfFile, path, oldEnd + 1);
+            size = oldEnd + 1;
+        }
+        for (const auto& [n, before] : originals)
+            c.write(*dbfFile, path, recordOffset(n), record(n), header.recordLength, true);
+        if (count > diskCount) {
+            std::vector<unsigned char> tail(image.begin() + static_cast<std::ptrdiff_t>(oldEnd),
+                                            image.end());
+            tail.push_back(dbf::kEndOfFile);
+            c.write(*dbfFile, path, oldEnd, tail.data(), tail.size(), true);
+            size = image.size() + 1;
+        }
+        unsigned char head[8];
+        headBytes(count, head);
+        c.write(*dbfFile, path, 0, head, sizeof head, true);
+        std::optional<IndexWrite> w;
+        if (indexChanged)
+            w = addIndexWrite(c, *index, index->keys);
+        runChange(c);
+        memoDiskNext = memoNext;
+        recordsOnDisk(head, size);
+        if (w)
+            finishIndex(*index, *w);
     }
 
+    // Pack and zap change the records in place under the journal, with the index in the same
+    // change, so that a cut leaves the table and its index before or after them.
     void pack() {
         requireOpen();
         commitAll();
-        std::vector<unsigned char> packed(
-            image.begin(), image.begin() + static_cast<std::ptrdiff_t>(header.headerLength));
-        std::uint32_t kept = 0;
-        for (std::uint32_t n = 1; n <= count; ++n) {
+        std::uint32_t first = 0;
+        for (std::uint32_t n = 1; n <= count && first == 0; ++n)
+            if (record(n)[0] == '*')
+                first = n;
+        if (first == 0)
+            return;
+        const std::uint64_t from = recordOffset(first);
+        std::vector<unsigned char> packed(image.begin(),
+                                          image.begin() + static_cast<std::ptrdiff_t>(from));
+        std::uint32_t kept = first - 1;
+        for (std::uint32_t n = first; n <= count; ++n) {
             if (record(n)[0] == '*')
                 continue;
             packed.insert(packed.end(), record(n), record(n) + header.recordLength);
             ++kept;
         }
-        if (kept == count)
-            return;
-        // The packed table is written whole to a new file, which then takes the table's name
-        // in one step: a kill leaves either table. The new file is locked from its creation,
-        // so the table is never free for another program meanwhile.
-        const std::string packPath = path + ".pack";
-        auto packFile = openFile(*io, packPath, true);
-        try {
-            dbf::stampHeader(packed.data(), kept);
-            packed.push_back(dbf::kEndOfFile);
-            writeAt(*packFile, packPath, 0, packed.data(), packed.size());
-            packed.pop_back();
-            syncFile(*packFile, packPath);
-            std::string why;
-            if (!io->rename(packPath, path, why))
-                fail(TableError::Kind::Io, path, 0,
-                     "Could not replace " + path + " by its packed copy: " + why);
-        } catch (Failure&) {
-            packFile.reset();
-            io->remove(packPath);
-            throw;
+        Change c;
+        c.cut(*dbfFile, path, packed.size() + 1);
+        std::vector<unsigned char> rest(packed.begin() + static_cast<std::ptrdiff_t>(from),
+                                        packed.end());
+        rest.push_back(dbf::kEndOfFile);
+        c.write(*dbfFile, path, from, rest.data(), rest.size(), true);
+        unsigned char head[8];
+        headBytes(kept, head);
+        c.write(*dbfFile, path, 0, head, sizeof head, true);
+        std::optional<IndexWrite> w;
+        ntx::Keys keys;
+        if (index) {
+            keys = keysFromRecords(*index, packed, kept);
+            w = addIndexWrite(c, *index, keys);
         }
-        dbfFile = std::move(packFile);
+        runChange(c);
         image = std::move(packed);
-        count = diskCount = kept;
-        afterRecordsReplaced();
+        count = kept;
+        recordsOnDisk(head, image.size() + 1);
+        replaceIndex(w, std::move(keys));
     }
 
     void zap() {
         requireOpen();
-        // Changes not yet committed go with the records.
-        std::vector<unsigned char> old(
-            image.begin(),
-            image.begin() + static_cast<std::ptrdiff_t>(recordOffset(diskCount + 1)));
-        for (const auto& [n, before] : originals)
-            std::memcpy(old.data() + recordOffset(n), before.data(), before.size());
-        try {
-            writeHeaderCount(0);
-            const unsigned char eofByte = dbf::kEndOfFile;
-            writeAt(*dbfFile, path, header.headerLength, &eofByte, 1);
-            truncateFile(*dbfFile, path, header.headerLength + 1);
-            syncFile(*dbfFile, path);
-        } catch (Failure&) {
-            undoRecords(old, diskCount);
-            throw;
-        }
-        image.resize(header.headerLength);
-        count = diskCount = 0;
-        originals.clear();
+        Change c;
+        c.cut(*dbfFile, path, header.headerLength + 1);
+        const unsigned char eofByte = dbf::kEndOfFile;
+        c.write(*dbfFile, path, header.headerLength, &eofByte, 1, true);
+        unsigned char head[8];
+        headBytes(0, head);
+        c.write(*dbfFile, path, 0, head, sizeof head, true);
         if (dbtFile) {
-            // No record names a memo block any more, so any state of this step is sound.
-            memo.resize(dbt::kBlockSize);
-            memoNext = 1;
             unsigned char next[4];
             put32(next, 1);
-            writeAt(*dbtFile, memoPath, 0, next, sizeof next);
-            truncateFile(*dbtFile, memoPath, dbt::kBlockSize);
-            syncFile(*dbtFile, memoPath);
-            memoDiskNext = 1;
+            c.write(*dbtFile, memoPath, 0, next, sizeof next, true);
         }
-        afterRecordsReplaced();
+        std::optional<IndexWrite> w;
+        ntx::Keys keys;
+        if (index) {
+            keys = ntx::Keys(index->header.keySize);
+            w = addIndexWrite(c, *index, keys);
+        }
+        runChange(c);
+        image.resize(header.headerLength);
+        count = 0;
+        recordsOnDisk(head, header.headerLength + 1);
+        if (dbtFile) {
+            // No record names a memo block any more: the blocks go (a cut that fails costs
+            // only room).
+            memo.resize(dbt::kBlockSize);
+            memoNext = memoDiskNext = 1;
+            dbtFile->truncate(dbt::kBlockSize);
+        }
+        replaceIndex(w, std::move(keys));
     }
 
-    void afterRecordsReplaced() {
-        if (index) {
-            index->keys = keysFromRecords(*index);
-            index->dirty = true;
-            goTop();
-            writeIndex(*index);
+    void replaceIndex(const std::optional<IndexWrite>& w, ntx::Keys keys) {
+        if (w) {
+            index->keys = std::move(keys);
+            finishIndex(*index, *w);
         }
         goTop();
     }
@@ -801,15 +1126,26 @@ public:
                 d.index.reset();
                 d.dbtFile.reset();
                 d.dbfFile.reset();
+                d.journalFile.reset();
                 d.isOpen = false;
                 d.current = 0;
             }
         } release{*this};
         commitAll();
+        if (journalFile && !pending) {
+            // Empty, so a removal that does not reach the disk leaves nothing to play back.
+            journalFile.reset();
+            io->remove(journalPath);
+        }
     }
 };
 
 // --- the public face ---------------------------------------------------------------------------
+
+TestSwitches& testSwitches() {
+    static TestSwitches switches;
+    return switches;
+}
 
 Table::Table(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
@@ -840,6 +1176,8 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
             failUsage(path, "Cannot create " + path +
                                 " with memo fields: its memo file would be the table itself");
         auto file = openFile(*io, path, true);
+        // A journal left beside an earlier table of this name is not this table's.
+        io->remove(journal::pathFor(path));
         head.push_back(dbf::kEndOfFile);
         writeAt(*file, path, 0, head.data(), head.size());
         syncFile(*file, path);
@@ -852,6 +1190,7 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
             writeAt(*memoFile, memoPath, 0, block0.data(), block0.size());
             syncFile(*memoFile, memoPath);
         }
+        syncFolderOf(*io, path);
         return true;
     });
     return ok ? open(path, std::move(io)) : nullptr;
@@ -948,6 +1287,13 @@ bool Table::hasIndex() const {
 }
 bool Table::seek(double key) {
     return guarded("seek", [&] { return d->seek(key); });
+}
+
+const std::string& Table::interruptedCommit() const {
+    return d->interrupted;
+}
+void Table::rollBackInterruptedCommit() {
+    guarded("roll back", [&] { d->rollBackInterruptedCommit(); });
 }
 
 void Table::close() {

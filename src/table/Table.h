@@ -7,9 +7,10 @@
 // answer, retries, gives up with an empty result, or throws TableAbort.
 //
 // Durability: changes are made in memory at once and reach the files at commit (and at pack,
-// zap, index building and close), memo blocks first, then the records, then the header's record
-// count, then the index; each file is synced. A process killed at any moment leaves files that
-// open, verify and hold every record committed before the kill (Table.cpp gives the details).
+// zap, index building and close). A commit is whole or not there at all, for any number of
+// records, memos and the index, after a failure, a kill or a power cut: what it overwrites is
+// first kept in a journal beside the table (Journal.h), and a table found with the journal of
+// a commit cut short opens as it was before that commit (Table.cpp gives the write order).
 #pragma once
 
 #include "FieldValue.h"
@@ -97,6 +98,13 @@ public:
     void rebuildIndex();
     bool hasIndex() const;
     bool seek(double key);
+
+    // A table whose last commit was cut short opens as it was before that commit without a
+    // byte written; interruptedCommit() then says what the repair will do (it is empty
+    // otherwise), and rollBackInterruptedCommit() is that repair: it puts the files back the
+    // same way. Any write does it first.
+    const std::string& interruptedCommit() const;
+    void rollBackInterruptedCommit();
 
     void close();
     bool isOpen() const;

@@ -4,6 +4,7 @@
 #include "Bytes.h"
 #include "Dbf.h"
 #include "Dbt.h"
+#include "Journal.h"
 #include "Ntx.h"
 #include "Paths.h"
 
@@ -41,7 +42,38 @@ bool readFile(FileIO& io, const std::string& path, std::vector<unsigned char>& b
     return true;
 }
 
-void verifyMemo(FileIO& io, const std::string& tablePath,
+// A table's files are checked as the repair of a commit cut short leaves them (the next open
+// for writing makes that repair), from what they hold now: nothing is written.
+class Settled {
+public:
+    // Reads the journal beside the table and rolls the table's bytes back in memory.
+    Settled(FileIO& io, const std::string& tablePath, std::vector<unsigned char>& table) {
+        std::string journalPath;
+        journal_ = journal::find(io, tablePath, table, journalPath);
+        apply(tablePath, table);
+        dbf::Header h;
+        Damage ignored;
+        std::uint32_t before = 0;
+        if (!journal_ && dbf::parseHeader(table.data(), table.size(), table.size(), h, ignored) &&
+            dbf::cutAppend(h, table.data(), table.size(), before)) {
+            const auto end = static_cast<std::size_t>(h.headerLength +
+                                                      std::uint64_t{before} * h.recordLength);
+            put32(table.data() + 4, before);
+            table.resize(end + 1);
+            table[end] = dbf::kEndOfFile;
+        }
+    }
+    void apply(const std::string& filePath, std::vector<unsigned char>& bytes) const {
+        if (journal_)
+            if (const journal::FileEntry* e = journal_->entryFor(fileNameOf(filePath)))
+                journal::rollBack(*e, bytes);
+    }
+
+private:
+    std::optional<journal::Journal> journal_;
+};
+
+void verifyMemo(FileIO& io, const std::string& tablePath, const Settled& settled,
                 const std::vector<std::pair<std::uint64_t, std::uint32_t>>& refs,
                 std::vector<Problem>& problems) {
     if (memoIsTable(tablePath)) {
@@ -59,6 +91,7 @@ void verifyMemo(FileIO& io, const std::string& tablePath,
     std::vector<unsigned char> memo;
     if (!readFile(io, memoPath, memo, problems))
         return;
+    settled.apply(memoPath, memo);
     std::uint32_t next = 0;
     Damage damage;
     if (!dbt::parseHeader(memo.data(), memo.size(), next, damage)) {
@@ -98,6 +131,24 @@ ntx::Keys verifyTree(const std::vector<unsigned char>& bytes, const std::string&
 
 } // namespace
 
+std::string interruptedCommit(const std::string& tablePath, FileIO& io) {
+    std::vector<unsigned char> bytes;
+    std::vector<Problem> ignored;
+    if (!readFile(io, tablePath, bytes, ignored))
+        return {};
+    std::string journalPath;
+    if (auto j = journal::find(io, tablePath, bytes, journalPath))
+        return journal::describe(*j, tablePath, journalPath);
+    dbf::Header h;
+    Damage damage;
+    if (!dbf::parseHeader(bytes.data(), bytes.size(), bytes.size(), h, damage))
+        return {};
+    std::uint32_t before = 0;
+    if (!dbf::cutAppend(h, bytes.data(), bytes.size(), before))
+        return {};
+    return dbf::cutAppendText(tablePath, before);
+}
+
 std::string Problem::text() const {
     return damagedText(file, offset, what);
 }
@@ -119,6 +170,7 @@ std::vector<Problem> verifyTable(const std::string& path, FileIO& io) {
     std::vector<unsigned char> bytes;
     if (!readFile(io, path, bytes, problems))
         return problems;
+    const Settled settled(io, path, bytes);
     dbf::Header header;
     Damage damage;
     if (!dbf::parseHeader(bytes.data(), bytes.size(), bytes.size(), header, damage)) {
@@ -128,7 +180,7 @@ std::vector<Problem> verifyTable(const std::string& path, FileIO& io) {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> refs;
     dbf::verifyRecords(header, bytes.data(), path, problems, refs);
     if (header.hasMemoFields())
-        verifyMemo(io, path, refs, problems);
+        verifyMemo(io, path, settled, refs, problems);
     return problems;
 }
 
@@ -138,6 +190,13 @@ std::vector<Problem> verifyIndex(const std::string& path, const std::string& tab
     std::vector<unsigned char> bytes;
     if (!readFile(io, path, bytes, problems))
         return problems;
+    std::vector<unsigned char> table;
+    if (!tablePath.empty()) {
+        if (!readFile(io, tablePath, table, problems))
+            return problems;
+        const Settled settled(io, tablePath, table);
+        settled.apply(path, bytes);
+    }
     ntx::Header h;
     Damage damage;
     if (!ntx::parseHeader(bytes.data(), bytes.size(), h, damage)) {
@@ -149,9 +208,6 @@ std::vector<Problem> verifyIndex(const std::string& path, const std::string& tab
         return problems;
     }
 
-    std::vector<unsigned char> table;
-    if (!readFile(io, tablePath, table, problems))
-        return problems;
     dbf::Header th;
     if (!dbf::parseHeader(table.data(), table.size(), table.size(), th, damage)) {
         problems.push_back({tablePath, damage.offset, damage.what});

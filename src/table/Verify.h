@@ -28,6 +28,11 @@ FileKind identifyFile(const std::string& path, FileIO& io = *defaultFileIO());
 // A file that cannot be opened (missing, in use) is reported as a problem at offset 0.
 std::vector<Problem> verifyTable(const std::string& path, FileIO& io = *defaultFileIO());
 
+// A table's files are checked as the next open for writing leaves them: a commit that was cut
+// short (see Table.h) rolled back. This says what that repair will do, or is empty when the
+// table needs none.
+std::string interruptedCommit(const std::string& tablePath, FileIO& io = *defaultFileIO());
+
 // An index: page structure, key order and the free-page chain; with `tablePath`, also that its
 // key field exists in the table with the key's size and that it holds one key per record.
 std::vector<Problem> verifyIndex(const std::string& path, const std::string& tablePath = {},

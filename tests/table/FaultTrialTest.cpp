@@ -13,43 +13,6 @@
 namespace corvanth::table::test {
 namespace {
 
-// Every record in record order, deleted ones marked.
-std::vector<std::string> recordsOf(const std::string& path) {
-    std::vector<std::string> out;
-    RecordingHook hook(ErrorAnswer::Ignore);
-    auto t = Table::open(path);
-    if (!t)
-        return {"cannot open: " + (hook.errors.empty() ? std::string() : hook.errors[0].message)};
-    for (std::uint32_t n = 1; n <= t->recordCount(); ++n) {
-        t->goTo(n);
-        const Row r = readRow(*t);
-        out.push_back(std::to_string(r.number) + "|" + r.name + "|" + (r.flag ? "T" : "F") + "|" +
-                      r.memo + (t->isDeleted() ? "|deleted" : ""));
-    }
-    if (!hook.errors.empty())
-        out.push_back("error: " + hook.errors[0].message);
-    return out;
-}
-
-// The index, attached to the table, must find every record by its key.
-std::string indexAgreement(const std::string& tablePath) {
-    RecordingHook hook(ErrorAnswer::Ignore);
-    auto t = Table::open(tablePath);
-    if (!t)
-        return "cannot open";
-    t->attachIndex("T");
-    std::string trouble;
-    for (std::uint32_t n = 1; n <= t->recordCount(); ++n) {
-        t->goTo(n);
-        const double key = t->readNumber("ANN_NO");
-        if (!t->seek(key) || t->readNumber("ANN_NO") != key)
-            trouble += "key " + std::to_string(key) + " not found; ";
-    }
-    for (const TableError& e : hook.errors)
-        trouble += e.message + "; ";
-    return trouble;
-}
-
 struct Operation {
     const char* name;
     std::function<void(Table&)> run;
@@ -57,44 +20,18 @@ struct Operation {
 
 class FaultTrials : public ::testing::TestWithParam<FaultyFileIO::Fault> {
 protected:
-    void build(const TempDir& where) const {
-        std::vector<Row> rows;
-        for (int i = 1; i <= 40; ++i)
-            rows.push_back({(i * 17) % 97, "row " + std::to_string(i), i % 2 == 0,
-                            "memo of row " + std::to_string(i)});
-        auto t = makeRowTable(where.file("T.DBF"), rows);
-        for (std::uint32_t n : {5u, 17u}) {
-            t->goTo(n);
-            t->deleteRecord();
-        }
-        t->commit();
-        t->createIndex(where.file("T.NTX"), "ANN_NO");
-    }
-
-    static void copyFolder(const TempDir& from, const TempDir& to) {
-        for (const auto& e : std::filesystem::directory_iterator(from.path()))
-            std::filesystem::copy_file(e.path(), to.path() / e.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-
-    // Checks the files in `where` against the states before and after the operation.
-    static void expectBeforeOrAfter(const TempDir& where, const std::vector<std::string>& before,
-                                    const std::vector<std::string>& after,
-                                    const std::string& when) {
+    // Checks the files in `where` against the states they may be in.
+    static void expectState(const TempDir& where, const std::vector<std::vector<std::string>>& states,
+                            const std::string& when) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(problemsText(verifyTable(where.file("T.DBF"))), "");
-        EXPECT_EQ(problemsText(verifyIndex(where.file("T.NTX"))), "")
-            << "the index is a sound tree";
-        const auto records = recordsOf(where.file("T.DBF"));
-        EXPECT_TRUE(records == before || records == after) << "neither before nor after:\n"
-                                                           << ::testing::PrintToString(records);
-        EXPECT_EQ(indexAgreement(where.file("T.DBF")), "");
+        EXPECT_EQ(stateFindings(where, states), "");
     }
 
     // Runs the operation with call n failing; copies the files to `atOnce` before the table is
-    // closed. True when the fault was reached.
+    // closed. True when the fault was reached; `reported` tells whether the operation failed.
     bool failInPlace(const TempDir& live, const TempDir& atOnce, const Operation& op,
-                     std::uint64_t n) const {
+                     std::uint64_t n, bool& reported) const {
+        reported = false;
         auto io = std::make_shared<FaultyFileIO>();
         io->arm(n, GetParam());
         RecordingHook hook(ErrorAnswer::Abort);
@@ -104,6 +41,7 @@ protected:
             t->attachIndex("T");
             op.run(*t);
         } catch (const TableAbort& e) {
+            reported = true;
             EXPECT_TRUE(e.error.kind == TableError::Kind::Io) << e.error.message;
             EXPECT_FALSE(e.error.operation.empty());
         }
@@ -138,7 +76,7 @@ protected:
         std::vector<std::string> before, after;
         {
             TempDir reference;
-            build(reference);
+            buildTrialTable(reference);
             before = recordsOf(reference.file("T.DBF"));
             auto t = Table::open(reference.file("T.DBF"));
             t->attachIndex("T");
@@ -154,13 +92,16 @@ protected:
         for (std::uint64_t n = 1;; ++n) {
             SCOPED_TRACE(std::string(op.name) + ", failing call " + std::to_string(n));
             TempDir live, atOnce;
-            build(live);
-            if (!(inChild ? endInChild(live, op, n) : failInPlace(live, atOnce, op, n)))
+            buildTrialTable(live);
+            bool reported = false;
+            if (!(inChild ? endInChild(live, op, n) : failInPlace(live, atOnce, op, n, reported)))
                 break;
             ++failedTrials;
+            // A failure that was reported leaves the state before; one that the operation
+            // could step over (a cut that only tidies) leaves it done.
             if (!inChild)
-                expectBeforeOrAfter(atOnce, before, after, "right after the failure");
-            expectBeforeOrAfter(live, before, after, inChild ? "after the end" : "after closing");
+                expectState(atOnce, {reported ? before : after}, "right after the failure");
+            expectState(live, {before, after}, inChild ? "after the end" : "after closing");
             if (HasFailure())
                 break;
             ASSERT_LT(n, 500u) << "the operation never ran through";

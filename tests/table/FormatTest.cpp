@@ -412,7 +412,7 @@ TEST_F(DamagedFiles, IndexOutOfStepWithItsTableIsReportedByVerify) {
     EXPECT_NE(problems[0].what.find("disagrees with"), std::string::npos) << problems[0].what;
 }
 
-TEST_F(DamagedFiles, UnfinishedAppendIsCutOffWhenOpened) {
+TEST_F(DamagedFiles, UnfinishedAppendIsCutOffByTheRepair) {
     // Records past the header's count, as a process killed inside a commit leaves them.
     auto bytes = table;
     bytes.pop_back(); // the end-of-file byte
@@ -422,9 +422,14 @@ TEST_F(DamagedFiles, UnfinishedAppendIsCutOffWhenOpened) {
     bytes.resize(bytes.size() - 5);
     writeBytes(dir.file("T.DBF"), bytes);
     EXPECT_TRUE(verifyTable(dir.file("T.DBF")).empty());
+    EXPECT_NE(interruptedCommit(dir.file("T.DBF")).find("rolls the table back to 300 records"),
+              std::string::npos);
     auto t = Table::open(dir.file("T.DBF"));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->recordCount(), 300u);
+    EXPECT_EQ(fileBytes(dir.file("T.DBF")), bytes) << "opening writes nothing";
+    t->rollBackInterruptedCommit();
+    EXPECT_EQ(t->interruptedCommit(), "");
     t.reset();
     EXPECT_EQ(fileBytes(dir.file("T.DBF")), table);
 }
