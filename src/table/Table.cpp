@@ -896,11 +896,10 @@ public:
                          "Could not open " + filePath + " to undo an unfinished commit: " + why);
                 f = opened.get();
             }
-            for (const journal::Region& r : e.regions) {
-                if (testSwitches().undoKeepsRecordCount && f == dbfFile.get() && r.offset == 0)
-                    continue;
+            if (testSwitches().undoLeavesNewRecords)
+                continue;
+            for (const journal::Region& r : e.regions)
                 writeAt(*f, filePath, r.offset, r.bytes.data(), r.bytes.size());
-            }
             truncateFile(*f, filePath, e.size);
             syncFile(*f, filePath);
             if (f == dbfFile.get())
@@ -956,10 +955,11 @@ public:
     }
 
     void undoAppend(std::uint64_t oldEnd) noexcept {
+        if (testSwitches().undoLeavesNewRecords)
+            return;
         dbfSize = ~std::uint64_t{0}; // unknown until the file is cut back
         try {
-            if (!testSwitches().undoKeepsRecordCount)
-                writeAt(*dbfFile, path, 0, diskHead, sizeof diskHead);
+            writeAt(*dbfFile, path, 0, diskHead, sizeof diskHead);
             const unsigned char eofByte = dbf::kEndOfFile;
             writeAt(*dbfFile, path, oldEnd, &eofByte, 1);
             truncateFile(*dbfFile, path, oldEnd + 1);
@@ -986,6 +986,17 @@ public:
         return w;
     }
 
+    // New memos go past the next free block, where nothing refers to them yet.
+    void addMemoWrites(Change& c) {
+        if (!dbtFile || memoNext == memoDiskNext)
+            return;
+        const std::uint64_t from = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
+        c.write(*dbtFile, memoPath, from, memo.data() + from, memo.size() - from, false);
+        unsigned char next[4];
+        put32(next, memoNext);
+        c.write(*dbtFile, memoPath, 0, next, sizeof next, true);
+    }
+
     void commitAll() {
         requireOpen();
         const bool memoChanged = dbtFile && memoNext != memoDiskNext;
@@ -996,14 +1007,7 @@ public:
             return;
         }
         Change c;
-        if (memoChanged) {
-            // New memos go past the next free block, where nothing refers to them yet.
-            const std::uint64_t from = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
-            c.write(*dbtFile, memoPath, from, memo.data() + from, memo.size() - from, false);
-            unsigned char next[4];
-            put32(next, memoNext);
-            c.write(*dbtFile, memoPath, 0, next, sizeof next, true);
-        }
+        addMemoWrites(c);
         const std::uint64_t oldEnd = recordOffset(diskCount + 1);
         std::uint64_t size = dbfSize;
         if (dbfSize > oldEnd + 1) {
@@ -1033,16 +1037,22 @@ public:
     }
 
     // Pack and zap change the records in place under the journal, with the index in the same
-    // change, so that a cut leaves the table and its index before or after them.
+    // change, so that a cut leaves the table and its index before or after them. A pack takes
+    // the changes not yet committed with it (the deletes it removes, as a rule).
     void pack() {
         requireOpen();
-        commitAll();
         std::uint32_t first = 0;
         for (std::uint32_t n = 1; n <= count && first == 0; ++n)
             if (record(n)[0] == '*')
                 first = n;
-        if (first == 0)
+        if (first == 0) {
+            commitAll();
             return;
+        }
+        // Records before `first` are on disk as they are in memory.
+        if (!originals.empty())
+            first = std::min(first, originals.begin()->first);
+        first = std::min(first, diskCount + 1);
         const std::uint64_t from = recordOffset(first);
         std::vector<unsigned char> packed(image.begin(),
                                           image.begin() + static_cast<std::ptrdiff_t>(from));
@@ -1054,6 +1064,7 @@ public:
             ++kept;
         }
         Change c;
+        addMemoWrites(c);
         c.cut(*dbfFile, path, packed.size() + 1);
         std::vector<unsigned char> rest(packed.begin() + static_cast<std::ptrdiff_t>(from),
                                         packed.end());
@@ -1069,6 +1080,7 @@ public:
             w = addIndexWrite(c, *index, keys);
         }
         runChange(c);
+        memoDiskNext = memoNext;
         image = std::move(packed);
         count = kept;
         recordsOnDisk(head, image.size() + 1);

@@ -6,7 +6,8 @@ namespace corvanth::table {
 
 struct TestSwitches {
     bool skipIndexPageSync = false;    // an index's pages are not synced before its header
-    bool undoKeepsRecordCount = false; // undoing a failed commit leaves the new record count
+    bool undoLeavesNewRecords = false; // undoing a failed commit leaves what it wrote: its new
+                                       // records and record count
     bool skipJournalSync = false;      // a commit overwrites before its journal is on disk
 };
 

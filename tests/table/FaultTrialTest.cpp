@@ -18,6 +18,34 @@ struct Operation {
     std::function<void(Table&)> run;
 };
 
+// Runs the operation with call n failing; copies the files to `atOnce` before the table is
+// closed. True when the fault was reached; `reported` tells whether the operation failed.
+bool failOneCall(const TempDir& live, const TempDir& atOnce, const Operation& op,
+                 std::uint64_t n, FaultyFileIO::Fault fault, bool& reported,
+                 bool withIndex = true) {
+    reported = false;
+    auto io = std::make_shared<FaultyFileIO>();
+    io->arm(n, fault);
+    RecordingHook hook(ErrorAnswer::Abort);
+    std::unique_ptr<Table> t;
+    try {
+        t = Table::open(live.file("T.DBF"), io);
+        if (withIndex)
+            t->attachIndex("T");
+        op.run(*t);
+    } catch (const TableAbort& e) {
+        reported = true;
+        EXPECT_TRUE(e.error.kind == TableError::Kind::Io) << e.error.message;
+        EXPECT_FALSE(e.error.operation.empty());
+    }
+    copyFolder(live, atOnce);
+    try {
+        t.reset(); // closing commits what is left, if it can
+    } catch (const TableAbort&) {
+    }
+    return io->fired();
+}
+
 class FaultTrials : public ::testing::TestWithParam<FaultyFileIO::Fault> {
 protected:
     // Checks the files in `where` against the states they may be in.
@@ -27,30 +55,9 @@ protected:
         EXPECT_EQ(stateFindings(where, states), "");
     }
 
-    // Runs the operation with call n failing; copies the files to `atOnce` before the table is
-    // closed. True when the fault was reached; `reported` tells whether the operation failed.
     bool failInPlace(const TempDir& live, const TempDir& atOnce, const Operation& op,
                      std::uint64_t n, bool& reported) const {
-        reported = false;
-        auto io = std::make_shared<FaultyFileIO>();
-        io->arm(n, GetParam());
-        RecordingHook hook(ErrorAnswer::Abort);
-        std::unique_ptr<Table> t;
-        try {
-            t = Table::open(live.file("T.DBF"), io);
-            t->attachIndex("T");
-            op.run(*t);
-        } catch (const TableAbort& e) {
-            reported = true;
-            EXPECT_TRUE(e.error.kind == TableError::Kind::Io) << e.error.message;
-            EXPECT_FALSE(e.error.operation.empty());
-        }
-        copyFolder(live, atOnce);
-        try {
-            t.reset(); // closing commits what is left, if it can
-        } catch (const TableAbort&) {
-        }
-        return io->fired();
+        return failOneCall(live, atOnce, op, n, GetParam(), reported);
     }
 
     // Runs the operation in a child process that ends at call n, as if killed there. True when
@@ -143,6 +150,66 @@ TEST_P(FaultTrials, IndexRebuild) {
                 t.write("ANN_NO", 700);
                 t.commit();
             }});
+}
+
+// Planted: the undo of a failed commit leaves the new records and record count in the table
+// file. That state is "after", which a check of "before or after" takes; a reported failure
+// must leave "before", and that check catches it, both on a plain append (no journal) and on
+// an append with a memo and its index (under the journal).
+TEST(FaultTrialsPlanted, CatchAnUndoThatLeavesTheNewRecordCount) {
+    struct Case {
+        const char* name;
+        bool withIndex;
+        Operation op;
+    };
+    const Case cases[] = {
+        {"plain append", false, {"append", [](Table& t) {
+                                     t.append();
+                                     t.write("ANN_NO", 501);
+                                     t.commit();
+                                 }}},
+        {"append with a memo", true, {"append", [](Table& t) {
+                                          t.append();
+                                          t.write("ANN_NO", 501);
+                                          t.write("FCM", "a memo");
+                                          t.commit();
+                                      }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir base;
+        buildTrialTable(base);
+        if (!c.withIndex)
+            std::filesystem::remove(base.file("T.NTX"));
+        const auto before = recordsOf(base.file("T.DBF"));
+        std::vector<std::string> after;
+        {
+            TempDir reference;
+            copyFolder(base, reference);
+            auto t = Table::open(reference.file("T.DBF"));
+            if (c.withIndex)
+                t->attachIndex("T");
+            c.op.run(*t);
+            t.reset();
+            after = recordsOf(reference.file("T.DBF"));
+        }
+        SwitchOn planted(&TestSwitches::undoLeavesNewRecords);
+        bool caught = false;
+        for (std::uint64_t n = 1; n < 200 && !caught; ++n) {
+            TempDir live, atOnce;
+            copyFolder(base, live);
+            bool reported = false;
+            if (!failOneCall(live, atOnce, c.op, n, FaultyFileIO::Fault::Fail, reported,
+                             c.withIndex))
+                break;
+            if (reported && !stateFindings(atOnce, {before}).empty()) {
+                caught = true;
+                EXPECT_EQ(stateFindings(atOnce, {before, after}), "")
+                    << "call " << n << ": the state is \"after\", which \"before or after\" takes";
+            }
+        }
+        EXPECT_TRUE(caught);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTrials,

@@ -220,12 +220,6 @@ TEST(PowerCutTest, CatchesAMemoSyncLeftOut) {
     EXPECT_FALSE(trials.run(cuts, [](FaultyFileIO& io) { io.ignoreSyncsOf(".DBT"); }).empty());
 }
 
-struct SwitchOn {
-    explicit SwitchOn(bool TestSwitches::*which) : which_(which) { testSwitches().*which_ = true; }
-    ~SwitchOn() { testSwitches().*which_ = false; }
-    bool TestSwitches::*which_;
-};
-
 TEST(PowerCutTest, CatchesIndexPagesNotSyncedBeforeTheHeader) {
     PowerCuts trials(kWritePaths[7]);
     SwitchOn planted(&TestSwitches::skipIndexPageSync);

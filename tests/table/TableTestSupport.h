@@ -3,6 +3,7 @@
 #pragma once
 
 #include "table/Table.h"
+#include "table/TestSwitches.h"
 #include "table/TableError.h"
 #include "table/Verify.h"
 
@@ -176,6 +177,13 @@ inline std::string indexAgreement(const std::string& tablePath) {
         trouble += e.message + "; ";
     return trouble;
 }
+
+// Turns one of the engine's planted faults on for a scope.
+struct SwitchOn {
+    explicit SwitchOn(bool TestSwitches::*which) : which_(which) { testSwitches().*which_ = true; }
+    ~SwitchOn() { testSwitches().*which_ = false; }
+    bool TestSwitches::*which_;
+};
 
 // The table of the trials: 40 rows with memos, rows 5 and 17 deleted, an index T.NTX on ANN_NO.
 inline void buildTrialTable(const TempDir& where) {
