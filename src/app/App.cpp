@@ -2,6 +2,7 @@
 // engine's errors to the window library's error handler.
 #include "App.h"
 
+#include "Bookmarks.h"
 #include "Hello.h"
 #include "Menus.h"
 #include "ProgramState.h"
@@ -178,25 +179,7 @@ void APP::loadProbeTerms() {
 }
 
 void APP::LOADURLS() {
-    ProgramState& s = state();
-    auto add = [&s](const std::string& entry) {
-        LinkParts parts = splitLinkEntry(entry);
-        s.bookmarkDescriptions.push_back(std::move(parts.description));
-        s.bookmarkAddresses.push_back(std::move(parts.address));
-    };
-    Table& own = *s.quistDbt;
-    own.goTop();
-    if (own.recordCount() > 0) {
-        for (; !own.eof(); own.skip())
-            add(own.readText(field::BOOK_URL));
-        own.goTop();
-    }
-    Table& supplied = *s.quistDbf;
-    supplied.goTop();
-    for (; !supplied.eof(); supplied.skip())
-        if (supplied.readNumber(field::SMT) == 0)
-            add(supplied.readText(field::BOOK_URL));
-    supplied.goTop();
+    rebuildBookmarkList();
 }
 
 std::optional<TableError> APP::openKnowledgeBase() {
@@ -204,8 +187,6 @@ std::optional<TableError> APP::openKnowledgeBase() {
     StartupErrorScope errors;
     try {
         s.settings.clear();
-        s.bookmarkDescriptions.clear();
-        s.bookmarkAddresses.clear();
         loadSettings();
         GETMETAPHORS();
         openKnowledgeTables();

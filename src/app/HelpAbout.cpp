@@ -4,8 +4,8 @@
 #include "FacesFrame.h"
 #include "ProgramState.h"
 #include "TextRules.h"
-
-#include "rtf/Cp1252.h"
+#include "WindowSupport.h"
+#include "names/AppWindows.h"
 
 #include <QLineEdit>
 
@@ -13,12 +13,12 @@
 
 namespace corvanth::app {
 
-WCL_METHOD_TABLE(_HELPABOUT, DATADIALOG, {"PUSHBUTTON1", &_HELPABOUT::PUSHBUTTON1})
+WCL_METHOD_TABLE(_HELPABOUT, DATADIALOG, WCL_METHOD(PUSHBUTTON1))
 
 _HELPABOUT::_HELPABOUT(wcl::Window* owner) : DATADIALOG(owner) {
     INIT(QStringLiteral("_HelpAbout"));
     wcl::HYPERLABEL label = HYPERLABELOBJ();
-    label.NAME = QStringLiteral("_HELPABOUT");
+    label.NAME = windows::_HELPABOUT;
     label.DESCRIPTION = QStringLiteral("Background on Corvanth");
     setHYPERLABEL(label);
     ICON(QStringLiteral("DARKBLUE"));
@@ -34,7 +34,7 @@ void _HELPABOUT::POSTINIT() {
         wcl::Control* box = findControl(id);
         if (!box || item > settings.size())
             continue;
-        box->setTEXTVALUE(rtf::fromCp1252(trimRight(settings[item - 1])));
+        box->setTEXTVALUE(app::shown(trimRight(settings[item - 1])));
         // A text longer than its box shows from its beginning.
         if (auto* line = dynamic_cast<QLineEdit*>(box))
             line->setCursorPosition(0);

@@ -3,6 +3,7 @@
 
 #include "CommandIds.h"
 #include "ProgramState.h"
+#include "WindowSupport.h"
 
 namespace corvanth::app {
 
@@ -47,16 +48,14 @@ BROWSERMENU::BROWSERMENU(wcl::Window* owner) : MAINMENU(owner) {
           browserInitiallyDisabled());
 }
 
-void applyHistoryRule(wcl::MENU& menu) {
+bool historyTablesHoldRows() {
     const ProgramState& s = state();
-    const bool rows = (s.morvelDbt && s.morvelDbt->recordCount() > 0) ||
-                      (s.quistNtx && s.quistNtx->recordCount() > 0);
-    for (std::uint16_t id : {cmd::PurgeHistory, cmd::OpenHistory}) {
-        if (rows)
-            menu.ENABLEITEM(id);
-        else
-            menu.DISABLEITEM(id);
-    }
+    return (s.morvelDbt && s.morvelDbt->recordCount() > 0) ||
+           (s.quistNtx && s.quistNtx->recordCount() > 0);
+}
+
+void applyHistoryRule(wcl::MENU& menu) {
+    setMenuItems(&menu, {cmd::PurgeHistory, cmd::OpenHistory}, historyTablesHoldRows());
 }
 
 } // namespace corvanth::app

@@ -40,6 +40,9 @@ public:
     explicit BROWSERMENU(wcl::Window* owner = nullptr);
 };
 
+// Whether the probe history (MORVEL.DBT) or the web history (QUIST.NTX) holds a row.
+bool historyTablesHoldRows();
+
 // Start-up's rule for the history commands: "Purge &history", then "&Open history", enabled
 // when the probe history or the web history holds a row, else disabled, on `menu`.
 void applyHistoryRule(wcl::MENU& menu);

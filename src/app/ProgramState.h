@@ -125,6 +125,14 @@ struct ProgramState {
     PerFamily<std::int16_t> skipToChoice{}; // 0: none
     bool relataEmpty = false;               // start-up lowers it; Relata windows raise it
 
+    // --- What Else: the building in the first What Else window of a family replaces that
+    // family's elicitingTerms and whatElseOptions (the other family's stay as they are); the
+    // family's eliciting-pointers window sorts elicitingTerms into sortedElicitingTerms. Term
+    // texts as stored, trailing blanks kept.
+    PerFamily<std::vector<std::string>> elicitingTerms;       // in the order found, repeats kept
+    PerFamily<std::vector<std::string>> sortedElicitingTerms; // the same, sorted
+    PerFamily<std::vector<std::string>> whatElseOptions;      // each text once, sorted
+
     // --- Web mode.
     std::string urlToOpen; // the address the next browser window opens
     std::int32_t openBrowserCount = 0;

@@ -5,11 +5,11 @@
 #include "CommandIds.h"
 #include "ProgramState.h"
 #include "TextRules.h"
+#include "WindowSupport.h"
+#include "names/WebWindows.h"
 
-#include "rtf/Cp1252.h"
 #include "wcl/Menu.h"
 #include "wcl/Services.h"
-#include "wcl/WindowClasses.h"
 
 namespace corvanth::app {
 
@@ -17,15 +17,10 @@ const char* const kQuitQuestion =
     "Quit Now?         At any later time you may select [  File .../ History  ]  to restore to "
     "view any previous probes or web sites that you have not deliberately removed.";
 
-WCL_METHOD_TABLE(VELK_SHELLWINDOW, SHELLWINDOW, {"CASCADE_VIEWS", &VELK_SHELLWINDOW::CASCADE_VIEWS},
-                 {"GOFOCUSED", &VELK_SHELLWINDOW::GOFOCUSED},
-                 {"GOFUZZY", &VELK_SHELLWINDOW::GOFUZZY},
-                 {"QUERYCLOSE", &VELK_SHELLWINDOW::QUERYCLOSE},
-                 {"FILEEXIT", &VELK_SHELLWINDOW::FILEEXIT},
-                 {"CLOSETOP", &VELK_SHELLWINDOW::CLOSETOP},
-                 {"CLEARHISTORY", &VELK_SHELLWINDOW::CLEARHISTORY},
-                 {"CLOSEALLVIEWS", &VELK_SHELLWINDOW::CLOSEALLVIEWS},
-                 {"CALLBROWSER", &VELK_SHELLWINDOW::CALLBROWSER})
+WCL_METHOD_TABLE(VELK_SHELLWINDOW, SHELLWINDOW, WCL_METHOD(CASCADE_VIEWS), WCL_METHOD(GOFOCUSED),
+                 WCL_METHOD(GOFUZZY), WCL_METHOD(QUERYCLOSE), WCL_METHOD(FILEEXIT),
+                 WCL_METHOD(CLOSETOP), WCL_METHOD(CLEARHISTORY), WCL_METHOD(CLOSEALLVIEWS),
+                 WCL_METHOD(CALLBROWSER))
 
 VELK_SHELLWINDOW::VELK_SHELLWINDOW(wcl::Window* owner) : SHELLWINDOW(owner) {
     INIT(owner);
@@ -42,8 +37,7 @@ void VELK_SHELLWINDOW::INIT(wcl::Window*) {
 QString VELK_SHELLWINDOW::shellCaption() {
     const auto& settings = state().settings;
     const std::string suffix = settings.size() >= 6 ? trimRight(settings[5]) : std::string();
-    return QStringLiteral("Corvanth\u00ae %1      %2")
-        .arg(QLatin1String(kVersion), rtf::fromCp1252(suffix));
+    return QStringLiteral("Corvanth\u00ae %1      %2").arg(QLatin1String(kVersion), shown(suffix));
 }
 
 void VELK_SHELLWINDOW::setCONFIRMCLOSE(const QVariant& value) {
@@ -71,11 +65,8 @@ void VELK_SHELLWINDOW::CASCADE_VIEWS() {
 
 // The four view items, in the order they are disabled together.
 void VELK_SHELLWINDOW::disableViewItems() {
-    if (!menu())
-        return;
-    for (std::uint16_t id :
-         {cmd::CascadeViews, cmd::CloseTopView, cmd::FuzzyView, cmd::FocusedView})
-        menu()->DISABLEITEM(id);
+    setMenuItems(menu(), {cmd::CascadeViews, cmd::CloseTopView, cmd::FuzzyView, cmd::FocusedView},
+                 false);
 }
 
 // Reached when no workspace is in front. The shell knows no workspace, so with views still
@@ -107,7 +98,7 @@ void VELK_SHELLWINDOW::CLOSETOP() {
 
 void VELK_SHELLWINDOW::CLEARHISTORY() {
     // Shown, it takes the focus; a modal one has ended when open() returns.
-    wcl::WindowClasses::open(QStringLiteral("ZAPHISTORY"), OWNER());
+    openWindow(windows::ZAPHISTORY, OWNER());
 }
 
 void VELK_SHELLWINDOW::CLOSEALLVIEWS() {
@@ -116,16 +107,15 @@ void VELK_SHELLWINDOW::CLOSEALLVIEWS() {
     for (wcl::Window* child : CHILDREN())
         child->ENDWINDOW();
     state().openViewCount = 0;
-    if (menu()) {
-        for (std::uint16_t id : {cmd::CloseAllViews, cmd::CloseTopView, cmd::FuzzyView,
-                                 cmd::FocusedView, cmd::CascadeViews})
-            menu()->DISABLEITEM(id);
-    }
+    setMenuItems(menu(),
+                 {cmd::CloseAllViews, cmd::CloseTopView, cmd::FuzzyView, cmd::FocusedView,
+                  cmd::CascadeViews},
+                 false);
     REPAINT();
 }
 
 void VELK_SHELLWINDOW::CALLBROWSER() {
-    wcl::WindowClasses::open(QStringLiteral("BROWSER"), this);
+    openWindow(windows::BROWSER, this);
 }
 
 VELK_SHELLWINDOW* shell() {

@@ -11,6 +11,11 @@ std::string trimRight(std::string_view text) {
     return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
+std::string trim(std::string_view text) {
+    const auto begin = text.find_first_not_of(' ');
+    return begin == std::string_view::npos ? std::string() : trimRight(text.substr(begin));
+}
+
 bool textMatches(std::string_view text, std::string_view prefix) {
     if (prefix.empty())
         return text.empty();

@@ -20,6 +20,8 @@ inline constexpr std::string_view IndexBuiltMarker = "INDEXES BUILT";
 
 // The text without its trailing blanks.
 std::string trimRight(std::string_view text);
+// The text without its leading and trailing blanks.
+std::string trim(std::string_view text);
 
 // The system's text match: true when `text` begins with `prefix`; the prefix's length decides,
 // trailing blanks count, letters compare as they are. An empty prefix matches only an empty text.

@@ -3,6 +3,8 @@
 
 #include "SearchPage.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -11,15 +13,31 @@
 namespace corvanth::browser {
 
 const QString BrowserControl::kProgId = QStringLiteral("Shell.Explorer");
+const QString BrowserControl::kRefusedText =
+    QStringLiteral("Not opened: Corvanth opens only http, https and file addresses, not ");
+
+bool BrowserControl::opens(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+        scheme == QLatin1String("file") || scheme == searchPageUrl().scheme())
+        return true;
+    return url == QUrl(QStringLiteral("about:blank"));
+}
 
 // The page tells the control about each main-frame navigation before it starts.
 class BrowserPage : public QWebEnginePage {
 public:
     using QWebEnginePage::QWebEnginePage;
     std::function<void(const QUrl&)> beforeNavigate;
+    std::function<void(const QUrl&)> refused;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (!BrowserControl::opens(url)) {
+            if (isMainFrame && refused)
+                refused(url);
+            return false;
+        }
         if (isMainFrame && beforeNavigate)
             beforeNavigate(url);
         return true;
@@ -43,6 +61,8 @@ BrowserControl::BrowserControl(const wcl::ControlContext& context)
     page_ = new BrowserPage(profile_.get());
     page_->settings()->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
     page_->settings()->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     view_ = new QWebEngineView(context.parent);
     view_->setPage(page_);
     connectPage();
@@ -50,8 +70,10 @@ BrowserControl::BrowserControl(const wcl::ControlContext& context)
 
 BrowserControl::~BrowserControl() {
     guard_.reset();
-    if (page_)
+    if (page_) {
         page_->beforeNavigate = nullptr;
+        page_->refused = nullptr;
+    }
     delete view_;
     // The page has to go before its profile.
     delete page_;
@@ -62,7 +84,26 @@ QWidget* BrowserControl::widget() {
     return view_;
 }
 
+bool BrowserControl::print(QPrinter& printer) {
+    QEventLoop loop;
+    QObject::connect(view_, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+    // The engine answers within moments; the limit only keeps a broken print from hanging.
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    view_->print(&printer);
+    loop.exec();
+    return true;
+}
+
+QString BrowserControl::selectedText() const {
+    return view_ ? view_->selectedText() : QString();
+}
+
+void BrowserControl::refuse(const QUrl& url) {
+    raiseEvent(QStringLiteral("STATUSTEXTCHANGE"), {kRefusedText + url.scheme() + ':'});
+}
+
 void BrowserControl::connectPage() {
+    page_->refused = [this](const QUrl& url) { refuse(url); };
     page_->beforeNavigate = [this](const QUrl& url) {
         raiseEvent(QStringLiteral("BEFORENAVIGATE"), {url.toString(QUrl::FullyEncoded)});
     };
@@ -91,7 +132,13 @@ void BrowserControl::connectPage() {
 }
 
 void BrowserControl::NAVIGATE(const QString& address) {
-    page_->load(QUrl::fromUserInput(address));
+    const QUrl url = address.isEmpty() ? QUrl(QStringLiteral("about:blank"))
+                                       : QUrl::fromUserInput(address);
+    if (!opens(url)) {
+        refuse(url);
+        return;
+    }
+    page_->load(url);
 }
 
 void BrowserControl::GOSEARCH() {

@@ -9,6 +9,11 @@
 //   STATUSTEXTCHANGE  {text}     the address of the hovered link; empty when the pointer leaves it
 //   PROPERTYCHANGE    {name}     "LOCATIONURL" when the address of the page shown changes
 // A page that cannot be loaded shows the engine's error page and raises the same events.
+//
+// The control is a reader of pages, not a door into the machine: a page loaded from a local
+// file can neither read other local files nor reach the network by script, and an address of
+// any scheme but http, https and file (besides the control's own search page and the empty
+// page) is not opened; the refusal is raised as STATUSTEXTCHANGE {kRefusedText + scheme}.
 #pragma once
 
 #include "BrowserState.h"
@@ -19,6 +24,7 @@
 #include <memory>
 
 class QObject;
+class QUrl;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -29,12 +35,19 @@ class BrowserPage;
 class BrowserControl : public wcl::HostedControl {
 public:
     static const QString kProgId; // "Shell.Explorer"
+    static const QString kRefusedText;
+
+    // Whether the control opens an address of that form.
+    static bool opens(const QUrl& url);
 
     // Comes up ready to navigate, with the stored state of the context's working folder.
     explicit BrowserControl(const wcl::ControlContext& context);
     ~BrowserControl() override;
 
     QWidget* widget() override;
+    // Prints the page shown, whole; returns once the printer has it.
+    bool print(QPrinter& printer) override;
+    QString selectedText() const override;
 
     // Starts loading `address` and returns at once. The text is read as a user's typed address
     // ("127.0.0.1:8080/x" is an http address); an empty one loads the empty page about:blank.
@@ -51,6 +64,7 @@ public:
 
 private:
     void connectPage();
+    void refuse(const QUrl& url);
 
     BrowserSettings settings_;
     // Connections go through this object, so none of them outlives the control.

@@ -2,10 +2,11 @@
 #include "DRUMEVIEW.h"
 
 #include "PROBEYIELDALT.h"
-#include "WindowSupport.h"
 #include "app/FacesFrame.h"
 #include "app/ProgramState.h"
 #include "app/TextRules.h"
+#include "app/WindowSupport.h"
+#include "app/names/ViewWindows.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/ShellWindow.h"
@@ -14,18 +15,15 @@
 
 namespace corvanth::views {
 
-WCL_METHOD_TABLE(DRUMEVIEW, DATADIALOG, {"POSTINIT", &DRUMEVIEW::POSTINIT},
-                 {"LISTBOXSELECT", &DRUMEVIEW::LISTBOXSELECT}, {"PREINIT", &DRUMEVIEW::PREINIT},
-                 {"PUSHBUTTON2", &DRUMEVIEW::PUSHBUTTON2}, {"AXIT", &DRUMEVIEW::AXIT},
-                 {"PUSHBUTTON1", &DRUMEVIEW::PUSHBUTTON1},
-                 {"LISTBOXCLICK", &DRUMEVIEW::LISTBOXCLICK})
+WCL_METHOD_TABLE(DRUMEVIEW, DATADIALOG, WCL_METHOD(LISTBOXSELECT), WCL_METHOD(PUSHBUTTON2),
+                 WCL_METHOD(PUSHBUTTON1), WCL_METHOD(LISTBOXCLICK))
 
 DRUMEVIEW::DRUMEVIEW(wcl::Window* owner) : DATADIALOG(owner) {
     INIT(QStringLiteral("DrumeView"));
 }
 
 void DRUMEVIEW::PREINIT() {
-    shellPointer(wcl::POINTER_BUSY);
+    app::shellPointer(wcl::POINTER_BUSY);
 }
 
 void DRUMEVIEW::fillWindow() {
@@ -35,13 +33,13 @@ void DRUMEVIEW::fillWindow() {
                          QStringLiteral("Probe_List")});
     QStringList terms;
     for (const app::ProbeTermRow& row : app::state().probeTerms)
-        terms.append(shown(row.term));
+        terms.append(app::shown(row.term));
     list->FILLUSING(terms);
     list->TEXTCOLOR(wcl::PREDEFINEDCOLOR(1));
     list->BACKGROUND(wcl::PREDEFINEDCOLOR(7));
 
     setCAPTION(QStringLiteral("Probe the Trellide system"));
-    setHYPERLABEL({QStringLiteral("DRUMEVIEW"), QStringLiteral("Probe the Trellide system"),
+    setHYPERLABEL({windows::DRUMEVIEW, QStringLiteral("Probe the Trellide system"),
                    QStringLiteral("Select a term and press Launch Probe"),
                    QStringLiteral("New_Probe")});
     ICON(QStringLiteral("DARKBLUE"));
@@ -51,7 +49,7 @@ void DRUMEVIEW::fillWindow() {
 void DRUMEVIEW::POSTINIT() {
     fillWindow();
     app::placeFacesPicture(*this);
-    shellPointer(wcl::POINTER_DEFAULT);
+    app::shellPointer(wcl::POINTER_DEFAULT);
 }
 
 void DRUMEVIEW::LISTBOXSELECT(const wcl::Event&) {
@@ -83,8 +81,8 @@ void DRUMEVIEW::launch(int itemNo) {
     s.probeSelection.focusedKey = static_cast<std::int16_t>(row.focusedKey);
     s.probeSelection.fuzzyKey = static_cast<std::int16_t>(row.fuzzyKey);
 
-    shellStatusText(QStringLiteral(" "));
-    repaintShell();
+    app::shellStatusText(QStringLiteral(" "));
+    app::repaintShell();
     wcl::Window* owner = OWNER();
     ENDWINDOW();
     auto* workspace = new PROBEYIELDALT(owner);

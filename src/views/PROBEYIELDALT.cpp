@@ -1,11 +1,10 @@
 // Probe views, window side: the probe workspace.
 #include "PROBEYIELDALT.h"
 
-#include "ALTTABCONTROL1_PAGE1.h"
-#include "ALTTABCONTROL1_PAGE2.h"
-#include "WindowSupport.h"
+#include "ViewPageWindow.h"
 #include "Workspace.h"
-#include "rtf/Cp1252.h"
+#include "app/WindowSupport.h"
+#include "app/names/ViewWindows.h"
 #include "wcl/OtherControls.h"
 #include "wcl/Services.h"
 #include "wcl/ShellWindow.h"
@@ -14,15 +13,8 @@
 
 namespace corvanth::views {
 
-namespace {
-const QString kFocusedPage = QStringLiteral("ALTTABCONTROL1_PAGE1");
-const QString kFuzzyPage = QStringLiteral("ALTTABCONTROL1_PAGE2");
-} // namespace
-
-WCL_METHOD_TABLE(PROBEYIELDALT, DATAWINDOW, {"PREINIT", &PROBEYIELDALT::PREINIT},
-                 {"POSTINIT", &PROBEYIELDALT::POSTINIT}, {"GOFOCUSED", &PROBEYIELDALT::GOFOCUSED},
-                 {"GOFUZZY", &PROBEYIELDALT::GOFUZZY}, {"CLOSETOP", &PROBEYIELDALT::CLOSETOP},
-                 {"BUTTONSET", &PROBEYIELDALT::BUTTONSET})
+WCL_METHOD_TABLE(PROBEYIELDALT, DATAWINDOW, WCL_METHOD(GOFOCUSED), WCL_METHOD(GOFUZZY),
+                 WCL_METHOD(CLOSETOP), WCL_METHOD(BUTTONSET))
 
 PROBEYIELDALT::PROBEYIELDALT(wcl::Window* owner) : DATAWINDOW(owner) {
     INIT(QStringLiteral("ProbeYieldAlt"));
@@ -33,14 +25,14 @@ void PROBEYIELDALT::PREINIT() {
         refused_ = true;
         wcl::BEEP();
         // The notice's texts are the program's own (UTF-8), not text from the tables.
-        wcl::TEXTBOX(shellWindow(), QString::fromUtf8(kFreshStartTitle),
+        wcl::TEXTBOX(app::shellWindow(), QString::fromUtf8(kFreshStartTitle),
                      QString::fromUtf8(kFreshStartText), 16)
             .SHOW();
         closeTablesForFreshStart();
-        endProgram();
+        app::endProgram();
         return;
     }
-    shellPointer(wcl::POINTER_BUSY);
+    app::shellPointer(wcl::POINTER_BUSY);
 }
 
 wcl::TABCONTROL* PROBEYIELDALT::tabs() const {
@@ -49,25 +41,25 @@ wcl::TABCONTROL* PROBEYIELDALT::tabs() const {
 
 void PROBEYIELDALT::buildPages() {
     setCAPTION(QString());
-    setHYPERLABEL({QStringLiteral("PROBEYIELDALT"), {}, {}, {}});
+    setHYPERLABEL({windows::PROBEYIELDALT, {}, {}, {}});
     ICON(QStringLiteral("DARKBLUE"));
     // The Fuzzy view leaves out what the Focused view shows, so the Focused page comes first.
     focused_ = new ALTTABCONTROL1_PAGE1(this);
-    tabs()->APPENDTAB(kFocusedPage, QStringLiteral("Focused View"), focused_);
+    tabs()->APPENDTAB(windows::ALTTABCONTROL1_PAGE1, QStringLiteral("Focused View"), focused_);
     fuzzy_ = new ALTTABCONTROL1_PAGE2(this);
-    tabs()->APPENDTAB(kFuzzyPage, QStringLiteral("Fuzzy View"), fuzzy_);
-    tabs()->SELECTTAB(kFocusedPage);
+    tabs()->APPENDTAB(windows::ALTTABCONTROL1_PAGE2, QStringLiteral("Fuzzy View"), fuzzy_);
+    tabs()->SELECTTAB(windows::ALTTABCONTROL1_PAGE1);
 }
 
 void PROBEYIELDALT::POSTINIT() {
     if (refused_)
         return;
     buildPages();
-    const std::string date = rtf::toCp1252(wcl::DATETEXT(QDate::currentDate()));
-    setCAPTION(shown(workspacePostInit(date)));
+    const std::string date = app::stored(wcl::DATETEXT(QDate::currentDate()));
+    setCAPTION(app::shown(workspacePostInit(date)));
     ENABLESYSTEMMENU(true);
-    applyMenuChanges(historyMenuChanges());
-    shellStatusText(QString::fromUtf8(kWorkspaceStatusText));
+    app::applyMenuChanges(historyMenuChanges());
+    app::shellStatusText(QString::fromUtf8(kWorkspaceStatusText));
     BUTTONSET();
 }
 
@@ -80,22 +72,22 @@ int PROBEYIELDALT::SHOW() {
 }
 
 void PROBEYIELDALT::GOFOCUSED() {
-    tabs()->SELECTTAB(kFocusedPage);
+    tabs()->SELECTTAB(windows::ALTTABCONTROL1_PAGE1);
 }
 
 void PROBEYIELDALT::GOFUZZY() {
-    tabs()->SELECTTAB(kFuzzyPage);
+    tabs()->SELECTTAB(windows::ALTTABCONTROL1_PAGE2);
 }
 
 void PROBEYIELDALT::CLOSETOP() {
     CANCEL();
-    applyMenuChanges(workspaceCloseTop());
-    repaintShell();
+    app::applyMenuChanges(workspaceCloseTop());
+    app::repaintShell();
 }
 
 void PROBEYIELDALT::BUTTONSET() {
-    applyMenuChanges(buttonSet());
-    repaintShell();
+    app::applyMenuChanges(buttonSet());
+    app::repaintShell();
 }
 
 } // namespace corvanth::views

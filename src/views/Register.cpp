@@ -3,8 +3,9 @@
 
 #include "DRUMEVIEW.h"
 #include "PROBEYIELDALT.h"
-#include "SKIPTOFOC.h"
-#include "SKIPTOFUZZ.h"
+#include "SkipToWindow.h"
+
+#include "app/names/ViewWindows.h"
 #include "wcl/WindowClasses.h"
 
 namespace corvanth::views {
@@ -12,10 +13,10 @@ namespace corvanth::views {
 void registerWindowClasses() {
     using wcl::WindowClasses;
     using wcl::WindowKind;
-    WindowClasses::add<DRUMEVIEW>(QStringLiteral("DRUMEVIEW"), WindowKind::Modeless);
-    WindowClasses::add<PROBEYIELDALT>(QStringLiteral("PROBEYIELDALT"), WindowKind::MdiChild);
-    WindowClasses::add<SKIPTOFOC>(QStringLiteral("SKIPTOFOC"), WindowKind::Modeless);
-    WindowClasses::add<SKIPTOFUZZ>(QStringLiteral("SKIPTOFUZZ"), WindowKind::Modeless);
+    WindowClasses::add<DRUMEVIEW>(windows::DRUMEVIEW, WindowKind::Modeless);
+    WindowClasses::add<PROBEYIELDALT>(windows::PROBEYIELDALT, WindowKind::MdiChild);
+    WindowClasses::add<SKIPTOFOC>(windows::SKIPTOFOC, WindowKind::Modeless);
+    WindowClasses::add<SKIPTOFUZZ>(windows::SKIPTOFUZZ, WindowKind::Modeless);
 }
 
 } // namespace corvanth::views

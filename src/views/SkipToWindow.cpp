@@ -2,14 +2,12 @@
 #include "SkipToWindow.h"
 
 #include "SkipTo.h"
-#include "WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/ListControls.h"
 
 namespace corvanth::views {
 
-WCL_METHOD_TABLE(SkipToWindow, DATADIALOG, {"PUSHBUTTON1", &SkipToWindow::PUSHBUTTON1},
-                 {"LISTBOXSELECT", &SkipToWindow::LISTBOXSELECT},
-                 {"PREINIT", &SkipToWindow::PREINIT}, {"POSTINIT", &SkipToWindow::POSTINIT})
+WCL_METHOD_TABLE(SkipToWindow, DATADIALOG, WCL_METHOD(PUSHBUTTON1), WCL_METHOD(LISTBOXSELECT))
 
 SkipToWindow::SkipToWindow(wcl::Window* owner, app::Family family)
     : DATADIALOG(owner), family_(family) {}
@@ -17,7 +15,7 @@ SkipToWindow::SkipToWindow(wcl::Window* owner, app::Family family)
 void SkipToWindow::PREINIT() {
     entries_.clear();
     for (const std::string& entry : skipToEntries(app::state().skipToTitles[app::index(family_)]))
-        entries_.append(shown(entry));
+        entries_.append(app::shown(entry));
 }
 
 void SkipToWindow::POSTINIT() {

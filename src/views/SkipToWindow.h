@@ -29,4 +29,7 @@ private:
     QStringList entries_;
 };
 
+WCL_TWIN(SKIPTOFOC, SkipToWindow, app::Family::Focused, "SkipToFoc")
+WCL_TWIN(SKIPTOFUZZ, SkipToWindow, app::Family::Fuzzy, "SkipToFuzz")
+
 } // namespace corvanth::views

@@ -2,6 +2,7 @@
 #include "ViewBuilder.h"
 
 #include "PlainText.h"
+#include "ProbeTerms.h"
 #include "app/TableLayouts.h"
 
 #include <algorithm>
@@ -15,63 +16,10 @@ namespace {
 using app::state;
 using table::Table;
 
-// FARG_B1 to FARG_B9, read by name.
-const std::array<std::string, app::RELATED_COUNT> kRelataFields = [] {
-    std::array<std::string, app::RELATED_COUNT> names;
-    for (int k = 1; k <= app::RELATED_COUNT; ++k)
-        names[k - 1] = app::relatedTermField(k);
-    return names;
-}();
-
-// Numbers are held as 16-bit whole numbers, as the system always has.
-std::int16_t narrow(double value) {
-    return static_cast<std::int16_t>(static_cast<std::int32_t>(value));
-}
-
-// Probe-term numbers are unsigned, as in ProbeTermList.
-std::uint16_t termNumber(double value) {
-    return static_cast<std::uint16_t>(static_cast<std::int32_t>(value));
-}
-
-// Reads the member list of the row the table stands on, from ANN1 on until a value that is 0 or
-// negative or the end of the row; calls `take` with each value.
-template <typename Take> void readMemberList(const Table& morvel, Take take) {
-    const int last = std::min<int>(app::ANN_LAST, static_cast<int>(morvel.fields().size()));
-    for (int pos = app::ANN1; pos <= last; ++pos) {
-        const std::int16_t value = narrow(morvel.readNumber(pos));
-        if (value <= 0)
-            return;
-        take(value);
-    }
-}
-
-// ProbeTermList by term number: the first row of each number, found by binary search, so that
-// a view of 123 members with nine links each does not scan the list a thousand times.
-class TermIndex {
-public:
-    TermIndex() {
-        const auto& terms = state().probeTerms;
-        byNumber_.reserve(terms.size());
-        for (std::size_t row = 0; row < terms.size(); ++row)
-            byNumber_.emplace_back(terms[row].number, row);
-        std::sort(byNumber_.begin(), byNumber_.end());
-    }
-    const app::ProbeTermRow* find(std::uint16_t number) const {
-        const auto it = std::lower_bound(byNumber_.begin(), byNumber_.end(),
-                                         std::make_pair(number, std::size_t{0}));
-        if (it == byNumber_.end() || it->first != number)
-            return nullptr;
-        return &state().probeTerms[it->second];
-    }
-
-private:
-    std::vector<std::pair<std::uint16_t, std::size_t>> byNumber_;
-};
-
 // TESTFORANNS: whether the related term `term` has, in its Focused row, an element that is not
 // in ShownElementSet. Unknown terms change nothing.
-void testForAnns(const TermIndex& terms, std::uint16_t term, bool& relataAvailable) {
-    const app::ProbeTermRow* row = terms.find(term);
+void testForAnns(const ProbeTermIndex& terms, std::uint16_t term, bool& relataAvailable) {
+    const app::ProbeTermRow* row = terms.byNumber(term);
     if (!row)
         return;
     auto& s = state();
@@ -85,27 +33,25 @@ void testForAnns(const TermIndex& terms, std::uint16_t term, bool& relataAvailab
 }
 
 void readMembers(PageState& page) {
-    const TermIndex terms;
+    const ProbeTermIndex terms;
     Table& halvoren = *state().halvorenDbf;
     Table& tesk = *state().teskDbf;
     for (const std::int16_t element : page.memberElements) {
         bool relataAvailable = false;
         std::string citation, source, soWhat;
-        std::array<std::uint16_t, kRelataFields.size()> related{};
+        std::vector<std::uint16_t> related;
         if (halvoren.seek(element)) {
             const double sourceKey = halvoren.readNumber(app::field::AI);
             citation = halvoren.readText(app::field::FCM);
             soWhat = halvoren.readText(app::field::OOP);
-            for (std::size_t k = 0; k < kRelataFields.size(); ++k)
-                related[k] = termNumber(halvoren.readNumber(kRelataFields[k]));
-            if (tesk.seek(narrow(sourceKey)))
+            forEachRelataLink(halvoren, [&](std::uint16_t term) { related.push_back(term); });
+            if (tesk.seek(elementNumber(sourceKey)))
                 source = tesk.readText(app::field::NORAND);
         }
         page.memberTexts.emplace_back(std::move(citation), std::move(source));
         page.memberSoWhats.push_back(std::move(soWhat));
         for (const std::uint16_t term : related)
-            if (term > 0)
-                testForAnns(terms, term, relataAvailable);
+            testForAnns(terms, term, relataAvailable);
         page.relataFlags.push_back(relataAvailable);
     }
 }

@@ -1,7 +1,9 @@
 // Probe views, window side: the view page window shared by the two twin pages.
 #include "ViewPageWindow.h"
 
-#include "WindowSupport.h"
+#include "app/WindowSupport.h"
+#include "app/names/CompanionWindows.h"
+#include "app/names/ViewWindows.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
@@ -15,25 +17,43 @@
 
 namespace corvanth::views {
 
-WCL_METHOD_TABLE(ViewPageWindow, DATAWINDOW, {"PREINIT", &ViewPageWindow::PREINIT},
-                 {"POSTINIT", &ViewPageWindow::POSTINIT},
-                 {"BUTTON_FIRST", &ViewPageWindow::BUTTON_FIRST},
-                 {"BUTTON_PREVIOUS", &ViewPageWindow::BUTTON_PREVIOUS},
-                 {"BUTTON_NEXT", &ViewPageWindow::BUTTON_NEXT},
-                 {"BUTTON_LAST", &ViewPageWindow::BUTTON_LAST},
-                 {"VIEWSET", &ViewPageWindow::VIEWSET},
-                 {"PREDICTRELATA", &ViewPageWindow::PREDICTRELATA},
-                 {"EXPOSE", &ViewPageWindow::EXPOSE}, {"FOCUSCHANGE", &ViewPageWindow::FOCUSCHANGE},
-                 {"WHICHMETAPHORS2", &ViewPageWindow::WHICHMETAPHORS2},
-                 {"LISTBOXSELECT", &ViewPageWindow::LISTBOXSELECT},
-                 {"CLIPBOARDBUTTON", &ViewPageWindow::CLIPBOARDBUTTON},
-                 {"SOWHATBUTTON", &ViewPageWindow::SOWHATBUTTON},
-                 {"TRANSFERBUTTON", &ViewPageWindow::TRANSFERBUTTON},
-                 {"WHATELSEBUTTON", &ViewPageWindow::WHATELSEBUTTON},
-                 {"RELATABUTTON", &ViewPageWindow::RELATABUTTON},
-                 {"METAPHORBUTTON", &ViewPageWindow::METAPHORBUTTON},
-                 {"SKIPTOBUTTON", &ViewPageWindow::SKIPTOBUTTON},
-                 {"BROWSERBUTTON", &ViewPageWindow::BROWSERBUTTON})
+WCL_METHOD_TABLE(ViewPageWindow, DATAWINDOW, WCL_METHOD(BUTTON_FIRST), WCL_METHOD(BUTTON_PREVIOUS),
+                 WCL_METHOD(BUTTON_NEXT), WCL_METHOD(BUTTON_LAST), WCL_METHOD(VIEWSET),
+                 WCL_METHOD(PREDICTRELATA), WCL_METHOD(EXPOSE), WCL_METHOD(FOCUSCHANGE),
+                 WCL_METHOD(WHICHMETAPHORS2), WCL_METHOD(LISTBOXSELECT),
+                 WCL_METHOD(CLIPBOARDBUTTON), WCL_METHOD(SOWHATBUTTON), WCL_METHOD(TRANSFERBUTTON),
+                 WCL_METHOD(WHATELSEBUTTON), WCL_METHOD(RELATABUTTON), WCL_METHOD(METAPHORBUTTON),
+                 WCL_METHOD(SKIPTOBUTTON), WCL_METHOD(BROWSERBUTTON))
+
+using app::shellPointer;
+using app::shown;
+
+const PageFamily kFocusedPage{
+    .family = Family::Focused,
+    .citationField = "RTFCITATION",
+    .sourceField = "RTFSOURCE",
+    .metaphorBox = "COMBOBOXFOCUSED",
+    .soWhatWindow = windows::SOWHATFOCUSED,
+    .transferWindow = windows::TRANSFERFOCUSED,
+    .whatElseWindow = windows::WHATELSEFOCUSED1,
+    .relataWindow = windows::RELATAFOCUSED,
+    .metaphorWindow = windows::METAPHORSFOCUSED,
+    .skipToWindow = windows::SKIPTOFOC,
+    .contextWindow = windows::CONTEXTSMT,
+};
+const PageFamily kFuzzyPage{
+    .family = Family::Fuzzy,
+    .citationField = "RTF_FUZZYCITATION",
+    .sourceField = "RTF_FUZZYSOURCE",
+    .metaphorBox = "COMBOBOXFUZZY",
+    .soWhatWindow = windows::SOWHATFUZZY,
+    .transferWindow = windows::TRANSFERFUZZY,
+    .whatElseWindow = windows::WHATELSEFUZZY1,
+    .relataWindow = windows::RELATAFUZZY,
+    .metaphorWindow = windows::METAPHORSFUZZY,
+    .skipToWindow = windows::SKIPTOFUZZ,
+    .contextWindow = windows::CONTEXTSMTFUZ,
+};
 
 ViewPageWindow::ViewPageWindow(wcl::Window* owner, const PageFamily& family)
     : DATAWINDOW(owner), family_(family), page_(family.family) {}
@@ -99,10 +119,8 @@ void ViewPageWindow::applyButtons() {
         {"RELATABUTTON", b.relata},       {"SOWHATBUTTON", b.soWhat},
         {"CLIPBOARDBUTTON", b.clipboard}, {"TRANSFERBUTTON", b.transfer},
         {"WHATELSEBUTTON", b.whatElse},   {"BROWSERBUTTON", b.browser}};
-    for (const auto& [label, on] : states) {
-        if (auto* button = control<wcl::PUSHBUTTON>(QString::fromLatin1(label)))
-            button->setEnabled(on);
-    }
+    for (const auto& [label, on] : states)
+        control<wcl::PUSHBUTTON>(QString::fromLatin1(label))->setEnabled(on);
 }
 
 // After a move: the new member's metaphors, the member itself, the focus in the box.
@@ -178,8 +196,8 @@ void ViewPageWindow::CLIPBOARDBUTTON() {
     wcl::TEXTBOX(this, QString::fromUtf8(kClipboardNoticeTitle), QStringLiteral(" "), 0).SHOW();
 }
 
-void ViewPageWindow::open(const char* className) {
-    openIfRegistered(QString::fromLatin1(className), OWNER());
+void ViewPageWindow::open(wcl::WindowClassName className) {
+    app::openWindow(className, OWNER());
 }
 
 void ViewPageWindow::SOWHATBUTTON() {
@@ -202,11 +220,10 @@ void ViewPageWindow::WHATELSEBUTTON() {
 void ViewPageWindow::RELATABUTTON() {
     page_.relataButton();
     // The Relata window puts the default pointer back once built; without one nothing would.
-    const QString name = QString::fromLatin1(family_.relataWindow);
-    if (!wcl::WindowClasses::contains(name))
+    if (!wcl::WindowClasses::contains(family_.relataWindow))
         return;
     shellPointer(wcl::POINTER_BUSY);
-    openIfRegistered(name, OWNER());
+    open(family_.relataWindow);
 }
 
 void ViewPageWindow::METAPHORBUTTON() {

@@ -7,6 +7,7 @@
 
 #include "ViewPage.h"
 
+#include "wcl/WindowClasses.h"
 #include "wcl/WindowKinds.h"
 
 #include <QString>
@@ -18,22 +19,23 @@ class RICHEDIT;
 
 namespace corvanth::views {
 
-// What one twin has of its own.
+// What one twin has of its own: its family, its controls' labels, the windows its buttons open.
 struct PageFamily {
     Family family;
-    const char* templateName;
     const char* citationField;
     const char* sourceField;
     const char* metaphorBox;
-    // The windows its buttons open.
-    const char* soWhatWindow;
-    const char* transferWindow;
-    const char* whatElseWindow;
-    const char* relataWindow;
-    const char* metaphorWindow;
-    const char* skipToWindow;
-    const char* contextWindow;
+    wcl::WindowClassName soWhatWindow;
+    wcl::WindowClassName transferWindow;
+    wcl::WindowClassName whatElseWindow;
+    wcl::WindowClassName relataWindow;
+    wcl::WindowClassName metaphorWindow;
+    wcl::WindowClassName skipToWindow;
+    wcl::WindowClassName contextWindow;
 };
+
+extern const PageFamily kFocusedPage;
+extern const PageFamily kFuzzyPage;
 
 class ViewPageWindow : public wcl::DATAWINDOW {
     WCL_METHODS(ViewPageWindow)
@@ -71,10 +73,13 @@ private:
     void showMember();
     void afterMove();
     void applyButtons();
-    void open(const char* className);
+    void open(wcl::WindowClassName className);
 
     const PageFamily& family_;
     ViewPage page_;
 };
+
+WCL_TWIN(ALTTABCONTROL1_PAGE1, ViewPageWindow, kFocusedPage, "AltTabControl1_Page1")
+WCL_TWIN(ALTTABCONTROL1_PAGE2, ViewPageWindow, kFuzzyPage, "AltTabControl1_Page2")
 
 } // namespace corvanth::views

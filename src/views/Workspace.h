@@ -11,6 +11,8 @@
 //   CLOSETOP   close the window; apply workspaceCloseTop()
 #pragma once
 
+#include "app/MenuChange.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,11 +31,7 @@ inline constexpr int kHistoryLineWidth = 58; // MORVEL.DBT field NUMBLE
 enum class PreInit { Build, LimitReached };
 
 // One change of a shell menu item, in the order the window applies them.
-struct MenuChange {
-    std::uint16_t command;
-    bool enable;
-    bool operator==(const MenuChange&) const = default;
-};
+using app::MenuChange;
 
 // Counts the new workspace and takes its slot number; restarts the numbering (and empties
 // ShownElementSet) when no workspace is counted as open. LimitReached for the 25th workspace

@@ -8,6 +8,7 @@
 #include "TextControls.h"
 
 #include <QMap>
+#include <QWidget>
 
 namespace corvanth::wcl {
 
@@ -37,6 +38,13 @@ const QMap<QString, ControlKinds::Factory>& kinds() {
     };
     return registered;
 }
+
+// Frames drawn around other controls: they take no mouse input and lie below every control,
+// whichever order the template declares them in, so that what they frame gets the clicks and
+// shows its tool tip.
+bool isFrameOnly(const QString& kind) {
+    return kind == QLatin1String("GROUPBOX") || kind == QLatin1String("RADIOBUTTONGROUP");
+}
 } // namespace
 
 bool ControlKinds::isKnown(const QString& kind) {
@@ -53,6 +61,11 @@ Control* ControlKinds::create(const ControlSpec& spec, Window* window, QWidget* 
         return nullptr;
     Control* control = (*it)(window, parent);
     control->applySpec(spec);
+    if (isFrameOnly(spec.kind)) {
+        QWidget* frame = control->asWidget();
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        frame->lower();
+    }
     return control;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+class QPrinter;
 class QWidget;
 
 namespace corvanth::wcl {
@@ -22,6 +23,10 @@ public:
 
     virtual ~HostedControl() = default;
     virtual QWidget* widget() = 0;
+    // The form window's print and copy ask the control first: true when it printed its own
+    // content; the text selected in it (empty when none).
+    virtual bool print(QPrinter&) { return false; }
+    virtual QString selectedText() const { return {}; }
 
     // Set by the container when the control is placed in a window.
     void setEventSink(EventSink sink) { sink_ = std::move(sink); }

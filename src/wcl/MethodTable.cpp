@@ -44,6 +44,8 @@ QVariant runGuarded(const QString& frameName, const std::function<QVariant()>& f
         QString description;
         try {
             return fn();
+        } catch (const CallAbandoned&) {
+            return {};
         } catch (const std::exception& e) {
             description = QString::fromLocal8Bit(e.what());
         } catch (...) {

@@ -30,18 +30,28 @@ public:
         QString name;
         Invoker invoke;
 
+        // The name made from the member by WCL_METHOD(NAME).
+        struct FromMember {};
         template <class W, class R>
-        Entry(const char* n, R (W::*fn)()) : name(QString::fromLatin1(n)) {
+        Entry(FromMember, const char* n, R (W::*fn)()) : name(QString::fromLatin1(n)) {
             invoke = [fn](Window& w, const Event&) {
                 return wrap([&] { return (cast<W>(w).*fn)(); });
             };
         }
         template <class W, class R>
-        Entry(const char* n, R (W::*fn)(const Event&)) : name(QString::fromLatin1(n)) {
+        Entry(FromMember, const char* n, R (W::*fn)(const Event&)) : name(QString::fromLatin1(n)) {
             invoke = [fn](Window& w, const Event& e) {
                 return wrap([&] { return (cast<W>(w).*fn)(e); });
             };
         }
+        // The name spelt apart from the member ({"NAME", &Class::NAME}): kept while windows
+        // written that way are converted; a name that differs from the member compiles.
+        template <class W, class R>
+        [[deprecated("write WCL_METHOD(NAME)")]] Entry(const char* n, R (W::*fn)())
+            : Entry(FromMember{}, n, fn) {}
+        template <class W, class R>
+        [[deprecated("write WCL_METHOD(NAME)")]] Entry(const char* n, R (W::*fn)(const Event&))
+            : Entry(FromMember{}, n, fn) {}
 
     private:
         template <class W> static W& cast(Window& w) { return static_cast<W&>(w); }
@@ -95,6 +105,10 @@ public:
     CallStackFrame(const CallStackFrame&) = delete;
     CallStackFrame& operator=(const CallStackFrame&) = delete;
 };
+
+// Thrown once a fault of the window's own making has been reported (a control its template
+// lacks): the dispatched call it happens in ends there, quietly, and the window goes on.
+struct CallAbandoned {};
 
 // Runs `fn` under the call-stack frame `frame` ("CLASS:METHOD"). An exception escaping it is
 // reported to the error handler; retry runs it again, ignore returns an empty result.

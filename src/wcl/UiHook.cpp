@@ -3,6 +3,8 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace corvanth::wcl {
@@ -87,6 +89,13 @@ QString askSaveAs(const SaveAsRequest& request) {
         filter = QStringLiteral("*");
     return QFileDialog::getSaveFileName(request.owner, request.caption, QString(),
                                         QStringLiteral("%1;;*").arg(filter));
+}
+
+bool askPrint(QPrinter& printer, QWidget* owner) {
+    if (installed().print)
+        return installed().print(printer, owner);
+    QPrintDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace corvanth::wcl

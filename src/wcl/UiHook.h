@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace corvanth::wcl {
@@ -47,6 +48,9 @@ struct UiHook {
     // Called once a modal window is shown, instead of waiting for a person; it may act on the
     // window and should end it (a window it leaves open is ended with result 0).
     std::function<void(Window&)> modal;
+    // Stands for the print dialog: sets up the printer (a PDF file, for instance) and returns
+    // true to print, false for Cancel.
+    std::function<bool(QPrinter&, QWidget* owner)> print;
 };
 
 // Installs the hook (an empty UiHook restores the real dialogs); returns the previous one.
@@ -56,5 +60,6 @@ const UiHook& uiHook();
 // Asks through the hook, or with Qt's dialogs.
 int askMessageBox(const MessageBoxRequest& request);
 QString askSaveAs(const SaveAsRequest& request);
+bool askPrint(QPrinter& printer, QWidget* owner);
 
 } // namespace corvanth::wcl

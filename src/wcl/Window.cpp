@@ -25,6 +25,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+#include <cxxabi.h>
+#include <functional>
+
 namespace corvanth::wcl {
 
 QRect bottomUpRect(const QWidget* canvas, const QPoint& origin, const QSize& size) {
@@ -91,6 +95,24 @@ void Window::reportBuildProblem(const QString& problem) const {
     report.description = problem;
     report.canIgnore = true;
     reportError(report);
+}
+
+void Window::missingControl(const QString& label, bool otherKind,
+                            const std::type_info& kind) const {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status);
+    const QString kindName =
+        QString::fromLatin1(status == 0 && demangled ? demangled : kind.name());
+    std::free(demangled);
+    ErrorReport report;
+    report.description = otherKind ? QStringLiteral("Class %1, template %2: control %3 is not a %4")
+                                         .arg(className(), template_.name, label, kindName)
+                                   : QStringLiteral("Class %1, template %2: no control %3 (%4)")
+                                         .arg(className(), template_.name, label, kindName);
+    report.canRetry = false;
+    report.canIgnore = true;
+    reportError(report);
+    throw CallAbandoned{};
 }
 
 void Window::runGuardedHook(const char* method, void (Window::*hook)()) {
@@ -400,26 +422,38 @@ void Window::TOTOP() {
 }
 
 namespace {
-void setFrameFlag(QWidget* frame, Qt::WindowType flag, bool on) {
+// Changes the frame's flags, keeping the frame shown when it was.
+void changeFrameFlags(QWidget* frame, const std::function<void(Qt::WindowFlags&)>& change) {
     const bool visible = frame->isVisible();
-    frame->setWindowFlag(flag, on);
+    Qt::WindowFlags flags = frame->windowFlags();
+    change(flags);
+    frame->setWindowFlags(flags);
     if (visible)
         frame->show();
 }
+
+void setFrameFlag(QWidget* frame, Qt::WindowType flag, bool on) {
+    changeFrameFlags(frame, [flag, on](Qt::WindowFlags& flags) { flags.setFlag(flag, on); });
+}
 } // namespace
+
+void Window::SHOWTITLEBAR(bool on) {
+    changeFrameFlags(frame(), [on](Qt::WindowFlags& flags) {
+        flags.setFlag(Qt::CustomizeWindowHint, true);
+        flags.setFlag(Qt::WindowTitleHint, on);
+        flags.setFlag(Qt::WindowSystemMenuHint, on);
+        flags.setFlag(Qt::WindowCloseButtonHint, on);
+    });
+}
 
 void Window::ENABLESYSTEMMENU(bool on) {
     // Without the customize hint the platform puts the system menu back on its own.
-    QWidget* f = frame();
-    const bool visible = f->isVisible();
-    Qt::WindowFlags flags = f->windowFlags();
-    flags.setFlag(Qt::CustomizeWindowHint, !on);
-    flags.setFlag(Qt::WindowTitleHint, true);
-    flags.setFlag(Qt::WindowSystemMenuHint, on);
-    flags.setFlag(Qt::WindowCloseButtonHint, on);
-    f->setWindowFlags(flags);
-    if (visible)
-        f->show();
+    changeFrameFlags(frame(), [on](Qt::WindowFlags& flags) {
+        flags.setFlag(Qt::CustomizeWindowHint, !on);
+        flags.setFlag(Qt::WindowTitleHint, true);
+        flags.setFlag(Qt::WindowSystemMenuHint, on);
+        flags.setFlag(Qt::WindowCloseButtonHint, on);
+    });
 }
 
 void Window::setTOPMOST(bool on) {

@@ -15,14 +15,14 @@
 //       void LISTBOXSELECT(const wcl::Event& e);
 //   };
 //   // .cpp
-//   WCL_METHOD_TABLE(ZAPHISTORY, DIALOGWINDOW,
-//       {"CANCELBUTTON", &ZAPHISTORY::CANCELBUTTON},
-//       {"CONTINUEBUTTON", &ZAPHISTORY::CONTINUEBUTTON},
-//       {"LISTBOXSELECT", &ZAPHISTORY::LISTBOXSELECT})
+//   WCL_METHOD_TABLE(ZAPHISTORY, DIALOGWINDOW, WCL_METHOD(CANCELBUTTON),
+//   WCL_METHOD(CONTINUEBUTTON),
+//                    WCL_METHOD(LISTBOXSELECT))
 //
 // INIT called in the constructor runs the class's own PREINIT/POSTINIT, so the class that calls
-// it must be the most derived one. Windows are created with new and delete themselves after
-// they have closed; hold a QPointer to one that may close.
+// it must be the most derived one. Twins (two classes of one implementation, differing in their
+// family and template) are one WCL_TWIN line each. Windows are created with new and delete
+// themselves after they have closed; hold a QPointer to one that may close.
 #pragma once
 
 #include "Control.h"
@@ -36,6 +36,7 @@
 
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 class QEventLoop;
 class QStatusBar;
@@ -56,12 +57,39 @@ public:                                                                         
                                                                                                    \
 private:
 
+// The method table of Class, its parent the table of Base. Entries are WCL_METHOD(NAME): the
+// member NAME of Class, called by the name "NAME".
 #define WCL_METHOD_TABLE(Class, Base, ...)                                                         \
     const ::corvanth::wcl::MethodTable& Class::classMethods() {                                    \
+        using WclSelf [[maybe_unused]] = Class;                                                    \
         static const ::corvanth::wcl::MethodTable table(#Class, &Base::classMethods(),             \
                                                         {__VA_ARGS__});                            \
         return table;                                                                              \
     }
+
+#define WCL_METHOD(NAME)                                                                           \
+    ::corvanth::wcl::MethodTable::Entry {                                                          \
+        ::corvanth::wcl::MethodTable::Entry::FromMember{}, #NAME, &WclSelf::NAME                   \
+    }
+
+// A twin: the class Class with every method of Shared, built by Shared(owner, family) on the
+// template `templateName` (a name under :/dialogs/ or a path). Its table, empty, gives it its
+// own class name.
+//   WCL_TWIN(SKIPTOFOC, SkipToWindow, app::Family::Focused, "SkipToFoc")
+#define WCL_TWIN(Class, Shared, family, templateName)                                              \
+    class Class final : public Shared {                                                            \
+    public:                                                                                        \
+        explicit Class(::corvanth::wcl::Window* owner = nullptr) : Shared(owner, family) {         \
+            INIT(QString(templateName));                                                           \
+        }                                                                                          \
+        static const ::corvanth::wcl::MethodTable& classMethods() {                                \
+            static const ::corvanth::wcl::MethodTable table(#Class, &Shared::classMethods(), {});  \
+            return table;                                                                          \
+        }                                                                                          \
+        const ::corvanth::wcl::MethodTable& methodTable() const override {                         \
+            return classMethods();                                                                 \
+        }                                                                                          \
+    };
 
 // The library's coordinates count y upward from the bottom edge of the canvas (a window's
 // client area, the shell's MDI area, a tool bar). The rectangle in Qt's top-down pixels of a
@@ -96,12 +124,25 @@ public:
     QWidget* surface() const { return surface_; }
 
     // ---- Controls
+    // The control of that label or id, null when there is none (for controls that may be
+    // absent).
     Control* findControl(const QString& label) const;
     Control* findControl(int id) const;
+    // The control of that label (or id) and kind, never null: a label the template lacks, or a
+    // control of another kind, is reported with the window's class, template and label, and the
+    // dispatched call that asked ends there (CallAbandoned).
     template <class C> C* control(const QString& label) const {
-        return dynamic_cast<C*>(findControl(label));
+        Control* found = findControl(label);
+        if (auto* c = dynamic_cast<C*>(found))
+            return c;
+        missingControl(label, found != nullptr, typeid(C));
     }
-    template <class C> C* control(int id) const { return dynamic_cast<C*>(findControl(id)); }
+    template <class C> C* control(int id) const {
+        Control* found = findControl(id);
+        if (auto* c = dynamic_cast<C*>(found))
+            return c;
+        missingControl(QStringLiteral("id %1").arg(id), found != nullptr, typeid(C));
+    }
     const QList<Control*>& controls() const { return controls_; }
     // Adds a control made in code; the window owns it with its widget.
     void addControl(Control* control);
@@ -128,6 +169,8 @@ public:
     bool isClosed() const { return closed_; }
     void TOTOP();
     void ENABLESYSTEMMENU(bool on);
+    // Without a title bar the window shows neither caption nor system menu.
+    void SHOWTITLEBAR(bool on);
     void setTOPMOST(bool on);
     QString CAPTION() const;
     void setCAPTION(const QString& caption);
@@ -182,6 +225,8 @@ private:
     void finishClose();
     void handOverExpose();
     void reportBuildProblem(const QString& problem) const;
+    [[noreturn]] void missingControl(const QString& label, bool otherKind,
+                                     const std::type_info& kind) const;
 
     QPointer<Window> owner_;
     QMetaObject::Connection focusWatch_;

@@ -15,6 +15,14 @@ class Window;
 
 enum class WindowKind { Modal, Modeless, MdiChild };
 
+// The name of a window class as a constant of its subsystem's names header, so that a
+// misspelt name is a build error: `inline constexpr wcl::WindowClassName DRUMEVIEW{"DRUMEVIEW"};`
+struct WindowClassName {
+    const char* text;
+    QString toString() const { return QString::fromLatin1(text); }
+    operator QString() const { return toString(); }
+};
+
 class WindowClasses {
 public:
     using Factory = std::function<Window*(Window* owner)>;

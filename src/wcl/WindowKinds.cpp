@@ -1,8 +1,10 @@
 // Window class library: the form window and dialog kinds.
 #include "WindowKinds.h"
 
+#include "OtherControls.h"
 #include "Services.h"
 #include "ShellWindow.h"
+#include "UiHook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,14 +12,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextEdit>
 
 namespace corvanth::wcl {
 
-WCL_METHOD_TABLE(DATAWINDOW, Window, {"CANCEL", &DATAWINDOW::CANCEL}, {"COPY", &DATAWINDOW::COPY},
-                 {"PRINT", &DATAWINDOW::PRINT})
+WCL_METHOD_TABLE(DATAWINDOW, Window, WCL_METHOD(CANCEL), WCL_METHOD(COPY), WCL_METHOD(PRINT))
 WCL_METHOD_TABLE(DATADIALOG, Window)
 WCL_METHOD_TABLE(DIALOGWINDOW, Window)
 
@@ -61,9 +61,25 @@ void DATAWINDOW::showFrame() {
     Window::showFrame();
 }
 
+namespace {
+// The hosted control whose widget holds `focus`, or null.
+HostedControl* hostedAt(const QList<Control*>& controls, QWidget* focus) {
+    for (Control* c : controls) {
+        auto* box = dynamic_cast<AXCONTROL*>(c);
+        if (box && box->control() && (box == focus || box->isAncestorOf(focus)))
+            return box->control();
+    }
+    return nullptr;
+}
+} // namespace
+
 void DATAWINDOW::COPY() {
     QWidget* focus = QApplication::focusWidget();
-    const QString text = focus && isAncestorOf(focus) ? selectedText(focus) : QString();
+    QString text;
+    if (focus && isAncestorOf(focus)) {
+        HostedControl* hosted = hostedAt(controls(), focus);
+        text = hosted ? hosted->selectedText() : selectedText(focus);
+    }
     if (text.isEmpty())
         return;
     CLIPBOARD clipboard;
@@ -73,9 +89,14 @@ void DATAWINDOW::COPY() {
 
 void DATAWINDOW::PRINT() {
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!askPrint(printer, this))
         return;
+    // A hosted control that prints its own content (a web page) prints it whole.
+    for (Control* c : controls()) {
+        auto* box = dynamic_cast<AXCONTROL*>(c);
+        if (box && box->control() && box->control()->print(printer))
+            return;
+    }
     QPainter painter(&printer);
     const QRect page = painter.viewport();
     const QSize size = surface()->size().scaled(page.size(), Qt::KeepAspectRatio);

@@ -1,7 +1,16 @@
 // Web mode, window side: registration of the web-mode window classes.
 #include "Register.h"
 
+#include "ContextWindows.h"
+#include "DUALHISTORY.h"
+#include "EXURLS.h"
+#include "Purge.h"
+
 #include "wcl/WindowClasses.h"
+
+#ifdef CORVANTH_WITH_WEBENGINE
+#include "BROWSER.h"
+#endif
 
 namespace corvanth::web {
 
@@ -10,9 +19,19 @@ void registerWindowClasses() {
     using wcl::WindowKind;
 
     // Browser window, bookmarks, history window.
-
+#ifdef CORVANTH_WITH_WEBENGINE
+    WindowClasses::add<BROWSER>(QStringLiteral("BROWSER"), WindowKind::MdiChild);
+#endif
+    WindowClasses::add<EXURLS>(QStringLiteral("EXURLS"), WindowKind::Modal);
+    WindowClasses::add<ADD_ADDITION>(QStringLiteral("ADD_ADDITION"), WindowKind::Modeless);
+    WindowClasses::add<DUALHISTORY>(QStringLiteral("DUALHISTORY"), WindowKind::Modeless);
+    WindowClasses::add<CONTEXTSMT>(QStringLiteral("CONTEXTSMT"), WindowKind::Modeless);
+    WindowClasses::add<CONTEXTSMTFUZ>(QStringLiteral("CONTEXTSMTFUZ"), WindowKind::Modeless);
+    WindowClasses::add<CONTEXTURL_MM>(QStringLiteral("CONTEXTURL_MM"), WindowKind::Modeless);
 
     // Purge and removal of the user's links.
+    WindowClasses::add<ZAPHISTORY>(QStringLiteral("ZAPHISTORY"), WindowKind::Modal);
+    WindowClasses::add<SELECTURLS>(QStringLiteral("SELECTURLS"), WindowKind::Modeless);
 
 }
 

@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 
 #include "app/App.h"
+#include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 
@@ -10,6 +11,9 @@
 #include "wcl/Window.h"
 
 #include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
 #include <QTimer>
 
 #include <algorithm>
@@ -131,6 +135,40 @@ int openWindows(const QString& className) {
             ++n;
     }
     return n;
+}
+
+} // namespace corvanth::apptest
+
+namespace corvanth::apptest {
+
+app::VELK_SHELLWINDOW* showShellWithMainMenu() {
+    auto* shell = new app::VELK_SHELLWINDOW(nullptr);
+    app::state().shell = shell;
+    shell->setMENU(std::make_unique<app::MAINMENU>(shell));
+    app::applyHistoryRule(*shell->menu());
+    shell->SHOW();
+    return shell;
+}
+
+void closeShellAndWindows(app::VELK_SHELLWINDOW* shell) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<wcl::Window*>(w); window && window != shell)
+            window->DESTROY();
+    if (shell)
+        shell->DESTROY();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app::state().shell = nullptr;
+}
+
+void clickAtCentre(wcl::Window& window, const QString& label) {
+    wcl::Control* control = window.findControl(label);
+    ASSERT_NE(control, nullptr) << label.toStdString();
+    QWidget* widget = control->asWidget();
+    QWidget* top = widget->window();
+    ASSERT_NE(top->windowHandle(), nullptr) << "the window is shown";
+    const QPoint at = widget->mapTo(top, widget->rect().center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
 }
 
 } // namespace corvanth::apptest

@@ -22,7 +22,8 @@ class VELK_SHELLWINDOW;
 
 namespace corvanth::wcl {
 struct UiHook;
-}
+class Window;
+} // namespace corvanth::wcl
 
 namespace corvanth::apptest {
 
@@ -86,5 +87,15 @@ wcl::DialogTemplate emptyTemplate(const char* name, int width, int height);
 
 // The top-level windows of a class that are open.
 int openWindows(const QString& className);
+
+// A shell window as start-up leaves it: the program-wide shell, the main menu with start-up's
+// rule for the history commands, shown.
+app::VELK_SHELLWINDOW* showShellWithMainMenu();
+// Destroys every other window of the program, then the shell, and forgets the shell.
+void closeShellAndWindows(app::VELK_SHELLWINDOW* shell);
+
+// A mouse click as a person gives it: pressed and released on the window at the centre of the
+// control of that label, so that whatever lies on top there takes it.
+void clickAtCentre(wcl::Window& window, const QString& label);
 
 } // namespace corvanth::apptest

@@ -2,6 +2,7 @@
 // workspace's two pages built the way the workspace builds them.
 #pragma once
 
+#include "app/TextRules.h"
 #include "support/FixtureKb.h"
 #include "views/ViewPage.h"
 #include "views/Workspace.h"
@@ -30,6 +31,23 @@ inline void addMembers(support::FixtureKb& kb, const std::vector<int>& members) 
             .soWhat("So what " + std::to_string(e));
         kb.source(e + 1000, "Source " + std::to_string(e));
     }
+}
+
+// Term texts without their trailing blanks, for comparing lists of stored names.
+inline std::vector<std::string> trimmedTexts(const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    for (const auto& t : texts)
+        out.push_back(app::trimRight(t));
+    return out;
+}
+
+// A knowledge base made by `make` and opened, with `shown` in ShownElementSet.
+template <typename Make>
+void openWithShown(support::FixtureKb& kb, const Make& make, const std::vector<int>& shown) {
+    make(kb);
+    kb.open();
+    for (const int e : shown)
+        app::state().shownElements.append(static_cast<std::int16_t>(e));
 }
 
 // A workspace as PROBEYIELDALT builds it: counting, then the Focused and the Fuzzy page.

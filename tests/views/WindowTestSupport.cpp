@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace corvanth::views::wintest {
 
@@ -109,13 +111,35 @@ QList<wcl::Window*> openWindows(const QString& className) {
     return result;
 }
 
+namespace {
+// The window on screen that holds `widget`, and the point `at` of the widget in it.
+std::pair<QWindow*, QPoint> onScreen(QWidget& widget, QPoint at) {
+    QWidget* top = widget.window();
+    QWindow* handle = top->windowHandle();
+    if (!handle || !widget.isVisible())
+        throw std::runtime_error("not on screen: " + widget.objectName().toStdString());
+    return {handle, widget.mapTo(top, at.isNull() ? widget.rect().center() : at)};
+}
+} // namespace
+
+void mouseClickAt(QWidget& widget, QPoint at) {
+    const auto [window, point] = onScreen(widget, at);
+    QTest::mousePress(window, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+}
+
+void mouseRestOn(QWidget& widget) {
+    const auto [window, point] = onScreen(widget, {});
+    QTest::mouseMove(window, point);
+}
+
 bool click(wcl::Window& window, const QString& label) {
     auto* button = window.control<wcl::PUSHBUTTON>(label);
     if (!button)
         throw std::runtime_error("no push button " + label.toStdString());
     if (!button->isEnabled())
         return false;
-    QTest::mouseClick(button, Qt::LeftButton);
+    mouseClickAt(*button);
     return true;
 }
 

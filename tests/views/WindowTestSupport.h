@@ -9,6 +9,7 @@
 #include "wcl/UiHook.h"
 #include "wcl/Window.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -52,7 +53,13 @@ template <class W> W* newestOpen(const QString& className) {
     const QList<wcl::Window*> all = openWindows(className);
     return all.isEmpty() ? nullptr : dynamic_cast<W*>(all.last());
 }
-// Clicks the push button of that label as a person would; false when it is disabled.
+// Presses and releases the left mouse button on the window at the centre of `widget` (or at
+// `at` in it): the event goes to whatever lies on top at that point, as a person's click does.
+void mouseClickAt(QWidget& widget, QPoint at = {});
+// Rests the mouse on the window at the centre of `widget`.
+void mouseRestOn(QWidget& widget);
+// Clicks the push button of that label with the mouse as a person would; false when it is
+// disabled.
 bool click(wcl::Window& window, const QString& label);
 // Selects the list-box entry at the 1-based position as a person would.
 void pick(wcl::Window& window, const QString& listLabel, int itemNo);

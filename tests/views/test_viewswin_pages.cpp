@@ -16,8 +16,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +400,63 @@ TEST(PageButtons, EachOpensItsFamilysWindowWithTheWorkspaceAsOwner) {
         EXPECT_EQ(app::state().whatElseElement[f], 102);
         EXPECT_EQ(app::state().relataElement[f], 102);
         EXPECT_EQ(app::state().viewSlots[f][0].currentMember, 2);
+    }
+}
+
+// The six buttons in the page's group box, met as a person meets them: the mouse pressed and
+// released on the window at each button's centre does the button's work, on both pages, and
+// the mouse resting on a button shows its tool tip.
+TEST(PageButtons, TheMouseReachesEveryButtonOfTheGroupBox) {
+    struct Case {
+        const char* button;
+        const char* focused; // the window it opens; none: the clipboard's notice
+        const char* fuzzy;
+    };
+    const Case cases[] = {
+        {"SOWHATBUTTON", "SOWHATFOCUSED", "SOWHATFUZZY"},
+        {"CLIPBOARDBUTTON", nullptr, nullptr},
+        {"TRANSFERBUTTON", "TRANSFERFOCUSED", "TRANSFERFUZZY"},
+        {"RELATABUTTON", "RELATAFOCUSED", "RELATAFUZZY"},
+        {"WHATELSEBUTTON", "WHATELSEFOCUSED1", "WHATELSEFUZZY1"},
+        {"BROWSERBUTTON", "CONTEXTSMT", "CONTEXTSMTFUZ"},
+    };
+    for (const Family family : {Family::Focused, Family::Fuzzy}) {
+        SCOPED_TRACE(pageName(family));
+        OneView v(family, 3, [](FixtureKb& kb) { withRelata(kb, numbers(101, 3)); });
+        ViewPageWindow& page = *v.page;
+
+        // The tool tip, while the shell is the active window.
+        QWidget& soWhat = *page.findControl(QStringLiteral("SOWHATBUTTON"))->asWidget();
+        v.ui->shell().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v.ui->shell()));
+        mouseRestOn(soWhat);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+        EXPECT_EQ(QToolTip::text(), "Contextual observations on this citation");
+        QToolTip::hideText();
+
+        QStringList names;
+        for (const Case& c : cases) {
+            if (c.focused)
+                names.append(QString::fromLatin1(family == Family::Focused ? c.focused : c.fuzzy));
+        }
+        StandIns standIns(names, [](STANDIN&) { shellPointer(wcl::POINTER_DEFAULT); });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.button);
+            QWidget& button = *page.findControl(QString::fromLatin1(c.button))->asWidget();
+            ASSERT_TRUE(button.isEnabled());
+            v.ui->boxes.clear();
+            const std::size_t openedBefore = standIns.opened.size();
+            mouseClickAt(button);
+            settle();
+            if (!c.focused) {
+                ASSERT_EQ(v.ui->boxes.size(), 1);
+                EXPECT_EQ(v.ui->boxes[0].title, "Contents copied to the Clipboard.");
+                continue;
+            }
+            ASSERT_EQ(standIns.opened.size(), openedBefore + 1);
+            EXPECT_EQ(standIns.opened.back().name,
+                      QString::fromLatin1(family == Family::Focused ? c.focused : c.fuzzy));
+        }
     }
 }
 

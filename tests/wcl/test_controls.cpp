@@ -40,7 +40,7 @@ public:
     QStringList titles;
     void HTMLTITLECHANGE(const Event& e) { titles.append(e.arg(0).toString()); }
 };
-WCL_METHOD_TABLE(RADIOFORM, DATAWINDOW, {"HTMLTITLECHANGE", &RADIOFORM::HTMLTITLECHANGE})
+WCL_METHOD_TABLE(RADIOFORM, DATAWINDOW, WCL_METHOD(HTMLTITLECHANGE))
 
 } // namespace
 
@@ -154,6 +154,29 @@ TEST(Controls, AnimationPlaysFramesAtItsRate) {
     EXPECT_LE(reached, 8);
     QTest::qWait(150);
     EXPECT_EQ(animation->FRAME(), reached);
+    delete form;
+}
+
+TEST(Controls, FramesLieBelowWhatTheyFrameAndLetTheMouseThrough) {
+    auto* form = new wcltest::TESTFORM(nullptr, QStringLiteral("Framed"));
+    form->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (const char* label : {"OKBUTTON", "NEXTBUTTON"}) {
+        SCOPED_TRACE(label);
+        QWidget* button = form->findControl(QString::fromLatin1(label))->asWidget();
+        const QPoint at = button->mapTo(form, button->rect().center());
+        EXPECT_EQ(form->childAt(at), button);
+        // Pressed and released on the window, not on the button: what lies on top gets it.
+        form->log.calls.clear();
+        QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(form->log.calls.filter(QString::fromLatin1(label)).isEmpty())
+            << form->log.calls.join(' ').toStdString();
+    }
+    // The frames still show; inside a frame but off its controls the mouse reaches the form.
+    QWidget* frame = form->findControl(QStringLiteral("GROUPBOX1"))->asWidget();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(form->childAt(frame->mapTo(form, QPoint(3, frame->height() - 3))), form->surface());
     delete form;
 }
 

@@ -215,7 +215,7 @@ public:
     QVariantList changes;
     void FOCUSCHANGE(const Event& e) { changes.append(e.arg(0)); }
 };
-WCL_METHOD_TABLE(FOCUSFORM, TESTFORM, {"FOCUSCHANGE", &FOCUSFORM::FOCUSCHANGE})
+WCL_METHOD_TABLE(FOCUSFORM, TESTFORM, WCL_METHOD(FOCUSCHANGE))
 
 // The test form's controls in a modeless dialog.
 class TESTMODELESSFORM : public DATADIALOG {
@@ -227,8 +227,7 @@ public:
     void OKBUTTON() {}
     void NEXTBUTTON() {}
 };
-WCL_METHOD_TABLE(TESTMODELESSFORM, DATADIALOG, {"OKBUTTON", &TESTMODELESSFORM::OKBUTTON},
-                 {"NEXTBUTTON", &TESTMODELESSFORM::NEXTBUTTON})
+WCL_METHOD_TABLE(TESTMODELESSFORM, DATADIALOG, WCL_METHOD(OKBUTTON), WCL_METHOD(NEXTBUTTON))
 } // namespace
 
 TEST(Windows, FocusChangeAndTheHintAreaFollowTheFocusedControl) {
@@ -381,10 +380,10 @@ public:
         this->INIT(wcltest::dataPath(QStringLiteral("Enter.dlg")));
     }
     static const MethodTable& classMethods() {
-        static const MethodTable table("ENTERWINDOW", &Kind::classMethods(),
-                                       {{"OKBUTTON", &EnterWindow::OKBUTTON},
-                                        {"NEXTBUTTON", &EnterWindow::NEXTBUTTON},
-                                        {"DISPATCH", &EnterWindow::DISPATCH}});
+        using WclSelf = EnterWindow;
+        static const MethodTable table(
+            "ENTERWINDOW", &Kind::classMethods(),
+            {WCL_METHOD(OKBUTTON), WCL_METHOD(NEXTBUTTON), WCL_METHOD(DISPATCH)});
         return table;
     }
     const MethodTable& methodTable() const override { return classMethods(); }

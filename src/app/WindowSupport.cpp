@@ -1,16 +1,16 @@
-// Probe views, window side: the shared pieces of the probe-view windows.
+// Application frame: the shared pieces of the system's windows.
 #include "WindowSupport.h"
 
-#include "app/ProgramState.h"
+#include "ProgramState.h"
+
 #include "rtf/Cp1252.h"
 #include "wcl/Menu.h"
 #include "wcl/ShellWindow.h"
-#include "wcl/WindowClasses.h"
 
 #include <cstdlib>
 #include <utility>
 
-namespace corvanth::views {
+namespace corvanth::app {
 
 namespace {
 
@@ -22,8 +22,8 @@ ProgramEnd& programEnd() {
 } // namespace
 
 wcl::SHELLWINDOW* shellWindow() {
-    if (app::state().shell)
-        return app::state().shell;
+    if (state().shell)
+        return state().shell;
     return wcl::SHELLWINDOW::current();
 }
 
@@ -42,27 +42,45 @@ void repaintShell() {
         shell->REPAINT();
 }
 
-void applyMenuChanges(const std::vector<MenuChange>& changes) {
-    auto* shell = shellWindow();
-    wcl::MENU* menu = shell ? shell->menu() : nullptr;
+void setMenuItems(wcl::MENU* menu, std::initializer_list<std::uint16_t> commands, bool enable) {
     if (!menu)
         return;
-    for (const MenuChange& change : changes) {
-        if (change.enable)
-            menu->ENABLEITEM(change.command);
+    for (std::uint16_t command : commands) {
+        if (enable)
+            menu->ENABLEITEM(command);
         else
-            menu->DISABLEITEM(change.command);
+            menu->DISABLEITEM(command);
     }
+}
+
+void applyMenuChanges(wcl::MENU* menu, const std::vector<MenuChange>& changes) {
+    if (!menu)
+        return;
+    for (const MenuChange& change : changes)
+        setMenuItems(menu, {change.command}, change.enable);
+}
+
+void applyMenuChanges(const std::vector<MenuChange>& changes) {
+    auto* shell = shellWindow();
+    applyMenuChanges(shell ? shell->menu() : nullptr, changes);
 }
 
 QString shown(std::string_view stored) {
     return rtf::fromCp1252(stored);
 }
 
-bool openIfRegistered(const QString& className, wcl::Window* owner) {
+std::string stored(const QString& text) {
+    return rtf::toCp1252(text);
+}
+
+bool openWindow(const QString& className, wcl::Window* owner) {
     if (!wcl::WindowClasses::contains(className))
         return false;
     return wcl::WindowClasses::open(className, owner) != nullptr;
+}
+
+bool openWindow(wcl::WindowClassName className, wcl::Window* owner) {
+    return openWindow(className.toString(), owner);
 }
 
 ProgramEnd setProgramEnd(ProgramEnd end) {
@@ -78,4 +96,4 @@ void endProgram() {
     std::exit(0);
 }
 
-} // namespace corvanth::views
+} // namespace corvanth::app

@@ -1,0 +1,31 @@
+// Window class names of the view companions: registration and every opener (the view pages
+// among them) use these.
+#pragma once
+
+#include "wcl/WindowClasses.h"
+
+namespace corvanth::windows {
+
+// So What.
+inline constexpr wcl::WindowClassName SOWHATFOCUSED{"SOWHATFOCUSED"};
+inline constexpr wcl::WindowClassName SOWHATFUZZY{"SOWHATFUZZY"};
+
+// Metaphors and modes, metaphor transfer.
+inline constexpr wcl::WindowClassName METAPHORSFOCUSED{"METAPHORSFOCUSED"};
+inline constexpr wcl::WindowClassName METAPHORSFUZZY{"METAPHORSFUZZY"};
+
+// Transfer Out.
+inline constexpr wcl::WindowClassName TRANSFERFOCUSED{"TRANSFERFOCUSED"};
+inline constexpr wcl::WindowClassName TRANSFERFUZZY{"TRANSFERFUZZY"};
+
+// Relata and What Else.
+inline constexpr wcl::WindowClassName RELATAFOCUSED{"RELATAFOCUSED"};
+inline constexpr wcl::WindowClassName RELATAFUZZY{"RELATAFUZZY"};
+inline constexpr wcl::WindowClassName WHATELSEFOCUSED1{"WHATELSEFOCUSED1"};
+inline constexpr wcl::WindowClassName WHATELSEFUZZY1{"WHATELSEFUZZY1"};
+
+// Web context.
+inline constexpr wcl::WindowClassName CONTEXTSMT{"CONTEXTSMT"};
+inline constexpr wcl::WindowClassName CONTEXTSMTFUZ{"CONTEXTSMTFUZ"};
+
+} // namespace corvanth::windows

@@ -1,0 +1,15 @@
+// Window class names of web mode and history: registration and every opener (the shell among
+// them) use these.
+#pragma once
+
+#include "wcl/WindowClasses.h"
+
+namespace corvanth::windows {
+
+// Browser window, bookmarks, history window.
+inline constexpr wcl::WindowClassName BROWSER{"BROWSER"};
+
+// Purge and removal of the user's links.
+inline constexpr wcl::WindowClassName ZAPHISTORY{"ZAPHISTORY"};
+
+} // namespace corvanth::windows

@@ -1,0 +1,141 @@
+// View companions: delivery of text to the clipboard and to files.
+#include "Delivery.h"
+
+#include "table/Paths.h"
+#include "views/ViewPage.h"
+#include "views/WindowSupport.h"
+#include "wcl/ErrorHandler.h"
+#include "wcl/Services.h"
+#include "wcl/Window.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace corvanth::companions {
+
+namespace {
+
+std::shared_ptr<table::FileIO>& deliveryIO() {
+    static std::shared_ptr<table::FileIO> io = table::defaultFileIO();
+    return io;
+}
+
+// A name beside the target that no file bears yet.
+std::string freeTemporaryName(table::FileIO& io, const std::string& path) {
+    const std::string folder = table::folderOf(path);
+    const std::string base = "." + table::fileNameOf(path) + ".~";
+    for (int n = 1;; ++n) {
+        const std::string candidate = table::joinPath(folder, base + std::to_string(n) + ".tmp");
+        table::FileIO::OpenResult result{};
+        std::string ignored;
+        if (!io.open(candidate, false, result, ignored) && result == table::FileIO::OpenResult::NotFound)
+            return candidate;
+        if (n == 1000)
+            return {};
+    }
+}
+
+// The rename is only lasting once the folder that holds the name is on disk too. Nothing is
+// lost if this fails: the file already holds the whole text under its name.
+void syncFolder(const std::string& path) {
+    std::string folder = table::folderOf(path);
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+void deliverToClipboard(const std::string& text8bit, wcl::Window* owner) {
+    wcl::CLIPBOARD clipboard;
+    clipboard.CLEAR();
+    clipboard.INSERT(views::shown(text8bit));
+    wcl::TEXTBOX(owner, QString::fromUtf8(views::kClipboardNoticeTitle), QStringLiteral(" "), 0)
+        .SHOW();
+}
+
+bool deliverToFile(const std::string& text8bit, wcl::Window* owner) {
+    wcl::SAVEASDIALOG dialog(owner, QString::fromLatin1(kSaveAsInitialName));
+    dialog.setCAPTION(QString::fromLatin1(kSaveAsCaption));
+    dialog.SHOW();
+    const QString name = dialog.FILENAME();
+    if (name.isEmpty())
+        return false;
+    return writeFileReported(*deliveryIO(), name.toStdString(), fileBytes(text8bit));
+}
+
+std::string fileBytes(std::string_view text8bit) {
+    QString text = views::shown(text8bit);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toUtf8().toStdString();
+}
+
+bool writeFileSafely(table::FileIO& io, const std::string& path, std::string_view bytes,
+                     std::string& reason) {
+    // An existing file must be one this program could write in place: not read-only, not a
+    // folder, and not held by a table (the knowledge base's own files are open and locked).
+    {
+        table::FileIO::OpenResult result{};
+        std::string why;
+        if (!io.open(path, false, result, why)) {
+            if (result == table::FileIO::OpenResult::InUse) {
+                reason = "the file is in use";
+                return false;
+            }
+            if (result != table::FileIO::OpenResult::NotFound) {
+                reason = why;
+                return false;
+            }
+        }
+    }
+    const std::string temporary = freeTemporaryName(io, path);
+    if (temporary.empty()) {
+        reason = "no name is free for a temporary file in its folder";
+        return false;
+    }
+    table::FileIO::OpenResult result{};
+    std::unique_ptr<table::File> file = io.open(temporary, true, result, reason);
+    if (!file)
+        return false;
+    const bool written = file->write(0, bytes.data(), bytes.size()) && file->sync();
+    if (!written)
+        reason = file->errorText();
+    file.reset();
+    if (!written || !io.rename(temporary, path, reason)) {
+        io.remove(temporary);
+        return false;
+    }
+    syncFolder(path);
+    return true;
+}
+
+bool writeFileReported(table::FileIO& io, const std::string& path, std::string_view bytes) {
+    for (;;) {
+        std::string reason;
+        if (writeFileSafely(io, path, bytes, reason))
+            return true;
+        wcl::ErrorReport report;
+        report.description = QStringLiteral("The file %1 could not be written: %2.")
+                                 .arg(QString::fromStdString(path), QString::fromStdString(reason));
+        report.canRetry = true;
+        if (wcl::reportError(report) != wcl::ErrorAnswer::Retry)
+            return false;
+    }
+}
+
+std::shared_ptr<table::FileIO> setDeliveryFileIO(std::shared_ptr<table::FileIO> io) {
+    std::shared_ptr<table::FileIO> previous = deliveryIO();
+    deliveryIO() = io ? std::move(io) : table::defaultFileIO();
+    return previous;
+}
+
+} // namespace corvanth::companions

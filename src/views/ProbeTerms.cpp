@@ -1,0 +1,135 @@
+// Probe views: the sixteen-bit rule, and probe-term lookups in ProbeTermList.
+#include "ProbeTerms.h"
+
+#include "app/TextRules.h"
+
+#include <numeric>
+
+namespace corvanth::views {
+
+using app::state;
+
+namespace detail {
+
+namespace {
+std::vector<std::string> fieldNames(std::string (*name)(int), int count) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= count; ++k)
+        names.push_back(name(k));
+    return names;
+}
+} // namespace
+
+const std::vector<std::string>& relataFields() {
+    static const std::vector<std::string> names =
+        fieldNames(&app::relatedTermField, app::RELATED_COUNT);
+    return names;
+}
+
+const std::vector<std::string>& expandingFields() {
+    static const std::vector<std::string> names =
+        fieldNames(&app::expandingTermField, app::EXPANDING_COUNT);
+    return names;
+}
+
+} // namespace detail
+
+std::uint16_t termLink(double value) {
+    return app::narrow16(value);
+}
+
+std::int16_t elementNumber(double value) {
+    return static_cast<std::int16_t>(app::narrow16(value));
+}
+
+ProbeTermIndex::Column::Column(std::uint16_t app::ProbeTermRow::*member) {
+    const auto& terms = state().probeTerms;
+    rowOf.resize(terms.size());
+    std::iota(rowOf.begin(), rowOf.end(), std::size_t{0});
+    std::stable_sort(rowOf.begin(), rowOf.end(), [&](std::size_t a, std::size_t b) {
+        return terms[a].*member < terms[b].*member;
+    });
+    values.reserve(rowOf.size());
+    for (const std::size_t row : rowOf)
+        values.push_back(terms[row].*member);
+}
+
+std::span<const std::size_t> ProbeTermIndex::Column::rows(std::uint16_t value) const {
+    const auto [from, to] = std::equal_range(values.begin(), values.end(), value);
+    const auto offset = static_cast<std::size_t>(from - values.begin());
+    return {rowOf.data() + offset, static_cast<std::size_t>(to - from)};
+}
+
+ProbeTermIndex::ProbeTermIndex(bool withKeys) : number_(&app::ProbeTermRow::number) {
+    if (withKeys) {
+        fuzzy_ = Column(&app::ProbeTermRow::fuzzyKey);
+        focused_ = Column(&app::ProbeTermRow::focusedKey);
+    }
+}
+
+const app::ProbeTermRow* ProbeTermIndex::byNumber(std::uint16_t number) const {
+    const auto rows = number_.rows(number);
+    return rows.empty() ? nullptr : &state().probeTerms[rows.front()];
+}
+
+std::span<const std::size_t> ProbeTermIndex::withFuzzyKey(std::uint16_t key) const {
+    return fuzzy_.rows(key);
+}
+
+std::span<const std::size_t> ProbeTermIndex::withFocusedKey(std::uint16_t key) const {
+    return focused_.rows(key);
+}
+
+bool blankTerm(std::string_view text) {
+    return !text.empty() && text.front() == ' ';
+}
+
+namespace {
+
+// The upper-case form of one Windows-1252 character.
+unsigned char upper1252(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 0x20);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<unsigned char>(c - 0x20);
+    switch (c) {
+    case 0x9A: return 0x8A; // s caron
+    case 0x9C: return 0x8C; // oe
+    case 0x9E: return 0x8E; // z caron
+    case 0xFF: return 0x9F; // y diaeresis
+    default: return c;
+    }
+}
+
+} // namespace
+
+void sortByUpperCase(std::vector<std::string>& texts) {
+    std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                return upper1252(static_cast<unsigned char>(x)) <
+                       upper1252(static_cast<unsigned char>(y));
+            });
+    });
+}
+
+const app::ProbeTermRow* termRowByName(std::string_view name) {
+    for (const app::ProbeTermRow& row : state().probeTerms)
+        if (app::textMatches(row.term, name))
+            return &row;
+    return nullptr;
+}
+
+bool selectProbeByName(std::string_view name) {
+    const app::ProbeTermRow* row = termRowByName(name);
+    if (!row)
+        return false;
+    auto& selection = state().probeSelection;
+    selection.term = std::string(name);
+    // ProbeSelection holds its keys signed, as the builders test them.
+    selection.focusedKey = static_cast<std::int16_t>(row->focusedKey);
+    selection.fuzzyKey = static_cast<std::int16_t>(row->fuzzyKey);
+    return true;
+}
+
+} // namespace corvanth::views

@@ -1,0 +1,269 @@
+// Web mode, window side: the browser window.
+#include "BROWSER.h"
+
+#include "HISTORYBOX.h"
+#include "WebTables.h"
+#include "WebText.h"
+
+#include "app/CommandIds.h"
+#include "app/Menus.h"
+#include "app/ProgramState.h"
+#include "browser/BrowserControl.h"
+#include "rtf/Cp1252.h"
+#include "wcl/Menu.h"
+#include "wcl/OtherControls.h"
+#include "wcl/Services.h"
+#include "wcl/ShellWindow.h"
+
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace corvanth::web {
+
+namespace cmd = app::cmd;
+
+WCL_METHOD_TABLE(BROWSER, DATAWINDOW, {"RESIZE", &BROWSER::RESIZE}, {"JUMP", &BROWSER::JUMP},
+                 {"HTMLSTATUSTEXTCHANGE", &BROWSER::HTMLSTATUSTEXTCHANGE},
+                 {"HTMLDOWNLOADBEGIN", &BROWSER::HTMLDOWNLOADBEGIN},
+                 {"HTMLDOWNLOADCOMPLETE", &BROWSER::HTMLDOWNLOADCOMPLETE},
+                 {"HTMLPROPERTYCHANGE", &BROWSER::HTMLPROPERTYCHANGE},
+                 {"HTMLTITLECHANGE", &BROWSER::HTMLTITLECHANGE},
+                 {"HTMLBEFORENAVIGATE", &BROWSER::HTMLBEFORENAVIGATE},
+                 {"FILECLOSE", &BROWSER::FILECLOSE}, {"CANCEL", &BROWSER::CANCEL},
+                 {"BACK", &BROWSER::BACK}, {"FORWARD", &BROWSER::FORWARD},
+                 {"LISTBOXSELECT", &BROWSER::LISTBOXSELECT},
+                 {"COUNTBROWSERWINDOWS", &BROWSER::COUNTBROWSERWINDOWS},
+                 {"GOHOME", &BROWSER::GOHOME}, {"GOSEARCH", &BROWSER::GOSEARCH},
+                 {"RELOAD", &BROWSER::RELOAD}, {"CLOSETOP", &BROWSER::CLOSETOP},
+                 {"FILEEXIT", &BROWSER::FILEEXIT}, {"RETURNTOMAIN", &BROWSER::RETURNTOMAIN},
+                 {"URL_ADD", &BROWSER::URL_ADD})
+
+namespace {
+
+wcl::SHELLWINDOW* shellWindow() {
+    return app::state().shell;
+}
+
+wcl::MENU* shellMenu() {
+    wcl::SHELLWINDOW* shell = shellWindow();
+    return shell ? shell->menu() : nullptr;
+}
+
+// The eight page commands, in the order a completed download enables them.
+constexpr std::uint16_t kPageCommands[] = {cmd::Bookmarks, cmd::Print,   cmd::AddBookmark,
+                                           cmd::SearchWeb, cmd::Forward, cmd::Back,
+                                           cmd::Home,      cmd::Refresh};
+
+// The address box and the animation stand on the tool bar after its buttons, at the box's
+// width of 280 pixels and the animation's 32 by 32.
+constexpr QSize kAddressBox(280, 150);
+constexpr QSize kAnimation(32, 32);
+
+} // namespace
+
+int countBrowserWindows() {
+    int count = 0;
+    if (wcl::SHELLWINDOW* shell = shellWindow()) {
+        for (wcl::Window* child : shell->CHILDREN()) {
+            if (child->className() == QLatin1String("BROWSER"))
+                ++count;
+        }
+    }
+    return count;
+}
+
+BROWSER::BROWSER(wcl::Window* owner) : DATAWINDOW(owner) {
+    INIT(QStringLiteral("Browser"));
+}
+
+browser::BrowserControl* BROWSER::html() const {
+    auto* box = control<wcl::AXCONTROL>(QStringLiteral("HTML"));
+    return box ? dynamic_cast<browser::BrowserControl*>(box->control()) : nullptr;
+}
+
+void BROWSER::POSTINIT() {
+    const QString caption = QString::fromLatin1(kCaptionPrefix);
+    setCAPTION(caption);
+    setHYPERLABEL({QStringLiteral("BROWSER"), caption, {}, {}});
+    setSTATUSBARON(true);
+    ICON(QStringLiteral("DARKBLUE"));
+    LARGEICON(QStringLiteral("DARKBLUE"));
+    setMENU(std::make_unique<app::BROWSERMENU>());
+
+    if (wcl::MENU* menu = shellMenu()) {
+        const app::ProgramState& s = app::state();
+        if (s.quistNtx && s.quistNtx->recordCount() > 0)
+            menu->ENABLEITEM(cmd::OpenHistory);
+        if (s.morvelDbt && s.morvelDbt->recordCount() > 0)
+            menu->ENABLEITEM(cmd::OpenHistory);
+    }
+    if (wcl::SHELLWINDOW* shell = shellWindow()) {
+        shell->REPAINT();
+        if (shell->menu() && shell->menu()->TOOLBAROBJ())
+            shell->menu()->TOOLBAROBJ()->HIDE();
+    }
+    ENABLESYSTEMMENU(true);
+    home_ = rtf::fromCp1252(app::state().urlToOpen);
+
+    QToolBar* bar = menu()->TOOLBAROBJ()->widget();
+    bar->addSeparator();
+    addressBox_ = new HISTORYBOX(this, bar, QRect(QPoint(0, 0), kAddressBox));
+    bar->addWidget(addressBox_);
+    animation_ = new wcl::ANIMATIONCONTROL(this, bar);
+    animation_->setFixedSize(kAnimation);
+    animation_->OPEN(111);
+    bar->addWidget(animation_);
+    animation_->SHOW();
+}
+
+int BROWSER::SHOW() {
+    const int result = DATAWINDOW::SHOW();
+    wcl::SHELLWINDOW* shell = shellWindow();
+    const int canvasHeight = shell ? shell->mdiArea()->viewport()->height() : height();
+    const int n = static_cast<int>(COUNTBROWSERWINDOWS()) + 1;
+    if (n > 0) {
+        if (wcl::MENU* menu = shellMenu())
+            menu->ENABLEITEM(cmd::CascadeViews);
+    }
+    frame()->setGeometry(20 * n, 20 * n, kBrowserWidth, canvasHeight * 2 / 3);
+    TOTOP();
+    addressBox_->setCURRENTTEXT(home_);
+    addressBox_->UPDATEHISTORY();
+    if (browser::BrowserControl* control = html())
+        control->NAVIGATE(home_);
+    RESIZE();
+    return result;
+}
+
+void BROWSER::RESIZE() {
+    auto* box = control<wcl::AXCONTROL>(QStringLiteral("HTML"));
+    if (box && surface())
+        box->setGeometry(QRect(QPoint(0, 0), surface()->size()));
+}
+
+bool BROWSER::JUMP(const wcl::Event& event) {
+    return jump(event.arg(0).toString());
+}
+
+bool BROWSER::jump(const QString& address) {
+    if (browser::BrowserControl* control = html())
+        control->NAVIGATE(address);
+    return true;
+}
+
+void BROWSER::HTMLSTATUSTEXTCHANGE(const wcl::Event& event) {
+    if (ownStatusBar())
+        ownStatusBar()->showMessage(event.arg(0).toString());
+}
+
+QString BROWSER::statusText() const {
+    return ownStatusBar() ? ownStatusBar()->currentMessage() : QString();
+}
+
+void BROWSER::HTMLDOWNLOADBEGIN() {
+    if (animation_)
+        animation_->PLAY();
+}
+
+void BROWSER::HTMLDOWNLOADCOMPLETE() {
+    for (std::uint16_t id : kPageCommands)
+        menu()->ENABLEITEM(id);
+    if (animation_)
+        animation_->STOP();
+}
+
+void BROWSER::HTMLTITLECHANGE(const wcl::Event& event) {
+    setCAPTION(QString::fromLatin1(kCaptionPrefix) + event.arg(0).toString());
+    if (addressBox_ && html()) {
+        addressBox_->setCURRENTTEXT(html()->LOCATIONURL());
+        addressBox_->UPDATEHISTORY();
+    }
+}
+
+void BROWSER::CANCEL() {
+    if (browser::BrowserControl* control = html())
+        control->STOP();
+}
+
+void BROWSER::BACK() {
+    if (addressBox_)
+        addressBox_->BACK();
+}
+
+void BROWSER::FORWARD() {
+    if (addressBox_)
+        addressBox_->FORWARD();
+}
+
+void BROWSER::LISTBOXSELECT(const wcl::Event&) {
+    if (addressBox_)
+        jump(addressBox_->CURRENTTEXT());
+}
+
+long BROWSER::COUNTBROWSERWINDOWS(const wcl::Event&) {
+    app::state().openBrowserCount = countBrowserWindows();
+    return app::state().openBrowserCount;
+}
+
+void BROWSER::GOHOME() {
+    jump(home_);
+}
+
+void BROWSER::GOSEARCH() {
+    if (browser::BrowserControl* control = html())
+        control->GOSEARCH();
+}
+
+void BROWSER::RELOAD() {
+    if (browser::BrowserControl* control = html())
+        control->REFRESH(3);
+}
+
+void BROWSER::CLOSETOP() {
+    DESTROY();
+    --app::state().openBrowserCount;
+}
+
+void BROWSER::FILEEXIT() {
+    if (wcl::SHELLWINDOW* shell = shellWindow())
+        shell->ENDWINDOW();
+}
+
+void BROWSER::RETURNTOMAIN() {
+    wcl::SHELLWINDOW* shell = shellWindow();
+    if (!shell)
+        return;
+    if (shell->menu() && shell->menu()->TOOLBAROBJ())
+        shell->menu()->TOOLBAROBJ()->SHOW();
+    COUNTBROWSERWINDOWS();
+    shell->ARRANGE(1);
+    shell->setMENU(std::make_unique<app::MAINMENU>(shell));
+    wcl::MENU& menu = *shell->menu();
+    const app::ProgramState& s = app::state();
+    if (s.openViewCount > 0 || s.openBrowserCount > 0) {
+        menu.ENABLEITEM(cmd::CloseAllViews);
+        menu.ENABLEITEM(cmd::CloseTopView);
+    } else {
+        for (std::uint16_t id : {cmd::CloseAllViews, cmd::CloseTopView, cmd::CascadeViews})
+            menu.DISABLEITEM(id);
+    }
+    if (s.openViewCount > 1 || s.openBrowserCount > 1)
+        menu.ENABLEITEM(cmd::CascadeViews);
+    app::applyHistoryRule(menu);
+}
+
+void BROWSER::URL_ADD() {
+    menu()->DISABLEITEM(cmd::AddBookmark);
+    browser::BrowserControl* control = html();
+    if (!control)
+        return;
+    const StoreResult stored = addUserLink(rtf::toCp1252(control->LOCATIONNAME()),
+                                           rtf::toCp1252(control->LOCATIONURL()));
+    if (stored == StoreResult::TooLong)
+        wcl::TEXTBOX(this, QStringLiteral("Add this URL to bookmarks"),
+                     QString::fromLatin1(kAddressTooLongText), 0)
+            .SHOW();
+}
+
+} // namespace corvanth::web

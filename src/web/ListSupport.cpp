@@ -1,0 +1,39 @@
+// Web mode, window side: list filling and selection.
+#include "ListSupport.h"
+
+#include "WebText.h"
+
+#include "rtf/Cp1252.h"
+#include "wcl/ButtonControls.h"
+#include "wcl/ListControls.h"
+#include "wcl/Window.h"
+
+#include <QStringList>
+
+namespace corvanth::web {
+
+void fillList(wcl::LISTBOX& list, const std::vector<std::string>& texts, const QColor& text,
+              const QColor& background) {
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& t : texts)
+        shown.append(rtf::fromCp1252(t));
+    list.setUpdatesEnabled(false);
+    list.FILLUSING(shown);
+    list.setUpdatesEnabled(true);
+    list.TEXTCOLOR(text);
+    list.BACKGROUND(background);
+}
+
+int chooseLine(wcl::Window& window, const QString& list, const QString& button,
+               wcl::Window& toClose) {
+    auto* box = window.control<wcl::LISTBOX>(list);
+    if (box->CURRENTTEXT() == QLatin1String(kPlaceholder.data(), kPlaceholder.size())) {
+        toClose.ENDWINDOW();
+        return 0;
+    }
+    window.control<wcl::PUSHBUTTON>(button)->ENABLE();
+    return box->CURRENTITEMNO();
+}
+
+} // namespace corvanth::web
