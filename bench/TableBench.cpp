@@ -1,7 +1,7 @@
 // Benchmarks of the table engine on tables shaped like the elements table (90 fields: ANN_NO
 // N4, AI N4, two memos of a few hundred bytes, FARG_A1..50 L1, FARG_B1..9 N5, FARG_C1..27 N5),
-// with 10,000 and 100,000 records: full scan, warm seeks, index rebuild, memo reads, and
-// append + commit beside a bare write + sync of the same size.
+// with 10,000 and 100,000 records: full scan, warm seeks, index rebuild, memo reads, append +
+// commit beside a bare write + sync of the same size, and commits that change 100 records.
 #include "table/Table.h"
 
 #include <benchmark/benchmark.h>
@@ -31,16 +31,29 @@ std::vector<FieldSpec> elementFields() {
     return f;
 }
 
-const std::filesystem::path& benchFolder() {
-    static const std::filesystem::path folder = [] {
+// The working folder, removed with everything in it when the program ends.
+class BenchFolder {
+public:
+    BenchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "corvanth-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
-        std::atexit([] { std::filesystem::remove_all(benchFolder()); });
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+        path_ = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& benchFolder() {
+    static const BenchFolder folder;
+    return folder.path();
 }
 
 void fillElement(Table& t, int n, std::mt19937& random) {
@@ -162,6 +175,42 @@ void BM_AppendCommitWithMemos(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AppendCommitWithMemos)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// One commit that changes a number in 100 records spread over a table of 10,000 with its index
+// attached (the key stays as it is): the records are overwritten in place, so their original
+// bytes go to the journal first.
+void BM_CommitHundredRows(benchmark::State& state) {
+    auto t = Table::open(elementTable(10000));
+    t->attachIndex("HALV10000");
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (std::uint32_t n = 1; n <= 100; ++n) {
+            t->goTo(n * 97);
+            t->write("FARG_B1", (round + static_cast<int>(n)) % 3000);
+        }
+        t->commit();
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_CommitHundredRows)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same, with the key of each of the 100 records changed: the index is written too.
+void BM_CommitHundredKeys(benchmark::State& state) {
+    auto t = Table::open(elementTable(10000));
+    t->attachIndex("HALV10000");
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (std::uint32_t n = 1; n <= 100; ++n) {
+            t->goTo(n * 97);
+            t->write("ANN_NO", (round * 100 + static_cast<int>(n)) % 10000);
+        }
+        t->commit();
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_CommitHundredKeys)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The reference: one write of a record's size at the end of a file, then a sync.
 template <int (*Sync)(int)> void BM_BareWriteSync(benchmark::State& state) {

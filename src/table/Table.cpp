@@ -6,32 +6,41 @@
 // the table is held exclusively, the memory image is always what the files hold plus the
 // changes not yet committed, and reads never see stale data.
 //
-// Write order of a commit, chosen so that a process killed at any moment leaves files that
-// open, verify and hold every record committed before:
-//   1. new memo blocks, written past the memo file's next free block, where nothing refers to
-//      them yet; then block 0 with the new next free block; sync the memo file.
-//   2. changed records in place (each one write), then appended records together with the
-//      end-of-file byte, all past the record count the header still gives; then the header's
-//      date and record count (one write of 8 bytes, the commit point); sync the table.
-//   3. the index, when it changed: a complete new tree in pages that the current tree does not
-//      use (at the front when the current tree lies far enough back, else past the end), sync,
-//      then the header page naming the new root (the commit point), sync, then the file is cut
-//      back behind the tree.
-// A kill before a commit point leaves the file as it was: memo blocks past the next free block
-// are overwritten by the next memo; bytes past the record count are cut off when the table is
-// next opened. A kill between 2 and 3 leaves a sound index that lacks the newest keys; attaching
-// an index compares it with the table and builds it again when it is out of step. A failed
-// write is undone where it overwrote committed bytes (the changed records and the header are
-// written back as they were), so a failed operation leaves the state before it.
-// A changed record is rewritten whole by one write, so a kill leaves it old or new; a commit
-// that changed several existing records may be cut between two of them (the system commits
-// after every change, so its commits change one record).
-// Pack writes the packed table to a new file that replaces the table's file by a rename, so it
-// too leaves the table before or after it. Zap writes the record count 0 first, then cuts the
-// table and after it the memo file back.
-// The syncs make a returned commit survive a power loss too; within one file the order of the
-// writes of a commit cut short by a power loss is the file system's, and verify reports what
-// such a cut leaves (a record count ahead of its records shows as records of zero bytes).
+// A commit is whole or not there at all, for any number of records, memos and the index, after
+// a failure, a kill or a power cut (where a write not yet synced may be kept, lost or torn at
+// any 512-byte sector, and the order of unsynced writes is the disk's). Two ways:
+//
+// A commit that only appends records, with no memo and no index to write, has no journal:
+//   1. the new records, written after the end-of-file mark (which stays where it is) with a
+//      new mark after them; sync.
+//   2. the old mark's byte becomes the first new record's flag, and the header's date and
+//      record count (one write of 8 bytes, in the first sector); sync.
+//   A cut in 1 leaves bytes past the mark that the count does not name; a cut in 2 leaves
+//   them, or the new count with its first new record still beginning with the mark. Opening
+//   reads either as the table before (dbf::cutAppend), and the repair cuts the bytes off.
+//   Until 2 every reader, whether it goes by the count or by the mark, sees the table before.
+//
+// Every other commit (records changed in place, memos, the index), pack and zap go through
+// the journal (Journal.h), one file "<table>-journal" beside the table:
+//   1. the journal: the bytes each write or cut of the commit will overwrite or remove, where
+//      the table refers to them (memo blocks past the next free block and index pages outside
+//      the current tree are not kept: nothing refers to them), and every file's size; sync
+//      (and the folder, when the journal file is new).
+//   2. the cuts and writes, in any order: new memo blocks and the next free block, records in
+//      place, appended records and the mark, the header, a new index tree in unused pages and
+//      the index header naming its root; sync every file.
+//   3. the journal's header is zeroed; sync. The commit is on disk.
+//   A cut before 1 is synced leaves files the commit has not touched (a journal cut short does
+//   not check out and is ignored); a cut in 2 or 3 leaves a whole journal, and opening the
+//   table gives it as it was before the commit: the journal's bytes put back and every file
+//   cut to its size, in memory at first and on disk by the repair, which any write does first.
+//   A failure in 1 to 3 puts the bytes back at once, so a failed commit leaves the files as they
+//   were; when that fails too, the journal stays and the next write or open plays it back.
+// Pack and zap change the records in place in one such change with the index; pack takes the
+// changes not yet committed with it. An index written on its own (created, rebuilt, brought in
+// step) needs no journal: the new tree goes to unused pages and is synced, then the header page
+// naming the new root (the root is in its first sector, the rest of the page stays the same),
+// synced. The journal file is kept while the table is open and removed, empty, at close.
 #include "Table.h"
 
 #include "Bytes.h"

@@ -56,7 +56,11 @@ int dumpTable(const std::string& path, std::ostream& out, std::ostream& err) {
     auto t = Table::open(path);
     if (t) {
         out << path << ": table, " << t->fields().size() << " fields, " << t->recordCount()
-            << " records\nfields:\n";
+            << " records\n";
+        // The records shown are those the roll-back will leave; the files are not touched.
+        if (!t->interruptedCommit().empty())
+            out << "pending " << t->interruptedCommit() << "\n";
+        out << "fields:\n";
         int position = 1;
         for (const FieldSpec& f : t->fields()) {
             out << "  " << position++ << " " << f.name << " " << static_cast<char>(f.type) << " "

@@ -55,6 +55,9 @@ int verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
             auto found = verifyTable(path);
             if (found.empty())
                 out << "ok      " << path << " (table)\n";
+            // Checked as the roll-back will leave it; the files are not touched here.
+            if (const std::string pending = interruptedCommit(path); !pending.empty())
+                out << "pending " << pending << "\n";
             problems.insert(problems.end(), found.begin(), found.end());
             const std::string memo = findMemoPath(*defaultFileIO(), path);
             if (!memo.empty() && !sameNameIgnoringCase(memo, path))
