@@ -176,10 +176,11 @@ void BM_AppendCommitWithMemos(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendCommitWithMemos)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// One commit that changes a number in 100 records spread over a table of 10,000 with its index
-// attached (the key stays as it is): the records are overwritten in place, so their original
-// bytes go to the journal first.
-void BM_CommitHundredRows(benchmark::State& state) {
+// One commit that changes a number field in 100 records spread over a table of 10,000 with
+// its index attached: the records are overwritten in place, so their original bytes go to the
+// journal first. FARG_B1 leaves the keys as they are; ANN_NO changes them, and the index is
+// written too.
+void BM_CommitHundredRows(benchmark::State& state, const char* field) {
     auto t = Table::open(elementTable(10000));
     t->attachIndex("HALV10000");
     int round = 0;
@@ -187,30 +188,18 @@ void BM_CommitHundredRows(benchmark::State& state) {
         ++round;
         for (std::uint32_t n = 1; n <= 100; ++n) {
             t->goTo(n * 97);
-            t->write("FARG_B1", (round + static_cast<int>(n)) % 3000);
+            t->write(field, (round * 100 + static_cast<int>(n)) % 3000);
         }
         t->commit();
     }
     state.SetItemsProcessed(state.iterations() * 100);
 }
-BENCHMARK(BM_CommitHundredRows)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-// The same, with the key of each of the 100 records changed: the index is written too.
-void BM_CommitHundredKeys(benchmark::State& state) {
-    auto t = Table::open(elementTable(10000));
-    t->attachIndex("HALV10000");
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        for (std::uint32_t n = 1; n <= 100; ++n) {
-            t->goTo(n * 97);
-            t->write("ANN_NO", (round * 100 + static_cast<int>(n)) % 10000);
-        }
-        t->commit();
-    }
-    state.SetItemsProcessed(state.iterations() * 100);
-}
-BENCHMARK(BM_CommitHundredKeys)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_CommitHundredRows, other_field, "FARG_B1")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_CommitHundredRows, key_field, "ANN_NO")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 // The reference: one write of a record's size at the end of a file, then a sync.
 template <int (*Sync)(int)> void BM_BareWriteSync(benchmark::State& state) {
