@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::size_t kDescriptor = 32;
 constexpr unsigned char kHeaderEnd = 0x0D;
+// The language driver mark of byte 29 for text in Windows-1252.
+constexpr unsigned char kCodePageWindows1252 = 0x03;
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -156,6 +158,27 @@ bool parseHeader(const unsigned char* data, std::size_t size, std::uint64_t file
     return true;
 }
 
+std::string unfinishedAppendText(const Header& h, const std::string& file,
+                                 std::uint64_t fileSize, unsigned char lastByte) {
+    const std::uint64_t end = h.dataEnd();
+    if (fileSize <= end)
+        return {};
+    std::uint64_t rest = fileSize - end;
+    if (lastByte == kEndOfFile)
+        --rest;
+    if (rest == 0)
+        return {};
+    const std::uint64_t whole = rest / h.recordLength;
+    const std::uint64_t part = rest % h.recordLength;
+    std::string what;
+    if (whole > 0)
+        what = std::to_string(whole) + (whole == 1 ? " whole record" : " whole records");
+    if (part > 0)
+        what += (what.empty() ? "" : " and ") + std::to_string(part) + " bytes of a record";
+    return file + " holds " + what + " past its record count of " +
+           std::to_string(h.recordCount) + ", left by an append that did not finish";
+}
+
 std::string checkFields(const std::vector<FieldSpec>& fields) {
     if (fields.empty())
         return "a table needs at least one field";
@@ -202,16 +225,14 @@ std::vector<unsigned char> buildHeader(const std::vector<FieldSpec>& fields) {
             fields[i].type == FieldType::Character ? fields[i].length >> 8 : fields[i].decimals);
         offset += static_cast<std::uint32_t>(fields[i].length);
     }
+    h[29] = kCodePageWindows1252;
     h[length - 1] = kHeaderEnd;
     return h;
 }
 
-bool cutAppend(const Header& header, const unsigned char* image, std::uint64_t fileSize,
-               std::uint32_t& before) {
-    before = header.recordCount;
-    if (fileSize > header.dataEnd() + 1)
-        return true;
-    if (fileSize != header.dataEnd() + 1 || image[header.dataEnd()] != kEndOfFile)
+bool cutAfterCount(const Header& header, const unsigned char* image, unsigned char lastByte,
+                   std::uint32_t& before) {
+    if (lastByte != kEndOfFile)
         return false;
     std::uint32_t marked = 0;
     for (std::uint32_t n = 1; n <= header.recordCount; ++n) {
@@ -229,8 +250,9 @@ bool cutAppend(const Header& header, const unsigned char* image, std::uint64_t f
 }
 
 std::string cutAppendText(const std::string& path, std::uint32_t before) {
-    return path + ": an append was cut short; the next open for writing rolls the table back to " +
-           std::to_string(before) + " records";
+    return "An append to " + path +
+           " was cut short after its record count was written; rolled back, the table holds " +
+           std::to_string(before) + " records, as before it";
 }
 
 void stampHeader(unsigned char* header, std::uint32_t recordCount) {

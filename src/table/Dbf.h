@@ -8,7 +8,9 @@
 //   4       4     record count
 //   8       2     header length = 32 + 32 * fields + 1
 //   10      2     record length = 1 + the field lengths
-//   12      20    zero
+//   12      17    zero
+//   29      1     code page mark: 0x03 (Windows-1252) in the tables created here
+//   30      2     zero
 //   32      32*n  field descriptors: name (11, NUL-padded), type, 4 unused, length, decimals
 //   32+32n  1     0x0D
 //   then the records (a ' ' or '*' flag byte, then the fields packed), then 0x1A.
@@ -47,6 +49,12 @@ bool looksLikeTable(const unsigned char* data, std::size_t size);
 bool parseHeader(const unsigned char* data, std::size_t size, std::uint64_t fileSize,
                  Header& header, Damage& damage);
 
+// What lies past the counted records of a file of `fileSize` bytes whose last byte is
+// `lastByte`, other than the end-of-file byte: an append that did not reach its commit point.
+// Empty when there is nothing, else one sentence naming the file.
+std::string unfinishedAppendText(const Header& header, const std::string& file,
+                                 std::uint64_t fileSize, unsigned char lastByte);
+
 // Empty when the fields make a valid table, else what is wrong with them.
 std::string checkFields(const std::vector<FieldSpec>& fields);
 
@@ -56,14 +64,13 @@ std::vector<unsigned char> buildHeader(const std::vector<FieldSpec>& fields);
 // Puts today's date and the record count into the first 8 bytes of a header.
 void stampHeader(unsigned char* header, std::uint32_t recordCount);
 
-// An append whose commit was cut short shows in one of two ways: bytes past the end-of-file
-// mark after the header's records (the new records, written before the record count), or a
-// record count that reached the disk while the end-of-file mark did not move (the first record
-// past the old count still begins with the mark, every other record has its flag, and the file
-// ends with the mark after the records). True when the file shows either, with the record
-// count the table has without the append in `before`.
-bool cutAppend(const Header& header, const unsigned char* image, std::uint64_t fileSize,
-               std::uint32_t& before);
+// A plain append (no journal, see Table.cpp) cut short after its new record count reached the
+// disk but before its end-of-file mark moved: the first record past the old count still begins
+// with the mark, every other record has its flag, and the file (whose last byte is `lastByte`)
+// ends with the mark after the records. True when the records show that, with the record
+// count before the append in `before`. `image` holds at least the header's records.
+bool cutAfterCount(const Header& header, const unsigned char* image, unsigned char lastByte,
+                   std::uint32_t& before);
 
 // What the repair of such an append does, for messages.
 std::string cutAppendText(const std::string& path, std::uint32_t before);

@@ -65,6 +65,12 @@ bool readMemo(const unsigned char* image, std::size_t size, std::uint32_t block,
     }
 }
 
+bool canHold(std::string_view text) {
+    const char end = static_cast<char>(kEnd);
+    return text.find(std::string_view("\x1A\x1A")) == std::string_view::npos &&
+           (text.empty() || text.back() != end);
+}
+
 std::vector<unsigned char> memoBytes(std::string_view text) {
     std::size_t used = text.size() + 2;
     std::vector<unsigned char> bytes((used + kBlockSize - 1) / kBlockSize * kBlockSize, 0);

@@ -32,6 +32,9 @@ bool parseHeader(const unsigned char* image, std::size_t size, std::uint32_t& ne
 bool readMemo(const unsigned char* image, std::size_t size, std::uint32_t block, std::string& text,
               Damage& damage);
 
+// False when the text would come back cut: it holds the end mark 0x1A 0x1A, or ends with 0x1A.
+bool canHold(std::string_view text);
+
 // The bytes a memo occupies: its text, the end mark and the padding to whole blocks.
 std::vector<unsigned char> memoBytes(std::string_view text);
 

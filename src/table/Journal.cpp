@@ -197,8 +197,9 @@ std::optional<Journal> find(FileIO& io, const std::string& tablePath,
 
 std::string describe(const Journal& journal, const std::string& tablePath,
                      const std::string& journalPath) {
-    return tablePath + ": a commit was cut short; the next open for writing rolls it back to " +
-           std::to_string(journal.recordCount) + " records, from " + journalPath;
+    return "A commit to " + tablePath + " was cut short; rolled back from its journal " +
+           journalPath + ", the table holds " + std::to_string(journal.recordCount) +
+           " records, as before it";
 }
 
 } // namespace corvanth::table::journal

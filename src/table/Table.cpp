@@ -131,10 +131,9 @@ std::unique_ptr<File> openFile(FileIO& io, const std::string& path, bool create)
     fail(TableError::Kind::Io, path, 0, "Could not open " + path + ": " + why);
 }
 
-std::vector<unsigned char> readAll(File& f, const std::string& path) {
-    std::uint64_t size = 0;
-    if (!f.size(size))
-        failIo(path, 0, "find the size of", f);
+// `size` bytes from `offset` on, fewer when the file ends before.
+std::vector<unsigned char> readPart(File& f, const std::string& path, std::uint64_t offset,
+                                    std::uint64_t size) {
     std::vector<unsigned char> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(size));
@@ -143,10 +142,17 @@ std::vector<unsigned char> readAll(File& f, const std::string& path) {
              "Could not read " + path + ": it is too large to hold in memory");
     }
     std::size_t got = 0;
-    if (size > 0 && !f.read(0, bytes.data(), bytes.size(), got))
-        failIo(path, 0, "read", f);
+    if (size > 0 && !f.read(offset, bytes.data(), bytes.size(), got))
+        failIo(path, offset, "read", f);
     bytes.resize(got);
     return bytes;
+}
+
+std::vector<unsigned char> readAll(File& f, const std::string& path) {
+    std::uint64_t size = 0;
+    if (!f.size(size))
+        failIo(path, 0, "find the size of", f);
+    return readPart(f, path, 0, size);
 }
 
 void writeAt(File& f, const std::string& path, std::uint64_t offset, const void* data,
@@ -200,6 +206,8 @@ public:
     std::vector<unsigned char> image; // header and records, without the end-of-file byte
     std::uint32_t count = 0;          // records in memory
     std::uint32_t diskCount = 0;      // records the file's header gives
+    std::uint64_t dbfSize = 0;        // of the table file, as it stands
+    std::vector<Finding> findingList;
     std::map<std::uint32_t, std::vector<unsigned char>> originals; // changed, as on disk
 
     std::string memoPath;
@@ -212,14 +220,12 @@ public:
     std::uint32_t current = 0; // 1-based, 0 at end of file
 
     unsigned char diskHead[8] = {};  // the table file's first 8 bytes as on disk
-    std::uint64_t dbfSize = 0;       // the table file's size
     std::string journalPath;
     std::unique_ptr<File> journalFile;
     // The journal of a commit that failed and whose roll-back has not been done yet: it is
     // on disk and must be played back before anything else is written.
     std::optional<journal::Journal> pending;
-    bool cutAppend = false;  // an append cut short, rolled back in memory only
-    std::string interrupted; // what the repair will do, for read-only uses
+    bool cutAppend = false; // an append cut short, rolled back in memory only
     std::size_t indexPos = 0;
     bool isOpen = false;
 
@@ -230,32 +236,48 @@ public:
         path = p;
         journalPath = journal::pathFor(path);
         dbfFile = openFile(*io, path, false);
-        image = readAll(*dbfFile, path);
+        std::uint64_t size = 0;
+        if (!dbfFile->size(size))
+            failIo(path, 0, "find the size of", *dbfFile);
+        // The header first, then the records it counts: bytes past them are never read here.
+        image = readPart(*dbfFile, path, 0, std::min<std::uint64_t>(size, 65536));
         // A commit that was cut short is rolled back here in memory only; the files are put
-        // back by the repair (rollBackInterruptedCommit), which every write does first.
+        // back by its repair (rollBackInterruptedCommit), which every write makes first.
         std::string found;
+        std::optional<unsigned char> lastByte;
         if (std::optional<journal::Journal> j = journal::find(*io, path, image, found)) {
             journalPath = found;
-            interrupted = journal::describe(*j, path, journalPath);
+            image = readAll(*dbfFile, path);
             if (const journal::FileEntry* e = j->entryFor(fileNameOf(path)))
                 journal::rollBack(*e, image);
+            size = image.size();
+            lastByte = image.empty() ? 0 : image.back();
+            findingList.push_back({Finding::Kind::InterruptedCommit, path,
+                                   journal::describe(*j, path, journalPath)});
             pending = std::move(j);
         }
         Damage damage;
-        if (!dbf::parseHeader(image.data(), image.size(), image.size(), header, damage))
+        if (!dbf::parseHeader(image.data(), image.size(), size, header, damage))
             failDamaged(path, damage);
+        const std::uint64_t end = header.dataEnd();
+        if (end > image.size())
+            image = readPart(*dbfFile, path, 0, end);
+        dbfSize = size;
+        if (!lastByte && size > 0)
+            lastByte = size <= image.size() ? image[size - 1] : readPart(*dbfFile, path, size - 1, 1).at(0);
         std::uint32_t before = 0;
-        if (!pending && dbf::cutAppend(header, image.data(), image.size(), before)) {
-            interrupted = dbf::cutAppendText(path, before);
+        if (!pending && size == end + 1 && dbf::cutAfterCount(header, image.data(), *lastByte, before)) {
+            // The header of a plain append reached the disk, its end mark did not move.
+            findingList.push_back({Finding::Kind::InterruptedCommit, path,
+                                   dbf::cutAppendText(path, before)});
             cutAppend = true;
             header.recordCount = before;
             put32(image.data() + 4, before);
         }
         count = diskCount = header.recordCount;
         std::memcpy(diskHead, image.data(), sizeof diskHead);
-        const std::uint64_t end = header.dataEnd();
-        dbfSize = end + 1;
-        image.resize(static_cast<std::size_t>(end));
+        image.resize(static_cast<std::size_t>(header.dataEnd()));
+        noteUnfinishedAppend(lastByte.value_or(0));
         if (header.hasMemoFields())
             openMemo();
         isOpen = true;
@@ -271,15 +293,17 @@ public:
 
     // The repair of a table whose last commit was cut short: the journal's original bytes go
     // back into every file it names and each file is cut to its size before the commit (or,
-    // after an append cut short between its record count and its end mark, the count goes
-    // back to the records before the mark).
-    void rollBackInterruptedCommit() {
+    // after a plain append cut short between its record count and its end mark, the count
+    // goes back to the records before the mark).
+    std::string rollBackInterruptedCommit() {
+        const std::uint32_t before = diskCount;
         settlePending();
-        interrupted.clear();
+        return "Rolled back a commit that was cut short in " + path + ": it holds " +
+               std::to_string(before) + " records, as before that commit";
     }
 
     // The header and the end mark go first, so that a cut before the file is cut back leaves
-    // bytes past the mark, which the next open rolls back the same way.
+    // bytes past the mark, which the next open finds as an unfinished append.
     void undoCutAppend() {
         if (cutAppend) {
             const std::uint64_t end = header.headerLength +
@@ -294,6 +318,17 @@ public:
             dbfSize = size;
             cutAppend = false;
         }
+    }
+
+    // Bytes past the counted records, other than the end-of-file byte, belong to an append
+    // that never reached its commit point: they were never part of the table, but they are
+    // left where they are until repair() keeps them aside.
+    void noteUnfinishedAppend(unsigned char lastByte) {
+        if (dbfSize <= header.dataEnd())
+            return;
+        std::string text = dbf::unfinishedAppendText(header, path, dbfSize, lastByte);
+        if (!text.empty())
+            findingList.push_back({Finding::Kind::UnfinishedAppend, path, std::move(text)});
     }
 
     void openMemo() {
@@ -440,6 +475,10 @@ public:
             const std::string t = v.text();
             if (t.empty())
                 return;
+            if (!dbt::canHold(t))
+                failUsage(path, "The text for the memo field " + f.name + " of " + path +
+                                    " holds the end-of-text mark 1A 1A (or ends with 1A), "
+                                    "which would cut it short; the memo is left as it was");
             std::vector<unsigned char> bytes = dbt::memoBytes(t);
             memo.resize(static_cast<std::size_t>(memoNext) * dbt::kBlockSize);
             memo.insert(memo.end(), bytes.begin(), bytes.end());
@@ -635,6 +674,8 @@ public:
     // (pages there are no longer used, so a cut that fails costs only room).
     void finishIndex(Index& ix, const IndexWrite& w) {
         ix.header = w.header;
+        if (&ix == index.get())
+            dropFindings(Finding::Kind::IndexOutOfStep);
         ix.treeStart = w.base;
         ix.treeEnd = w.base + w.pages.size();
         ix.fileSize = std::max(ix.fileSize, ix.treeEnd);
@@ -666,6 +707,86 @@ public:
         finishIndex(ix, w);
     }
 
+    void dropFindings(Finding::Kind kind) {
+        std::erase_if(findingList, [kind](const Finding& f) { return f.kind == kind; });
+    }
+
+    bool hasFinding(Finding::Kind kind) const {
+        return std::any_of(findingList.begin(), findingList.end(),
+                           [kind](const Finding& f) { return f.kind == kind; });
+    }
+
+    // Writes that would overwrite or drop the bytes of an unfinished append wait for its
+    // roll-back, which keeps them.
+    void requireNoUnfinishedAppend(const char* what) const {
+        if (hasFinding(Finding::Kind::UnfinishedAppend))
+            failUsage(path, "Cannot " + std::string(what) + " " + path +
+                                ": it holds bytes of an append that did not finish; roll them "
+                                "back first");
+    }
+
+    std::string repair(const Finding& finding) {
+        requireOpen();
+        auto at = std::find_if(findingList.begin(), findingList.end(), [&](const Finding& f) {
+            return f.kind == finding.kind && f.file == finding.file;
+        });
+        if (at == findingList.end())
+            failUsage(path, "There is nothing to repair in " + finding.file);
+        std::string done;
+        switch (finding.kind) {
+        case Finding::Kind::InterruptedCommit:
+            done = rollBackInterruptedCommit();
+            break;
+        case Finding::Kind::UnfinishedAppend:
+            done = rollBackUnfinishedAppend();
+            break;
+        case Finding::Kind::IndexOutOfStep:
+            commitAll();
+            if (hasFinding(Finding::Kind::IndexOutOfStep))
+                writeIndexAlone(*index, index->keys); // drops the finding
+            done = "The index file " + index->path + " was out of step with " + path +
+                   " and has been rebuilt from it";
+            break;
+        }
+        std::erase_if(findingList, [&](const Finding& f) {
+            return f.kind == finding.kind && f.file == finding.file;
+        });
+        return done;
+    }
+
+    // A name beside the table for the bytes a roll-back removes, not yet taken.
+    std::string keepPath() const {
+        const std::string folder = folderOf(path);
+        const std::string base = fileNameOf(path) + ".rolled-back";
+        for (int n = 1;; ++n) {
+            const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+            if (io->findCaseInsensitive(folder, name).empty())
+                return joinPath(folder, name);
+        }
+    }
+
+    std::string rollBackUnfinishedAppend() {
+        settlePending();
+        const std::uint64_t end = recordOffset(diskCount + 1);
+        const std::string kept = keepPath();
+        auto keepFile = openFile(*io, kept, true);
+        constexpr std::uint64_t kChunk = 1 << 20;
+        for (std::uint64_t at = end; at < dbfSize; at += kChunk) {
+            const std::vector<unsigned char> part =
+                readPart(*dbfFile, path, at, std::min(kChunk, dbfSize - at));
+            writeAt(*keepFile, kept, at - end, part.data(), part.size());
+        }
+        syncFile(*keepFile, kept);
+        const unsigned char eofByte = dbf::kEndOfFile;
+        writeAt(*dbfFile, path, end, &eofByte, 1);
+        truncateFile(*dbfFile, path, end + 1);
+        syncFile(*dbfFile, path);
+        const std::uint64_t removed = dbfSize - end;
+        dbfSize = end + 1;
+        return "Rolled back an append that did not finish in " + path + ": the " +
+               std::to_string(removed) + " bytes past its last record are kept in " + kept;
+    }
+
     void adoptIndex(std::unique_ptr<Index> ix) {
         index = std::move(ix);
         goTop();
@@ -694,10 +815,15 @@ public:
         ix->treeStart = shape.firstPage;
         ix->treeEnd = shape.endPage;
         ntx::Keys expected = keysFromRecords(*ix);
+        dropFindings(Finding::Kind::IndexOutOfStep);
         if (!(expected == ix->keys)) {
             // A sound index that disagrees with its table was left by an update that did not
-            // finish (or by a program that changed the table alone): build it again.
-            writeIndexAlone(*ix, std::move(expected));
+            // finish (or by a program that changed the table alone): the table follows its
+            // records, and the file is written anew by the repair or the next change.
+            ix->keys = std::move(expected);
+            findingList.push_back({Finding::Kind::IndexOutOfStep, indexPath,
+                                   "The index file " + indexPath + " is out of step with " +
+                                       path});
         }
         adoptIndex(std::move(ix));
     }
@@ -926,6 +1052,7 @@ public:
         if (pending)
             rollBack(*pending);
         undoCutAppend();
+        dropFindings(Finding::Kind::InterruptedCommit);
     }
 
     void headBytes(std::uint32_t n, unsigned char head[8]) const {
@@ -981,6 +1108,7 @@ public:
 
     void recordsOnDisk(const unsigned char head[8], std::uint64_t size) {
         diskCount = count;
+        dbfSize = std::max(dbfSize, recordOffset(count + 1) + 1);
         originals.clear();
         std::memcpy(diskHead, head, sizeof diskHead);
         dbfSize = size;
@@ -1008,6 +1136,8 @@ public:
 
     void commitAll() {
         requireOpen();
+        if (count > diskCount)
+            requireNoUnfinishedAppend("append to");
         const bool memoChanged = dbtFile && memoNext != memoDiskNext;
         const bool indexChanged = index && index->dirty;
         if (!memoChanged && !indexChanged && originals.empty()) {
@@ -1019,7 +1149,8 @@ public:
         addMemoWrites(c);
         const std::uint64_t oldEnd = recordOffset(diskCount + 1);
         std::uint64_t size = dbfSize;
-        if (dbfSize > oldEnd + 1) {
+        if (count > diskCount && dbfSize > oldEnd + 1) {
+            // Left by an undo of our own that could not cut the file back.
             c.cut(*dbfFile, path, oldEnd + 1);
             size = oldEnd + 1;
         }
@@ -1050,6 +1181,7 @@ public:
     // the changes not yet committed with it (the deletes it removes, as a rule).
     void pack() {
         requireOpen();
+        requireNoUnfinishedAppend("pack");
         std::uint32_t first = 0;
         for (std::uint32_t n = 1; n <= count && first == 0; ++n)
             if (record(n)[0] == '*')
@@ -1098,6 +1230,7 @@ public:
 
     void zap() {
         requireOpen();
+        requireNoUnfinishedAppend("zap");
         Change c;
         c.cut(*dbfFile, path, header.headerLength + 1);
         const unsigned char eofByte = dbf::kEndOfFile;
@@ -1310,11 +1443,11 @@ bool Table::seek(double key) {
     return guarded("seek", [&] { return d->seek(key); });
 }
 
-const std::string& Table::interruptedCommit() const {
-    return d->interrupted;
+const std::vector<Finding>& Table::findings() const {
+    return d->findingList;
 }
-void Table::rollBackInterruptedCommit() {
-    guarded("roll back", [&] { d->rollBackInterruptedCommit(); });
+std::string Table::repair(const Finding& finding) {
+    return guarded("repair", [&] { return d->repair(finding); });
 }
 
 void Table::close() {

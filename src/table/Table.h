@@ -27,6 +27,23 @@ namespace corvanth::table {
 
 enum class FieldType : char { Character = 'C', Numeric = 'N', Logical = 'L', Date = 'D', Memo = 'M' };
 
+// Something opening found that only a write can mend. Opening never writes: the caller collects
+// the findings of every file it needs, and only when all of them opened mends them with
+// repair() (RepairPlan.h keeps that order for many tables).
+struct Finding {
+    enum class Kind {
+        InterruptedCommit, // a commit cut short by a kill or a power cut: the open table is as
+                           // it was before it, and the repair puts the files back the same way
+        UnfinishedAppend, // bytes past the records the header counts, left by an append that
+                          // did not reach its commit point; not part of the table
+        IndexOutOfStep,   // a sound index that lacks changes of its table; the open table
+                          // already follows the records
+    };
+    Kind kind;
+    std::string file; // the file the repair writes
+    std::string text; // what was found, one sentence naming the file
+};
+
 struct FieldSpec {
     std::string name;   // at most 10 ASCII characters
     FieldType type;
@@ -37,8 +54,9 @@ struct FieldSpec {
 class Table {
 public:
     // Opens an existing table exclusively for reading and writing, positioned on the first
-    // record. Another process holding the table makes this fail with "... is in use by another
-    // program". `io` is the file layer (the real one unless a test injects faults).
+    // record; opening writes nothing (see findings()). Another process holding the table makes
+    // this fail with "... is in use by another program". `io` is the file layer (the real one
+    // unless a test injects faults).
     static std::unique_ptr<Table> open(const std::string& path,
                                        std::shared_ptr<FileIO> io = defaultFileIO());
 
@@ -93,18 +111,23 @@ public:
     // without regard to case). seek() positions on the first record whose key equals the key
     // and returns true, or stands at end of file and returns false (also for a key the field
     // cannot hold exactly, such as 2.5 for an N 4 field). An index that is sound but out of step
-    // with its table (a change made without it) is built again when it is attached.
+    // with its table (a change made without it) is followed from the records at once and is a
+    // finding; its file is written anew by repair() or by the next change.
     void attachIndex(const std::string& baseName);
     void rebuildIndex();
     bool hasIndex() const;
     bool seek(double key);
 
-    // A table whose last commit was cut short opens as it was before that commit without a
-    // byte written; interruptedCommit() then says what the repair will do (it is empty
-    // otherwise), and rollBackInterruptedCommit() is that repair: it puts the files back the
-    // same way. Any write does it first.
-    const std::string& interruptedCommit() const;
-    void rollBackInterruptedCommit();
+    // What opening the table and attaching its index found, in that order; empty once
+    // repaired. While an unfinished append is there, writes that would overwrite or drop its
+    // bytes (an append's commit, pack, zap) are refused.
+    const std::vector<Finding>& findings() const;
+    // Mends one finding and gives what was done, one sentence. An unfinished append is rolled
+    // back: its bytes are first kept in a new file beside the table (the table's name with
+    // ".rolled-back", numbered when that exists), then the table is cut back behind its last
+    // record. An index out of step is written anew from the records. A commit cut short is
+    // rolled back from its journal (any write makes that repair first).
+    std::string repair(const Finding& finding);
 
     void close();
     bool isOpen() const;

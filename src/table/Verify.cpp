@@ -55,12 +55,11 @@ public:
         Damage ignored;
         std::uint32_t before = 0;
         if (!journal_ && dbf::parseHeader(table.data(), table.size(), table.size(), h, ignored) &&
-            dbf::cutAppend(h, table.data(), table.size(), before)) {
-            const auto end = static_cast<std::size_t>(h.headerLength +
-                                                      std::uint64_t{before} * h.recordLength);
+            table.size() == h.dataEnd() + 1 &&
+            dbf::cutAfterCount(h, table.data(), table.back(), before)) {
             put32(table.data() + 4, before);
-            table.resize(end + 1);
-            table[end] = dbf::kEndOfFile;
+            table.resize(static_cast<std::size_t>(h.headerLength +
+                                                  std::uint64_t{before} * h.recordLength + 1));
         }
     }
     void apply(const std::string& filePath, std::vector<unsigned char>& bytes) const {
@@ -144,13 +143,13 @@ std::string interruptedCommit(const std::string& tablePath, FileIO& io) {
     if (!dbf::parseHeader(bytes.data(), bytes.size(), bytes.size(), h, damage))
         return {};
     std::uint32_t before = 0;
-    if (!dbf::cutAppend(h, bytes.data(), bytes.size(), before))
+    if (bytes.size() != h.dataEnd() + 1 || !dbf::cutAfterCount(h, bytes.data(), bytes.back(), before))
         return {};
     return dbf::cutAppendText(tablePath, before);
 }
 
 std::string Problem::text() const {
-    return damagedText(file, offset, what);
+    return kind == Kind::Damaged ? damagedText(file, offset, what) : what;
 }
 
 FileKind identifyFile(const std::string& path, FileIO& io) {
@@ -177,6 +176,11 @@ std::vector<Problem> verifyTable(const std::string& path, FileIO& io) {
         problems.push_back({path, damage.offset, damage.what});
         return problems;
     }
+    if (std::string tail = dbf::unfinishedAppendText(header, path, bytes.size(),
+                                                     bytes.empty() ? 0 : bytes.back());
+        !tail.empty())
+        problems.push_back({path, header.dataEnd(), std::move(tail),
+                            Problem::Kind::UnfinishedAppend});
     std::vector<std::pair<std::uint64_t, std::uint32_t>> refs;
     dbf::verifyRecords(header, bytes.data(), path, problems, refs);
     if (header.hasMemoFields())
@@ -247,20 +251,22 @@ std::vector<Problem> verifyIndex(const std::string& path, const std::string& tab
         expected.append(key.data(), n);
     }
     expected.sort();
-    if (expected.size() != keys.size()) {
+    auto outOfStep = [&](const std::string& why) {
         problems.push_back({path, 0,
-                            "the index holds " + std::to_string(keys.size()) + " keys, but " +
-                                tablePath + " has " + std::to_string(expected.size()) +
-                                " records"});
+                            "The index file " + path + " is out of step with " + tablePath +
+                                " (" + why + "), repaired at the next open",
+                            Problem::Kind::OutOfStep});
+    };
+    if (expected.size() != keys.size()) {
+        outOfStep("it holds " + std::to_string(keys.size()) + " keys for " +
+                  std::to_string(expected.size()) + " records");
         return problems;
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys.record(i) != expected.record(i) ||
             std::memcmp(keys.key(i), expected.key(i), h.keySize) != 0) {
-            problems.push_back({path, 0,
-                                "key " + std::to_string(i + 1) + " in index order (record " +
-                                    std::to_string(keys.record(i)) + ") disagrees with " +
-                                    tablePath});
+            outOfStep("key " + std::to_string(i + 1) + " in index order, of record " +
+                      std::to_string(keys.record(i)) + ", disagrees with the table");
             break;
         }
     }

@@ -13,10 +13,18 @@
 namespace corvanth::table {
 
 struct Problem {
+    enum class Kind {
+        Damaged,          // what no repair can mend
+        UnfinishedAppend, // bytes past the counted records; not part of the table
+        OutOfStep,        // a sound index that lacks changes of its table; rebuilt on open
+    };
     std::string file;
     std::uint64_t offset = 0;
     std::string what;
-    std::string text() const; // "<file> is damaged at offset <offset>: <what>"
+    Kind kind = Kind::Damaged;
+    // Damaged: "<file> is damaged at offset <offset>: <what>"; else `what`, a sentence naming
+    // the file.
+    std::string text() const;
 };
 
 enum class FileKind { Table, Index, Unknown };

@@ -49,10 +49,12 @@ bool failOneCall(const TempDir& live, const TempDir& atOnce, const Operation& op
 class FaultTrials : public ::testing::TestWithParam<FaultyFileIO::Fault> {
 protected:
     // Checks the files in `where` against the states they may be in.
+    // An append ended with its process is left past the record count, for the roll-back; one
+    // that failed takes back what it wrote.
     static void expectState(const TempDir& where, const std::vector<std::vector<std::string>>& states,
-                            const std::string& when) {
+                            const std::string& when, bool killed = false) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(stateFindings(where, states), "");
+        EXPECT_EQ(stateFindings(where, states, killed), "");
     }
 
     bool failInPlace(const TempDir& live, const TempDir& atOnce, const Operation& op,
@@ -108,7 +110,8 @@ protected:
             // could step over (a cut that only tidies) leaves it done.
             if (!inChild)
                 expectState(atOnce, {reported ? before : after}, "right after the failure");
-            expectState(live, {before, after}, inChild ? "after the end" : "after closing");
+            expectState(live, {before, after}, inChild ? "after the end" : "after closing",
+                        inChild);
             if (HasFailure())
                 break;
             ASSERT_LT(n, 500u) << "the operation never ran through";
@@ -194,8 +197,8 @@ TEST(FaultTrialsPlanted, CatchAnUndoThatLeavesTheNewRecordCount) {
             after = recordsOf(reference.file("T.DBF"));
         }
         SwitchOn planted(&TestSwitches::undoLeavesNewRecords);
-        bool caught = false;
-        for (std::uint64_t n = 1; n < 200 && !caught; ++n) {
+        bool caught = false, onlyByBefore = false;
+        for (std::uint64_t n = 1; n < 200; ++n) {
             TempDir live, atOnce;
             copyFolder(base, live);
             bool reported = false;
@@ -204,11 +207,11 @@ TEST(FaultTrialsPlanted, CatchAnUndoThatLeavesTheNewRecordCount) {
                 break;
             if (reported && !stateFindings(atOnce, {before}).empty()) {
                 caught = true;
-                EXPECT_EQ(stateFindings(atOnce, {before, after}), "")
-                    << "call " << n << ": the state is \"after\", which \"before or after\" takes";
+                onlyByBefore = onlyByBefore || stateFindings(atOnce, {before, after}).empty();
             }
         }
         EXPECT_TRUE(caught);
+        EXPECT_TRUE(onlyByBefore) << "some failure leaves \"after\", which \"before or after\" takes";
     }
 }
 

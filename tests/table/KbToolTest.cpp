@@ -133,10 +133,9 @@ TEST_F(KbTool, DumpAndVerifyReportACommitCutShortAndWriteNothing) {
     const auto before = fileBytes(table);
     const auto journal = fileBytes(table + "-journal");
 
-    const std::string pending =
-        "pending " + table + ": a commit was cut short; the next open for writing rolls it back "
-                             "to 3 records, from " +
-        table + "-journal\n";
+    const std::string pending = "pending A commit to " + table +
+                                " was cut short; rolled back from its journal " + table +
+                                "-journal, the table holds 3 records, as before it\n";
     CommandOutput r = runTool("verify " + folder());
     EXPECT_EQ(r.status, 0) << r.text;
     EXPECT_NE(r.text.find(pending), std::string::npos) << r.text;

@@ -66,6 +66,7 @@ void appendForever(const std::string& path, std::uint64_t endAt, int pipeOut) {
     auto t = Table::open(path, endingAt(endAt));
     if (!t)
         _exit(3);
+    repairAll(*t);
     t->attachIndex("K");
     for (int n = static_cast<int>(t->recordCount()) + 1;; ++n) {
         appendRow(*t, {n % 9000, "row " + std::to_string(n), n % 2 == 0, memoFor(n)});
@@ -89,7 +90,8 @@ TEST(KillTest, CommittedRowsSurviveAKillAtAnyCall) {
         if (!reports.empty())
             lastCommitted = reports.back();
 
-        ASSERT_EQ(problemsText(verifyTable(path)), "");
+        // An append cut short by the kill is left past the record count, for the roll-back.
+        ASSERT_EQ(damageText(verifyTable(path)), "");
         ASSERT_EQ(problemsText(verifyIndex(dir.file("K.NTX"), path)), "");
         auto t = Table::open(path);
         ASSERT_NE(t, nullptr);
@@ -120,6 +122,8 @@ void appendDeleteAndPack(const std::string& path, std::uint64_t endAt, int pipeO
     auto t = Table::open(path, endingAt(endAt));
     if (!t)
         _exit(3);
+    repairAll(*t);
+    repairAll(*t);
     t->attachIndex("P");
     int n = 0;
     if (t->recordCount() > 0) {
@@ -157,7 +161,8 @@ TEST(KillTest, PackLeavesTheTableBeforeOrAfterIt) {
                 packs.insert(-n);
         }
 
-        ASSERT_EQ(problemsText(verifyTable(path)), "");
+        // An append cut short by the kill is left past the record count, for the roll-back.
+        ASSERT_EQ(damageText(verifyTable(path)), "");
         ASSERT_EQ(problemsText(verifyIndex(dir.file("P.NTX"), path)), "");
         auto t = Table::open(path);
         ASSERT_NE(t, nullptr);
@@ -210,6 +215,7 @@ void changeSeveralRows(const std::string& path, int round, std::uint64_t endAt, 
     auto t = Table::open(path, endingAt(endAt));
     if (!t)
         _exit(3);
+    repairAll(*t);
     t->attachIndex("M");
     std::mt19937 random(static_cast<unsigned>(round));
     auto pick = [&] {
@@ -281,7 +287,7 @@ TEST(KillTest, CommitsOfSeveralRowsAreWholeAfterAKill) {
                 ++returned;
             }
         }
-        ASSERT_EQ(problemsText(verifyTable(path)), "");
+        ASSERT_EQ(damageText(verifyTable(path)), "");
         ASSERT_EQ(problemsText(verifyIndex(dir.file("M.NTX"), path)), "");
         auto t = Table::open(path);
         ASSERT_NE(t, nullptr);

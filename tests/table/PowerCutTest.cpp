@@ -113,7 +113,7 @@ private:
         // First read-only: verify and the report of what the next open will roll back write
         // nothing; then open for writing, roll back, and check again.
         const auto bytes = folderBytes(live);
-        std::string found = stateFindings(live, states);
+        std::string found = stateFindings(live, states, !ranThrough);
         const std::string pendingText = interruptedCommit(live.file("T.DBF"));
         if (folderBytes(live) != bytes)
             found += "a read-only check wrote to the files\n";
@@ -123,11 +123,18 @@ private:
             RecordingHook hook(ErrorAnswer::Ignore);
             auto t = Table::open(live.file("T.DBF"));
             if (t) {
-                if (pendingText.empty() != t->interruptedCommit().empty())
+                const auto& findings = t->findings();
+                const bool interrupted =
+                    std::any_of(findings.begin(), findings.end(), [](const Finding& f) {
+                        return f.kind == Finding::Kind::InterruptedCommit;
+                    });
+                if (pendingText.empty() == interrupted)
                     found += "the table and verify disagree on what to roll back\n";
-                t->rollBackInterruptedCommit();
-                if (!t->interruptedCommit().empty())
-                    found += "the repair is still to do after it was made\n";
+                if (ranThrough && !findings.empty())
+                    found += "a returned commit left a repair to do: " + findings[0].text + "\n";
+                repairAll(*t);
+                if (!t->findings().empty())
+                    found += "a repair is still to do after it was made\n";
             }
             for (const TableError& e : hook.errors)
                 found += "repair: " + e.message + "\n";

@@ -94,6 +94,22 @@ inline std::string problemsText(const std::vector<Problem>& problems) {
     return s;
 }
 
+// Only what no repair can mend.
+inline std::string damageText(const std::vector<Problem>& problems) {
+    std::string s;
+    for (const Problem& p : problems)
+        if (p.kind == Problem::Kind::Damaged)
+            s += p.text() + "\n";
+    return s;
+}
+
+// Makes every repair the open table's findings ask for.
+inline void repairAll(Table& t) {
+    const std::vector<Finding> findings = t.findings();
+    for (const Finding& f : findings)
+        t.repair(f);
+}
+
 // One row of the test tables: an element number, a name, a flag and a memo.
 struct Row {
     int number;
@@ -202,10 +218,16 @@ inline void buildTrialTable(const TempDir& where) {
 
 // What is wrong with the trial table in `where` when it must verify, with its index (when
 // there is one) in step, and hold one of `states` (as recordsOf gives them): empty when nothing.
+// After a cut (`interrupted`), the bytes of an append left past the record count for the
+// repair are a finding, not a fault.
 inline std::string stateFindings(const TempDir& where,
-                                 const std::vector<std::vector<std::string>>& states) {
+                                 const std::vector<std::vector<std::string>>& states,
+                                 bool interrupted = false) {
     const bool indexed = std::filesystem::exists(where.file("T.NTX"));
-    std::string found = problemsText(verifyTable(where.file("T.DBF")));
+    std::string found;
+    for (const Problem& p : verifyTable(where.file("T.DBF")))
+        if (!interrupted || p.kind != Problem::Kind::UnfinishedAppend)
+            found += p.text() + "\n";
     if (indexed)
         found += problemsText(verifyIndex(where.file("T.NTX"), where.file("T.DBF")));
     const auto records = recordsOf(where.file("T.DBF"));

@@ -26,8 +26,11 @@ using table::FaultyFileIO;
 // The BOOK_URL of every row, trimmed, in record order; the verify problems last.
 std::vector<std::string> linksIn(const std::string& path) {
     std::vector<std::string> rows;
+    // Bytes that an append ended by a kill left past the record count are a finding for the
+    // start-up repair, not damage: the rows are read as the table counts them.
     for (const table::Problem& p : table::verifyTable(path))
-        rows.push_back("problem: " + p.text());
+        if (p.kind == table::Problem::Kind::Damaged)
+            rows.push_back("problem: " + p.text());
     auto t = table::Table::open(path);
     if (!t)
         return {"cannot open"};

@@ -58,8 +58,9 @@ int dumpTable(const std::string& path, std::ostream& out, std::ostream& err) {
         out << path << ": table, " << t->fields().size() << " fields, " << t->recordCount()
             << " records\n";
         // The records shown are those the roll-back will leave; the files are not touched.
-        if (!t->interruptedCommit().empty())
-            out << "pending " << t->interruptedCommit() << "\n";
+        for (const Finding& f : t->findings())
+            if (f.kind == Finding::Kind::InterruptedCommit)
+                out << "pending " << f.text << "\n";
         out << "fields:\n";
         int position = 1;
         for (const FieldSpec& f : t->fields()) {
