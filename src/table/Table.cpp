@@ -26,16 +26,18 @@
 //      the table refers to them (memo blocks past the next free block and index pages outside
 //      the current tree are not kept: nothing refers to them), and every file's size; sync
 //      (and the folder, when the journal file is new).
-//   2. the cuts and writes, in any order: new memo blocks and the next free block, records in
-//      place, appended records and the mark, the header, a new index tree in unused pages and
-//      the index header naming its root; sync every file.
+//   2. the writes, in any order: new memo blocks and the next free block, records in place,
+//      appended records and the mark, the header, a new index tree in unused pages and the
+//      index header naming its root; then the cuts (so that an undo before them grows no
+//      file); sync every file.
 //   3. the journal's header is zeroed; sync. The commit is on disk.
 //   A cut before 1 is synced leaves files the commit has not touched (a journal cut short does
 //   not check out and is ignored); a cut in 2 or 3 leaves a whole journal, and opening the
 //   table gives it as it was before the commit: the journal's bytes put back and every file
 //   cut to its size, in memory at first and on disk by the repair, which any write does first.
-//   A failure in 1 to 3 puts the bytes back at once, so a failed commit leaves the files as they
-//   were; when that fails too, the journal stays and the next write or open plays it back.
+//   A failure in 1 to 3 puts the bytes back at once (each file's size first, then its bytes),
+//   so a failed commit leaves the files as they were; when that fails too, the journal stays
+//   and the next write or open plays it back.
 // Pack and zap change the records in place in one such change with the index; pack takes the
 // changes not yet committed with it. An index written on its own (created, rebuilt, brought in
 // step) needs no journal: the new tree goes to unused pages and is synced, then the header page
@@ -959,10 +961,11 @@ public:
         }
         try {
             writeJournal(j);
-            for (const auto& [f, size] : c.cuts)
-                truncateFile(*f, c.pathOf(f), size);
+            // The cuts come last: until then an undo puts bytes back without growing a file.
             for (const Change::Write& w : c.writes)
                 writeAt(*w.file, c.pathOf(w.file), w.offset, w.bytes.data(), w.bytes.size());
+            for (const auto& [f, size] : c.cuts)
+                truncateFile(*f, c.pathOf(f), size);
             for (const Change::Target& t : c.targets)
                 syncFile(*t.file, t.path);
             emptyJournal();
@@ -1033,9 +1036,11 @@ public:
             }
             if (testSwitches().undoLeavesNewRecords)
                 continue;
+            // The size first: a file that the commit cut regains its length without taking
+            // room, and one that it grew loses what it gained.
+            truncateFile(*f, filePath, e.size);
             for (const journal::Region& r : e.regions)
                 writeAt(*f, filePath, r.offset, r.bytes.data(), r.bytes.size());
-            truncateFile(*f, filePath, e.size);
             syncFile(*f, filePath);
             if (f == dbfFile.get())
                 dbfSize = e.size;
@@ -1149,11 +1154,6 @@ public:
         addMemoWrites(c);
         const std::uint64_t oldEnd = recordOffset(diskCount + 1);
         std::uint64_t size = dbfSize;
-        if (count > diskCount && dbfSize > oldEnd + 1) {
-            // Left by an undo of our own that could not cut the file back.
-            c.cut(*dbfFile, path, oldEnd + 1);
-            size = oldEnd + 1;
-        }
         for (const auto& [n, before] : originals)
             c.write(*dbfFile, path, recordOffset(n), record(n), header.recordLength, true);
         if (count > diskCount) {
@@ -1162,6 +1162,8 @@ public:
             tail.push_back(dbf::kEndOfFile);
             c.write(*dbfFile, path, oldEnd, tail.data(), tail.size(), true);
             size = image.size() + 1;
+            if (dbfSize > size) // left by an undo of ours that could not cut the file back
+                c.cut(*dbfFile, path, size);
         }
         unsigned char head[8];
         headBytes(count, head);

@@ -50,6 +50,8 @@ public:
     Settled(FileIO& io, const std::string& tablePath, std::vector<unsigned char>& table) {
         std::string journalPath;
         journal_ = journal::find(io, tablePath, table, journalPath);
+        if (journal_)
+            description = journal::describe(*journal_, tablePath, journalPath);
         apply(tablePath, table);
         dbf::Header h;
         Damage ignored;
@@ -57,6 +59,7 @@ public:
         if (!journal_ && dbf::parseHeader(table.data(), table.size(), table.size(), h, ignored) &&
             table.size() == h.dataEnd() + 1 &&
             dbf::cutAfterCount(h, table.data(), table.back(), before)) {
+            description = dbf::cutAppendText(tablePath, before);
             put32(table.data() + 4, before);
             table.resize(static_cast<std::size_t>(h.headerLength +
                                                   std::uint64_t{before} * h.recordLength + 1));
@@ -67,6 +70,7 @@ public:
             if (const journal::FileEntry* e = journal_->entryFor(fileNameOf(filePath)))
                 journal::rollBack(*e, bytes);
     }
+    std::string description; // of the commit cut short, empty when there is none
 
 private:
     std::optional<journal::Journal> journal_;
@@ -130,24 +134,6 @@ ntx::Keys verifyTree(const std::vector<unsigned char>& bytes, const std::string&
 
 } // namespace
 
-std::string interruptedCommit(const std::string& tablePath, FileIO& io) {
-    std::vector<unsigned char> bytes;
-    std::vector<Problem> ignored;
-    if (!readFile(io, tablePath, bytes, ignored))
-        return {};
-    std::string journalPath;
-    if (auto j = journal::find(io, tablePath, bytes, journalPath))
-        return journal::describe(*j, tablePath, journalPath);
-    dbf::Header h;
-    Damage damage;
-    if (!dbf::parseHeader(bytes.data(), bytes.size(), bytes.size(), h, damage))
-        return {};
-    std::uint32_t before = 0;
-    if (bytes.size() != h.dataEnd() + 1 || !dbf::cutAfterCount(h, bytes.data(), bytes.back(), before))
-        return {};
-    return dbf::cutAppendText(tablePath, before);
-}
-
 std::string Problem::text() const {
     return kind == Kind::Damaged ? damagedText(file, offset, what) : what;
 }
@@ -170,6 +156,8 @@ std::vector<Problem> verifyTable(const std::string& path, FileIO& io) {
     if (!readFile(io, path, bytes, problems))
         return problems;
     const Settled settled(io, path, bytes);
+    if (!settled.description.empty())
+        problems.push_back({path, 0, settled.description, Problem::Kind::InterruptedCommit});
     dbf::Header header;
     Damage damage;
     if (!dbf::parseHeader(bytes.data(), bytes.size(), bytes.size(), header, damage)) {
@@ -186,6 +174,13 @@ std::vector<Problem> verifyTable(const std::string& path, FileIO& io) {
     if (header.hasMemoFields())
         verifyMemo(io, path, settled, refs, problems);
     return problems;
+}
+
+std::string interruptedCommit(const std::string& tablePath, FileIO& io) {
+    for (const Problem& p : verifyTable(tablePath, io))
+        if (p.kind == Problem::Kind::InterruptedCommit)
+            return p.what;
+    return {};
 }
 
 std::vector<Problem> verifyIndex(const std::string& path, const std::string& tablePath,
@@ -221,17 +216,21 @@ std::vector<Problem> verifyIndex(const std::string& path, const std::string& tab
     for (std::size_t i = 0; i < th.fields.size(); ++i)
         if (sameNameIgnoringCase(th.fields[i].name, h.keyExpression))
             field = i;
-    if (field == th.fields.size() || th.fields[field].type != FieldType::Numeric) {
-        problems.push_back(
-            {path, 22,
-             "the key \"" + h.keyExpression + "\" is not a numeric field of " + tablePath});
+    // Keys are numbers as zero-filled text, or the text of a character field as stored.
+    if (field == th.fields.size() || (th.fields[field].type != FieldType::Numeric &&
+                                      th.fields[field].type != FieldType::Character)) {
+        problems.push_back({path, 22,
+                            "the key \"" + h.keyExpression +
+                                "\" is not a numeric or character field of " + tablePath});
         return problems;
     }
     const FieldSpec& f = th.fields[field];
+    const bool numeric = f.type == FieldType::Numeric;
     if (f.length != h.keySize || f.decimals != h.keyDecimals) {
         problems.push_back({path, 14,
                             "the key size " + std::to_string(h.keySize) +
-                                " disagrees with the field " + f.name + " (N " +
+                                " disagrees with the field " + f.name +
+                                (numeric ? std::string(" (N ") : std::string(" (C ")) +
                                 std::to_string(f.length) + "," + std::to_string(f.decimals) + ")"});
         return problems;
     }
@@ -244,10 +243,14 @@ std::vector<Problem> verifyIndex(const std::string& path, const std::string& tab
         const unsigned char* p = table.data() + th.headerLength +
                                  static_cast<std::uint64_t>(n - 1) * th.recordLength +
                                  th.offsets[field];
-        double v =
-            parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
-        if (!formatKey(v, h.keySize, h.keyDecimals, key.data()))
-            std::fill(key.begin(), key.end(), '0');
+        if (numeric) {
+            double v =
+                parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
+            if (!formatKey(v, h.keySize, h.keyDecimals, key.data()))
+                std::fill(key.begin(), key.end(), '0');
+        } else {
+            std::memcpy(key.data(), p, h.keySize);
+        }
         expected.append(key.data(), n);
     }
     expected.sort();

@@ -14,7 +14,8 @@ namespace corvanth::table {
 
 struct Problem {
     enum class Kind {
-        Damaged,          // what no repair can mend
+        Damaged,           // what no repair can mend
+        InterruptedCommit, // a commit cut short; the rest is checked as its roll-back leaves it
         UnfinishedAppend, // bytes past the counted records; not part of the table
         OutOfStep,        // a sound index that lacks changes of its table; rebuilt on open
     };
@@ -36,9 +37,7 @@ FileKind identifyFile(const std::string& path, FileIO& io = *defaultFileIO());
 // A file that cannot be opened (missing, in use) is reported as a problem at offset 0.
 std::vector<Problem> verifyTable(const std::string& path, FileIO& io = *defaultFileIO());
 
-// A table's files are checked as the next open for writing leaves them: a commit that was cut
-// short (see Table.h) rolled back. This says what that repair will do, or is empty when the
-// table needs none.
+// The text of verifyTable's InterruptedCommit finding (what the roll-back will leave), or empty.
 std::string interruptedCommit(const std::string& tablePath, FileIO& io = *defaultFileIO());
 
 // An index: page structure, key order and the free-page chain; with `tablePath`, also that its

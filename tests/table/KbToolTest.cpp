@@ -2,9 +2,11 @@
 #include "TableTestSupport.h"
 
 #include "table/FaultyFileIO.h"
+#include "table/Ntx.h"
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <sys/wait.h>
 
 namespace corvanth::table::test {
@@ -133,23 +135,118 @@ TEST_F(KbTool, DumpAndVerifyReportACommitCutShortAndWriteNothing) {
     const auto before = fileBytes(table);
     const auto journal = fileBytes(table + "-journal");
 
-    const std::string pending = "pending A commit to " + table +
+    const std::string pending = "interrupted A commit to " + table +
                                 " was cut short; rolled back from its journal " + table +
                                 "-journal, the table holds 3 records, as before it\n";
     CommandOutput r = runTool("verify " + folder());
-    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.status, 1) << "a finding, as long as the roll-back is to be made\n" << r.text;
     EXPECT_NE(r.text.find(pending), std::string::npos) << r.text;
+    EXPECT_EQ(r.text.find("damaged"), std::string::npos) << r.text;
     r = runTool("dump " + table);
     EXPECT_EQ(r.status, 0) << r.text;
-    EXPECT_NE(r.text.find(pending), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find(pending.substr(std::string("interrupted ").size())), std::string::npos)
+        << r.text;
     EXPECT_NE(r.text.find("  1: ANN_NO=30"), std::string::npos) << "as rolled back:\n" << r.text;
     EXPECT_NE(r.text.find("  3: ANN_NO=20"), std::string::npos) << r.text;
     EXPECT_EQ(fileBytes(table), before);
     EXPECT_EQ(fileBytes(table + "-journal"), journal);
 }
 
+// What verify says of each state of a table and an index; it changes no byte of them.
+TEST_F(KbTool, VerifyReportsEachFindingOnItsOwnLineAndChangesNothing) {
+    const auto table = fileBytes(dir.file("HALVOREN.DBF"));
+    const std::uint32_t recordLength = table[10] | table[11] << 8;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string line; // "" for a sound folder
+    };
+    auto withTail = [&](std::size_t size) {
+        auto b = table;
+        b.pop_back();
+        b.insert(b.end(), size, ' ');
+        writeBytes(dir.file("HALVOREN.DBF"), b);
+    };
+    const std::vector<Case> cases = {
+        {"clean", [] {}, ""},
+        {"two whole records past the count", [&] { withTail(2 * recordLength); },
+         "unfinished " + dir.file("HALVOREN.DBF") +
+             " holds 2 whole records past its record count of 3, left by an append that did "
+             "not finish\n"},
+        {"half a record past the count", [&] { withTail(recordLength / 2); },
+         "unfinished " + dir.file("HALVOREN.DBF") + " holds " +
+             std::to_string(recordLength / 2) + " bytes of a record past its record count of 3"},
+        {"an index that lags its table",
+         [&] {
+             auto t = Table::open(dir.file("HALVOREN.DBF"));
+             appendRow(*t, {40, "d", false, ""});
+         },
+         "out of step The index file " + dir.file("HALVOREN.NTX") + " is out of step with " +
+             dir.file("HALVOREN.DBF") + " (it holds 3 keys for 4 records), repaired at the next "
+             "open\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.change();
+        std::map<std::string, std::vector<unsigned char>> before;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            before[e.path().string()] = fileBytes(e.path().string());
+        const CommandOutput r = runTool("verify " + folder());
+        EXPECT_EQ(r.status, c.line.empty() ? 0 : 1) << r.text;
+        EXPECT_NE(r.text.find(c.line), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find("damaged"), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find("ok      " + dir.file("HALVOREN.DBF")) == std::string::npos,
+                  c.line.find("HALVOREN.DBF holds") != std::string::npos)
+            << r.text;
+        const CommandOutput d = runTool("dump " + dir.file("HALVOREN.DBF"));
+        EXPECT_NE(d.text.find("3: ANN_NO=20"), std::string::npos) << d.text;
+        for (const auto& [file, bytes] : before)
+            EXPECT_EQ(fileBytes(file), bytes) << file << " changed";
+    }
+}
+
+TEST_F(KbTool, AValidIndexOnACharacterKeyIsSound) {
+    // Built as another program would: keys are the field's text as stored.
+    auto t = Table::open(dir.file("HALVOREN.DBF"));
+    ntx::Header h = ntx::newHeader("NAME", 12, 0);
+    ntx::Keys keys(12);
+    for (t->goTop(); !t->eof(); t->skip())
+        keys.append(t->readText("NAME").c_str(), t->recordNumber());
+    keys.sort();
+    t.reset();
+    std::uint32_t root = 0;
+    std::vector<unsigned char> bytes = ntx::buildTree(h, keys, ntx::kPageSize, root);
+    h.root = root;
+    std::vector<unsigned char> file = ntx::headerBytes(h);
+    file.insert(file.end(), bytes.begin(), bytes.end());
+    writeBytes(dir.file("HALVOREN.NTX"), file);
+    CommandOutput r = runTool("verify " + folder());
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_NE(r.text.find("ok      " + dir.file("HALVOREN.NTX") + " (index of"), std::string::npos)
+        << r.text;
+
+    // A key that disagrees with the field is out of step, not sound.
+    std::swap(file[ntx::kPageSize + 100], file[ntx::kPageSize + 101]);
+    writeBytes(dir.file("HALVOREN.NTX"), file);
+    r = runTool("verify " + folder());
+    EXPECT_EQ(r.status, 1) << r.text;
+}
+
+TEST(KbToolFolders, AFolderWithoutTablesIsSaidToHoldNone) {
+    TempDir empty;
+    CommandOutput r = runTool("verify " + empty.path().string());
+    EXPECT_EQ(r.status, 1) << r.text;
+    EXPECT_NE(r.text.find(empty.path().string() + " holds no tables"), std::string::npos) << r.text;
+    writeBytes(empty.file("README.TXT"), {'h', 'i'});
+    r = runTool("verify " + empty.path().string());
+    EXPECT_EQ(r.status, 1) << r.text;
+    EXPECT_NE(r.text.find("holds no tables"), std::string::npos) << r.text;
+}
+
 TEST(KbToolUsage, UnknownVerbsAndMissingArgumentsAreRefused) {
-    for (const char* args : {"", "frobnicate", "dump", "verify /nonexistent-folder"}) {
+    for (const char* args : {"", "frobnicate", "dump", "verify /nonexistent-folder", "reindex"}) {
         const CommandOutput r = runTool(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.text;
         EXPECT_NE(r.text.find("corvanth-kb"), std::string::npos) << args;

@@ -218,15 +218,16 @@ inline void buildTrialTable(const TempDir& where) {
 
 // What is wrong with the trial table in `where` when it must verify, with its index (when
 // there is one) in step, and hold one of `states` (as recordsOf gives them): empty when nothing.
-// After a cut (`interrupted`), the bytes of an append left past the record count for the
-// repair are a finding, not a fault.
+// After a cut (`interrupted`), the journal of a commit cut short and the bytes of an append
+// left past the record count are findings for the repair, not faults.
 inline std::string stateFindings(const TempDir& where,
                                  const std::vector<std::vector<std::string>>& states,
                                  bool interrupted = false) {
     const bool indexed = std::filesystem::exists(where.file("T.NTX"));
     std::string found;
     for (const Problem& p : verifyTable(where.file("T.DBF")))
-        if (!interrupted || p.kind != Problem::Kind::UnfinishedAppend)
+        if (!interrupted || (p.kind != Problem::Kind::UnfinishedAppend &&
+                             p.kind != Problem::Kind::InterruptedCommit))
             found += p.text() + "\n";
     if (indexed)
         found += problemsText(verifyIndex(where.file("T.NTX"), where.file("T.DBF")));

@@ -23,13 +23,15 @@ namespace {
 using namespace corvanth;
 using table::FaultyFileIO;
 
-// The BOOK_URL of every row, trimmed, in record order; the verify problems last.
+// The BOOK_URL of every row, trimmed, in record order, after the verify problems. An append
+// ended before its commit point is left past the record count for the start-up's roll-back:
+// not a problem here.
 std::vector<std::string> linksIn(const std::string& path) {
     std::vector<std::string> rows;
     // Bytes that an append ended by a kill left past the record count are a finding for the
     // start-up repair, not damage: the rows are read as the table counts them.
     for (const table::Problem& p : table::verifyTable(path))
-        if (p.kind == table::Problem::Kind::Damaged)
+        if (p.kind != table::Problem::Kind::UnfinishedAppend)
             rows.push_back("problem: " + p.text());
     auto t = table::Table::open(path);
     if (!t)

@@ -57,10 +57,6 @@ int dumpTable(const std::string& path, std::ostream& out, std::ostream& err) {
     if (t) {
         out << path << ": table, " << t->fields().size() << " fields, " << t->recordCount()
             << " records\n";
-        // The records shown are those the roll-back will leave; the files are not touched.
-        for (const Finding& f : t->findings())
-            if (f.kind == Finding::Kind::InterruptedCommit)
-                out << "pending " << f.text << "\n";
         out << "fields:\n";
         int position = 1;
         for (const FieldSpec& f : t->fields()) {
@@ -124,10 +120,14 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     switch (identifyFile(args[0])) {
     case FileKind::Table: {
+        // Bytes past the counted records are not part of the table: told, and not shown.
         const auto problems = verifyTable(args[0]);
-        for (const Problem& p : problems)
+        bool damaged = false;
+        for (const Problem& p : problems) {
             err << p.text() << "\n";
-        return problems.empty() ? dumpTable(args[0], out, err) : 1;
+            damaged = damaged || p.kind == Problem::Kind::Damaged;
+        }
+        return damaged ? 1 : dumpTable(args[0], out, err);
     }
     case FileKind::Index:
         return dumpIndex(args[0], out, err);
