@@ -924,9 +924,9 @@ public:
     };
 
     // The journal (Journal.h) keeps the original bytes of every region the change overwrites
-    // or cuts off and is synced; then the cuts and writes are made and every file is synced;
-    // then the journal is emptied and synced. A failure on the way puts the bytes back at once;
-    // a kill or a power cut leaves the journal for the next open to play back.
+    // or cuts off and is synced; then the writes and the cuts are made and every file is
+    // synced; then the journal is emptied and synced. A failure on the way puts the bytes back
+    // at once; a kill or a power cut leaves the journal for the next open to play back.
     void runChange(Change& c) {
         settlePending();
         journal::Journal j;
