@@ -230,14 +230,13 @@ std::vector<unsigned char> buildHeader(const std::vector<FieldSpec>& fields) {
     return h;
 }
 
-bool cutAfterCount(const Header& header, const unsigned char* image, unsigned char lastByte,
-                   std::uint32_t& before) {
+bool cutAfterCount(const Header& header, const std::function<unsigned char(std::uint32_t)>& flagOf,
+                   unsigned char lastByte, std::uint32_t& before) {
     if (lastByte != kEndOfFile)
         return false;
     std::uint32_t marked = 0;
     for (std::uint32_t n = 1; n <= header.recordCount; ++n) {
-        const unsigned char flag =
-            image[header.headerLength + static_cast<std::uint64_t>(n - 1) * header.recordLength];
+        const unsigned char flag = flagOf(n);
         if (flag == kEndOfFile && marked == 0)
             marked = n;
         else if (flag != ' ' && flag != '*')
@@ -296,17 +295,18 @@ bool isTrue(unsigned char c) {
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
-void verifyRecords(const Header& h, const unsigned char* image, const std::string& file,
-                   std::vector<Problem>& problems,
+void verifyRecords(const Header& h, const unsigned char* records, std::uint32_t first,
+                   std::uint32_t n, const std::string& file, std::vector<Problem>& problems,
                    std::vector<std::pair<std::uint64_t, std::uint32_t>>& memoRefs) {
     constexpr std::size_t kMaxReported = 20; // one damaged table must not flood the report
     auto report = [&](std::uint64_t offset, std::string what) {
         if (problems.size() < kMaxReported)
             problems.push_back({file, offset, std::move(what)});
     };
-    for (std::uint32_t r = 0; r < h.recordCount; ++r) {
+    for (std::uint32_t r = first; r < first + n; ++r) {
         const std::uint64_t base = h.headerLength + static_cast<std::uint64_t>(r) * h.recordLength;
-        const unsigned char* rec = image + base;
+        const unsigned char* rec =
+            records + static_cast<std::uint64_t>(r - first) * h.recordLength;
         const std::string which = "record " + std::to_string(r + 1);
         if (rec[0] != ' ' && rec[0] != '*')
             report(base, which + " has the flag byte " + std::to_string(rec[0]) +

@@ -21,6 +21,7 @@
 #include "Verify.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,10 @@ void stampHeader(unsigned char* header, std::uint32_t recordCount);
 // disk but before its end-of-file mark moved: the first record past the old count still begins
 // with the mark, every other record has its flag, and the file (whose last byte is `lastByte`)
 // ends with the mark after the records. True when the records show that, with the record
-// count before the append in `before`. `image` holds at least the header's records.
-bool cutAfterCount(const Header& header, const unsigned char* image, unsigned char lastByte,
-                   std::uint32_t& before);
+// count before the append in `before`. `flagOf(n)` gives the flag byte of record n (1-based),
+// asked in order.
+bool cutAfterCount(const Header& header, const std::function<unsigned char(std::uint32_t)>& flagOf,
+                   unsigned char lastByte, std::uint32_t& before);
 
 // What the repair of such an append does, for messages.
 std::string cutAppendText(const std::string& path, std::uint32_t before);
@@ -84,10 +86,11 @@ std::uint32_t memoBlock(const unsigned char* field, std::size_t length, bool& ok
 
 bool isTrue(unsigned char c);
 
-// Checks the records' flag bytes and the text of their N, L and M fields; collects the memo
-// block of every memo field as (offset of the field in the file, block).
-void verifyRecords(const Header& header, const unsigned char* image, const std::string& file,
-                   std::vector<Problem>& problems,
+// Checks the flag bytes and the text of the N, L and M fields of `n` records from record
+// `first` + 1 on, whose bytes start at `records`; collects the memo block of every memo field
+// as (offset of the field in the file, block).
+void verifyRecords(const Header& header, const unsigned char* records, std::uint32_t first,
+                   std::uint32_t n, const std::string& file, std::vector<Problem>& problems,
                    std::vector<std::pair<std::uint64_t, std::uint32_t>>& memoRefs);
 
 } // namespace corvanth::table::dbf

@@ -170,6 +170,14 @@ void rollBack(const FileEntry& entry, std::vector<unsigned char>& image) {
                   image.begin() + static_cast<std::ptrdiff_t>(r.offset));
 }
 
+void rollBackStart(const FileEntry& entry, std::vector<unsigned char>& start) {
+    start.resize(static_cast<std::size_t>(std::min<std::uint64_t>(start.size(), entry.size)), 0);
+    for (const Region& r : entry.regions) {
+        for (std::size_t i = 0; i < r.bytes.size() && r.offset + i < start.size(); ++i)
+            start[static_cast<std::size_t>(r.offset + i)] = r.bytes[i];
+    }
+}
+
 std::optional<Journal> find(FileIO& io, const std::string& tablePath,
                             const std::vector<unsigned char>& tableBytes, std::string& journalPath) {
     const std::string name = io.findCaseInsensitive(folderOf(tablePath), fileNameOf(pathFor(tablePath)));

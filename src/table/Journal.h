@@ -67,6 +67,9 @@ bool decode(const unsigned char* data, std::size_t size, Journal& journal);
 
 // Puts the entry's regions back into a file image and cuts it to the entry's size.
 void rollBack(const FileEntry& entry, std::vector<unsigned char>& image);
+// Puts back the parts of the entry's regions that fall into `start`, the first bytes of the
+// file (fewer when the entry's size is smaller).
+void rollBackStart(const FileEntry& entry, std::vector<unsigned char>& start);
 
 // The whole journal beside the table whose file begins with `tableBytes`, when there is one
 // and it is this table's; `journalPath` gets its path. Reads only.

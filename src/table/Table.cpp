@@ -1,10 +1,12 @@
 // Table engine, the table object: one open table (DBF, its DBT memo file, at most one NTX
 // index) with a record pointer, on top of the format modules and the file layer.
 //
-// The files are read whole when opened and kept in memory; every change is made to the memory
-// image at once and to the files at commit (and by pack, zap, index building and close). Since
-// the table is held exclusively, the memory image is always what the files hold plus the
-// changes not yet committed, and reads never see stale data.
+// The header and the counted records are read when the table is opened and kept in memory
+// (bytes past them are not read); memos are read from the memo file when asked for, and an
+// index is read whole when attached. Every change is made to the memory image at once and to
+// the files at commit (and by pack, zap, index building and close). Since the table is held
+// exclusively, the memory image is always what the files hold plus the changes not yet
+// committed, and reads never see stale data. Opening and attaching write nothing.
 //
 // A commit is whole or not there at all, for any number of records, memos and the index, after
 // a failure, a kill or a power cut (where a write not yet synced may be kept, lost or torn at
@@ -15,9 +17,10 @@
 //      new mark after them; sync.
 //   2. the old mark's byte becomes the first new record's flag, and the header's date and
 //      record count (one write of 8 bytes, in the first sector); sync.
-//   A cut in 1 leaves bytes past the mark that the count does not name; a cut in 2 leaves
-//   them, or the new count with its first new record still beginning with the mark. Opening
-//   reads either as the table before (dbf::cutAppend), and the repair cuts the bytes off.
+//   A cut in 1 leaves bytes past the mark that the count does not name (an unfinished append,
+//   which the repair keeps aside and cuts off); a cut in 2 leaves them, or the new count with
+//   its first new record still beginning with the mark (dbf::cutAfterCount), which opening
+//   reads as the table before and the repair sets back.
 //   Until 2 every reader, whether it goes by the count or by the mark, sees the table before.
 //
 // Every other commit (records changed in place, memos, the index), pack and zap go through
@@ -214,7 +217,10 @@ public:
 
     std::string memoPath;
     std::unique_ptr<File> dbtFile;
-    std::vector<unsigned char> memo;
+    // The memo file is read memo by memo, never whole. New memos wait in `newMemos`, the blocks
+    // from memoDiskNext on, until the commit writes them.
+    std::uint64_t memoSize = 0; // of the memo file
+    std::vector<unsigned char> newMemos;
     std::uint32_t memoNext = 1;
     std::uint32_t memoDiskNext = 1;
 
@@ -268,7 +274,8 @@ public:
         if (!lastByte && size > 0)
             lastByte = size <= image.size() ? image[size - 1] : readPart(*dbfFile, path, size - 1, 1).at(0);
         std::uint32_t before = 0;
-        if (!pending && size == end + 1 && dbf::cutAfterCount(header, image.data(), *lastByte, before)) {
+        const auto flagOf = [&](std::uint32_t n) { return image[recordOffset(n)]; };
+        if (!pending && size == end + 1 && dbf::cutAfterCount(header, flagOf, *lastByte, before)) {
             // The header of a plain append reached the disk, its end mark did not move.
             findingList.push_back({Finding::Kind::InterruptedCommit, path,
                                    dbf::cutAppendText(path, before)});
@@ -291,6 +298,15 @@ public:
         if (pending)
             if (const journal::FileEntry* e = pending->entryFor(fileNameOf(filePath)))
                 journal::rollBack(*e, bytes);
+    }
+    // The same for the first bytes of a file and its size.
+    void settledStart(const std::string& filePath, std::vector<unsigned char>& start,
+                      std::uint64_t& size) const {
+        if (pending)
+            if (const journal::FileEntry* e = pending->entryFor(fileNameOf(filePath))) {
+                journal::rollBackStart(*e, start);
+                size = e->size;
+            }
     }
 
     // The repair of a table whose last commit was cut short: the journal's original bytes go
@@ -344,10 +360,13 @@ public:
                  "The memo file " + wanted + " of " + path + " does not exist");
         }
         dbtFile = openFile(*io, memoPath, false);
-        memo = readAll(*dbtFile, memoPath);
-        settled(memoPath, memo);
+        if (!dbtFile->size(memoSize))
+            failIo(memoPath, 0, "find the size of", *dbtFile);
+        std::vector<unsigned char> block0 =
+            readPart(*dbtFile, memoPath, 0, std::min<std::uint64_t>(memoSize, dbt::kBlockSize));
+        settledStart(memoPath, block0, memoSize);
         Damage damage;
-        if (!dbt::parseHeader(memo.data(), memo.size(), memoNext, damage))
+        if (!dbt::parseHeader(block0.data(), block0.size(), memoSize, memoNext, damage))
             failDamaged(memoPath, damage);
         memoDiskNext = memoNext;
     }
@@ -399,9 +418,27 @@ public:
                  damagedText(path, fieldOffset, "the memo field does not hold a block number"));
         if (block == 0)
             return {};
+        // The file below the committed blocks, the pending memos past them.
+        const std::uint64_t base = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
+        const std::uint64_t size = newMemos.empty() ? memoSize : base + newMemos.size();
+        const dbt::ReadAt read = [&](std::uint64_t offset, unsigned char* out, std::size_t n) {
+            if (!newMemos.empty() && offset >= base) {
+                const auto from = static_cast<std::size_t>(offset - base);
+                const std::size_t got = from >= newMemos.size() ? 0 : std::min(n, newMemos.size() - from);
+                if (got > 0)
+                    std::memcpy(out, newMemos.data() + from, got);
+                return got;
+            }
+            if (!newMemos.empty())
+                n = static_cast<std::size_t>(std::min<std::uint64_t>(n, base - offset));
+            std::size_t got = 0;
+            if (!dbtFile->read(offset, out, n, got))
+                failIo(memoPath, offset, "read", *dbtFile);
+            return got;
+        };
         std::string text;
         Damage damage;
-        if (!dbt::readMemo(memo.data(), memo.size(), block, text, damage))
+        if (!dbt::readMemo(read, size, block, &text, damage))
             failDamaged(memoPath, damage);
         return text;
     }
@@ -482,8 +519,8 @@ public:
                                     " holds the end-of-text mark 1A 1A (or ends with 1A), "
                                     "which would cut it short; the memo is left as it was");
             std::vector<unsigned char> bytes = dbt::memoBytes(t);
-            memo.resize(static_cast<std::size_t>(memoNext) * dbt::kBlockSize);
-            memo.insert(memo.end(), bytes.begin(), bytes.end());
+            newMemos.resize(static_cast<std::size_t>(memoNext - memoDiskNext) * dbt::kBlockSize);
+            newMemos.insert(newMemos.end(), bytes.begin(), bytes.end());
             const std::string number = std::to_string(memoNext);
             std::memcpy(out + length - number.size(), number.data(), number.size());
             memoNext += static_cast<std::uint32_t>(bytes.size() / dbt::kBlockSize);
@@ -507,12 +544,12 @@ public:
         const FieldSpec& f = header.fields[static_cast<std::size_t>(i)];
         std::vector<unsigned char> bytes(static_cast<std::size_t>(f.length));
         const std::uint32_t memoBefore = memoNext;
-        const std::size_t memoSize = memo.size();
+        const std::size_t pendingBefore = newMemos.size();
         try {
             encode(i, v, bytes.data());
         } catch (Failure&) {
             memoNext = memoBefore;
-            memo.resize(memoSize);
+            newMemos.resize(pendingBefore);
             throw;
         }
         const bool keyChanges = index && index->field == i;
@@ -800,10 +837,20 @@ public:
         std::string wanted;
         const std::string indexPath = findIndexPath(*io, path, baseName, wanted);
         if (indexPath.empty())
-            fail(TableError::Kind::NotFound, wanted, 0, "The index " + wanted + " does not exist");
+            fail(TableError::Kind::NotFound, wanted, 0,
+                 "The index file " + wanted + " does not exist");
         auto ix = std::make_unique<Index>();
         ix->path = indexPath;
         ix->file = openFile(*io, indexPath, false);
+        std::uint64_t size = 0;
+        if (!ix->file->size(size))
+            failIo(indexPath, 0, "find the size of", *ix->file);
+        if (size > ntx::kMaxFileSize)
+            fail(TableError::Kind::Damaged, indexPath, 0,
+                 damagedText(indexPath, 0,
+                             "the file (" + std::to_string(size) +
+                                 " bytes) is larger than an index file can be (" +
+                                 std::to_string(ntx::kMaxFileSize) + " bytes)"));
         std::vector<unsigned char> bytes = readAll(*ix->file, indexPath);
         settled(indexPath, bytes);
         ix->fileSize = bytes.size();
@@ -1133,10 +1180,20 @@ public:
         if (!dbtFile || memoNext == memoDiskNext)
             return;
         const std::uint64_t from = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
-        c.write(*dbtFile, memoPath, from, memo.data() + from, memo.size() - from, false);
+        c.write(*dbtFile, memoPath, from, newMemos.data(), newMemos.size(), false);
         unsigned char next[4];
         put32(next, memoNext);
         c.write(*dbtFile, memoPath, 0, next, sizeof next, true);
+    }
+
+    // After a change with the new memos is on disk.
+    void memosWritten() {
+        if (!dbtFile || memoNext == memoDiskNext)
+            return;
+        memoSize = std::max(memoSize, static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize +
+                                          newMemos.size());
+        memoDiskNext = memoNext;
+        newMemos.clear();
     }
 
     void commitAll() {
@@ -1172,7 +1229,7 @@ public:
         if (indexChanged)
             w = addIndexWrite(c, *index, index->keys);
         runChange(c);
-        memoDiskNext = memoNext;
+        memosWritten();
         recordsOnDisk(head, size);
         if (w)
             finishIndex(*index, *w);
@@ -1223,7 +1280,7 @@ public:
             w = addIndexWrite(c, *index, keys);
         }
         runChange(c);
-        memoDiskNext = memoNext;
+        memosWritten();
         image = std::move(packed);
         count = kept;
         recordsOnDisk(head, image.size() + 1);
@@ -1258,9 +1315,10 @@ public:
         if (dbtFile) {
             // No record names a memo block any more: the blocks go (a cut that fails costs
             // only room).
-            memo.resize(dbt::kBlockSize);
+            newMemos.clear();
             memoNext = memoDiskNext = 1;
-            dbtFile->truncate(dbt::kBlockSize);
+            if (dbtFile->truncate(dbt::kBlockSize))
+                memoSize = dbt::kBlockSize;
         }
         replaceIndex(w, std::move(keys));
     }

@@ -443,6 +443,65 @@ TEST(Startup, ASettingsTableOfFewerThanTwentyRecordsIsReported) {
 }
 
 
+// Bytes past the record count of a table the program writes (the probe history): rolled back
+// at start-up, kept beside the table, and recorded; a clean table is left alone.
+TEST(Startup, AnUnfinishedAppendInAStateTableIsRolledBackAndRecorded) {
+    struct Case {
+        const char* what;
+        int wholeRecords;
+        std::size_t partBytes;
+    };
+    for (const Case& c : {Case{"whole records", 2, 0}, Case{"half a record", 0, 20},
+                          Case{"clean", 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        FixtureKb kb;
+        kb.probeHistory("word | 1/1/2026");
+        kb.write();
+        const std::string history = kb.path("MORVEL.DBT");
+        std::string bytes = snapshot(kb.folder()).at("MORVEL.DBT");
+        const std::size_t headerLength = static_cast<unsigned char>(bytes[8]) |
+                                         static_cast<unsigned char>(bytes[9]) << 8;
+        const std::size_t recordLength = static_cast<unsigned char>(bytes[10]) |
+                                         static_cast<unsigned char>(bytes[11]) << 8;
+        const std::string record = bytes.substr(headerLength, recordLength);
+        std::string tail;
+        for (int i = 0; i < c.wholeRecords; ++i)
+            tail += record;
+        tail += record.substr(0, c.partBytes);
+        if (!tail.empty()) {
+            tail += '\x1A';
+            bytes.pop_back();
+            std::ofstream(history, std::ios::binary | std::ios::trunc) << bytes << tail;
+        }
+        const auto before = snapshot(kb.folder());
+
+        app::APP application(kb.folder());
+        ASSERT_FALSE(application.openKnowledgeBase());
+        EXPECT_EQ(state().morvelDbt->recordCount(), 1u);
+        app::closeAllTables();
+
+        auto after = snapshot(kb.folder());
+        if (tail.empty()) {
+            EXPECT_EQ(after, before) << "nothing to repair, nothing written";
+            continue;
+        }
+        EXPECT_EQ(after.at("MORVEL.DBT.rolled-back"), tail);
+        EXPECT_EQ(after.at("MORVEL.DBT"), bytes + "\x1A") << "cut back behind the last record";
+        const QString log = QString::fromStdString(after.at(wcl::kErrorLogName));
+        EXPECT_TRUE(log.contains("REPAIRED\nRolled back an append that did not finish in " +
+                                 QString::fromStdString(history) + ": the " +
+                                 QString::number(tail.size()) +
+                                 " bytes past its last record are kept in " +
+                                 QString::fromStdString(history) + ".rolled-back"))
+            << log.toStdString();
+        for (const char* changed : {"MORVEL.DBT", "MORVEL.DBT.rolled-back", wcl::kErrorLogName})
+            after.erase(changed);
+        auto unchanged = before;
+        unchanged.erase("MORVEL.DBT");
+        EXPECT_EQ(after, unchanged) << "only the probe history was written";
+    }
+}
+
 // A copy of the sample knowledge base with an index file deleted and one damaged, and an append
 // that did not finish in a table the program writes (MORVEL.DBT) and in one it only reads
 // (TESK.DBF).

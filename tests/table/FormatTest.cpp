@@ -7,6 +7,9 @@
 #include "table/Ntx.h"
 
 #include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvanth::table::test {
 namespace {
@@ -513,6 +516,47 @@ TEST_F(DamagedFiles, BytesPastTheRecordCountAreLeftByOpenAndKeptByTheRollBack) {
         EXPECT_EQ(fileBytes(path + ".rolled-back.2"), c.tail);
         EXPECT_EQ(fileBytes(path + ".rolled-back"), c.tail);
     }
+}
+
+// A table with 8 GB (sparse) past its records and a memo file of 8 GB opens and reads in a
+// process of 1 GB of address space; an index of 8 GB is refused as larger than the format
+// allows. Under the address sanitizer, whose shadow memory needs more, without the limit.
+TEST_F(DamagedFiles, VeryLargeFilesOpenInBoundedMemory) {
+    constexpr std::uintmax_t k8GB = std::uintmax_t{8} << 30;
+    std::filesystem::resize_file(dir.file("T.DBF"), k8GB);
+    std::filesystem::resize_file(dir.file("T.DBT"), k8GB);
+    const std::string bigIndex = dir.file("BIG.NTX");
+    writeBytes(bigIndex, index);
+    std::filesystem::resize_file(bigIndex, k8GB);
+    const pid_t child = fork();
+    if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit limit{rlim_t{1} << 30, rlim_t{1} << 30};
+        setrlimit(RLIMIT_AS, &limit);
+#endif
+        RecordingHook hook;
+        auto t = Table::open(dir.file("T.DBF"));
+        if (!t || t->recordCount() != 300 || t->findings().size() != 1)
+            _exit(2);
+        for (std::uint32_t n = 1; n <= 300; ++n) {
+            t->goTo(n);
+            if (readRow(*t).memo != "memo " + std::to_string(n))
+                _exit(3);
+        }
+        t->attachIndex(bigIndex);
+        if (hook.errors.size() != 1 ||
+            hook.errors[0].message.find("BIG.NTX is damaged at offset 0: the file (8589934592 "
+                                        "bytes) is larger than an index file can be") ==
+                std::string::npos)
+            _exit(4);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(std::filesystem::file_size(dir.file("T.DBF")), k8GB);
+    EXPECT_EQ(std::filesystem::file_size(dir.file("T.DBT")), k8GB);
 }
 
 TEST(Creation, NewTablesCarryTheWindows1252MarkAndOthersKeepTheirs) {

@@ -234,6 +234,77 @@ TEST_F(KbTool, AValidIndexOnACharacterKeyIsSound) {
     EXPECT_EQ(r.status, 1) << r.text;
 }
 
+// Files of 8 GB (sparse) are read in bounded memory: the tool runs with 512 MB of address
+// space. Each changes no byte.
+TEST_F(KbTool, VeryLargeFilesAreCheckedInBoundedMemory) {
+    constexpr std::uintmax_t k8GB = std::uintmax_t{8} << 30;
+    const auto limited = [&](const std::string& args) {
+        return runCommand("ulimit -v 524288; " + std::string(CORVANTH_KB_PATH) + " " + args);
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void()> grow;
+        int verifyStatus;
+        std::string verifySays;
+        int dumpStatus;
+        std::string dumpSays;
+    };
+    const std::string table = dir.file("HALVOREN.DBF");
+    const std::vector<Case> cases = {
+        {"a table with 8 GB past its records", "HALVOREN.DBF",
+         [&] { std::filesystem::resize_file(table, k8GB); }, 1,
+         "unfinished " + table + " holds ", 0, "3: ANN_NO=20"},
+        {"a table whose records fill 8 GB", "HALVOREN.DBF",
+         [&] {
+             auto b = fileBytes(table);
+             const std::uint32_t length = b[10] | b[11] << 8;
+             const std::uint64_t count = (k8GB - 1000) / length;
+             for (int i = 0; i < 4; ++i)
+                 b[4 + i] = static_cast<unsigned char>(count >> (8 * i));
+             writeBytes(table, b);
+             std::filesystem::resize_file(table, k8GB);
+         },
+         1, "damaged " + table + " is damaged at offset", 1, "has the flag byte 0"},
+        {"a memo file of 8 GB", "HALVOREN.DBT",
+         [&] { std::filesystem::resize_file(dir.file("HALVOREN.DBT"), k8GB); }, 0,
+         "ok      " + dir.file("HALVOREN.DBT"), 1, "is neither a table nor an index"},
+        {"an index of 8 GB", "HALVOREN.NTX",
+         [&] { std::filesystem::resize_file(dir.file("HALVOREN.NTX"), k8GB); }, 1,
+         dir.file("HALVOREN.NTX") + " is damaged at offset 0: the file (8589934592 bytes) is "
+                                    "larger than an index file can be (4294967296 bytes)",
+         1, "larger than an index file can be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.grow();
+        const std::string path = dir.file(c.file);
+        const auto size = std::filesystem::file_size(path);
+        const auto head = std::filesystem::file_size(table) < 100000
+                              ? fileBytes(table)
+                              : std::vector<unsigned char>{};
+        const auto time = std::filesystem::last_write_time(path);
+        CommandOutput r = limited("verify " + folder());
+        EXPECT_EQ(r.status, c.verifyStatus) << r.text;
+        EXPECT_NE(r.text.find(c.verifySays), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find("bad_alloc"), std::string::npos) << r.text;
+        r = limited("dump " + path);
+        EXPECT_EQ(r.status, c.dumpStatus) << r.text.substr(0, 2000);
+        EXPECT_NE(r.text.find(c.dumpSays), std::string::npos) << r.text.substr(0, 2000);
+        if (std::string(c.file) == "HALVOREN.DBT") {
+            r = limited("dump " + table);
+            EXPECT_EQ(r.status, 0) << r.text;
+            EXPECT_NE(r.text.find("second \\\"quoted"), std::string::npos) << r.text;
+        }
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+        EXPECT_EQ(std::filesystem::last_write_time(path), time);
+        if (!head.empty())
+            EXPECT_EQ(fileBytes(table), head);
+    }
+}
+
 TEST(KbToolFolders, AFolderWithoutTablesIsSaidToHoldNone) {
     TempDir empty;
     CommandOutput r = runTool("verify " + empty.path().string());

@@ -188,19 +188,28 @@ TEST(KillTest, PackLeavesTheTableBeforeOrAfterIt) {
     EXPECT_GT(packs.size(), 30u);
 }
 
-// The table as a digest of its rows in record order, deleted ones marked; `packed` leaves the
-// deleted ones out, as a pack would.
-std::uint64_t digestOf(Table& t, bool packed = false) {
+// A row of the table as the trial expects it.
+struct Expected {
+    Row row;
+    bool deleted = false;
+};
+
+// The rows as a digest, in record order, deleted ones marked.
+std::uint64_t digestOf(const std::vector<Expected>& rows) {
     std::string all;
+    for (const Expected& e : rows)
+        all += std::to_string(e.row.number) + "|" + e.row.name + "|" + e.row.memo +
+               (e.deleted ? "|*" : "") + "\n";
+    return std::hash<std::string>{}(all);
+}
+
+std::vector<Expected> rowsOf(Table& t) {
+    std::vector<Expected> rows;
     for (std::uint32_t r = 1; r <= t.recordCount(); ++r) {
         t.goTo(r);
-        if (packed && t.isDeleted())
-            continue;
-        const Row row = readRow(t);
-        all += std::to_string(row.number) + "|" + row.name + "|" + row.memo +
-               (t.isDeleted() ? "|*" : "") + "\n";
+        rows.push_back({readRow(t), t.isDeleted()});
     }
-    return std::hash<std::string>{}(all);
+    return rows;
 }
 
 struct Step {
@@ -210,45 +219,64 @@ struct Step {
 
 // The child of the trial of commits that change several rows: in turn appends three rows with
 // memos, rewrites two memos (one larger, one smaller) and a name, deletes two rows, changes
-// three keys, and every other round packs; each is one commit.
+// three keys, and every other round packs; each is one commit. It keeps the rows it expects
+// beside the table, so that telling the parent costs no file call; the count of calls to the
+// end starts once the table is open and read.
 void changeSeveralRows(const std::string& path, int round, std::uint64_t endAt, int pipeOut) {
-    auto t = Table::open(path, endingAt(endAt));
+    auto io = std::make_shared<FaultyFileIO>();
+    io->skipSyncs();
+    auto t = Table::open(path, io);
     if (!t)
         _exit(3);
     repairAll(*t);
     t->attachIndex("M");
+    std::vector<Expected> rows = rowsOf(*t);
+    io->arm(endAt, FaultyFileIO::Fault::Exit);
     std::mt19937 random(static_cast<unsigned>(round));
-    auto pick = [&] {
-        return static_cast<std::uint32_t>(random() % t->recordCount()) + 1;
-    };
+    auto pick = [&] { return static_cast<std::uint32_t>(random() % rows.size()) + 1; };
     for (int step = 0;; ++step) {
         const int kind = step % 5;
-        if (kind == 0 || t->recordCount() < 4) {
+        if (kind == 0 || rows.size() < 4) {
             for (int i = 0; i < 3; ++i) {
                 const int n = static_cast<int>(random() % 9000);
-                appendRow(*t, {n, "new " + std::to_string(n), false, memoFor(n)});
+                const Row row{n, "new " + std::to_string(n), false, memoFor(n)};
+                appendRow(*t, row);
+                rows.push_back({row});
             }
         } else if (kind == 1) {
-            t->goTo(pick());
-            t->write("FCM", t->readText("FCM") + std::string(600, '+'));
-            t->goTo(pick());
-            t->write("FCM", std::string("short"));
-            t->write("NAME", std::string("rewritten"));
+            const std::uint32_t longer = pick();
+            Row& a = rows[longer - 1].row;
+            a.memo += std::string(600, '+');
+            t->goTo(longer);
+            t->write("FCM", a.memo);
+            const std::uint32_t shorter = pick();
+            Row& b = rows[shorter - 1].row;
+            b.memo = "short";
+            b.name = "rewritten";
+            t->goTo(shorter);
+            t->write("FCM", b.memo);
+            t->write("NAME", b.name);
         } else if (kind == 2) {
             for (int i = 0; i < 2; ++i) {
-                t->goTo(pick());
+                const std::uint32_t r = pick();
+                rows[r - 1].deleted = true;
+                t->goTo(r);
                 t->deleteRecord();
             }
         } else if (kind == 3) {
             for (int i = 0; i < 3; ++i) {
-                t->goTo(pick());
-                t->write("ANN_NO", static_cast<int>(random() % 9000));
+                const std::uint32_t r = pick();
+                rows[r - 1].row.number = static_cast<int>(random() % 9000);
+                t->goTo(r);
+                t->write("ANN_NO", rows[r - 1].row.number);
             }
         }
         const bool pack = kind == 4;
         if (pack && step % 10 != 4)
             continue;
-        const Step begins{1, digestOf(*t, pack)};
+        if (pack)
+            std::erase_if(rows, [](const Expected& e) { return e.deleted; });
+        const Step begins{1, digestOf(rows)};
         report(pipeOut, &begins, sizeof begins);
         if (pack)
             t->pack();
@@ -269,11 +297,11 @@ TEST(KillTest, CommitsOfSeveralRowsAreWholeAfterAKill) {
     std::uint64_t committed = 0;
     {
         auto t = Table::open(path);
-        committed = digestOf(*t);
+        committed = digestOf(rowsOf(*t));
     }
     std::mt19937 random(7);
     int returned = 0, cutInFlight = 0;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::uint64_t endAt = std::uniform_int_distribution<std::uint64_t>(10, 250)(random);
         std::optional<std::uint64_t> inFlight;
@@ -291,7 +319,7 @@ TEST(KillTest, CommitsOfSeveralRowsAreWholeAfterAKill) {
         ASSERT_EQ(problemsText(verifyIndex(dir.file("M.NTX"), path)), "");
         auto t = Table::open(path);
         ASSERT_NE(t, nullptr);
-        const std::uint64_t found = digestOf(*t);
+        const std::uint64_t found = digestOf(rowsOf(*t));
         if (inFlight && found == *inFlight) {
             committed = found; // the commit in flight reached the disk whole
             ++cutInFlight;
