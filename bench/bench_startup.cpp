@@ -9,7 +9,7 @@
 #include "app/ProgramState.h"
 #include "app/Register.h"
 #include "app/Shell.h"
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
 #include "browser/ProcessSetup.h"
 #include "browser/Registration.h"

@@ -20,3 +20,19 @@ function(corvanth_add_test)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
     endif()
 endfunction()
+
+# corvanth_headers(target [AS path]): the include root that the target gives itself and those
+# that link it holds this folder alone, as <path> (by default the folder's name: "wcl/Window.h").
+# So a file sees the headers of its own target and of what that target links, and no other:
+# including a header of a layer above is a build error.
+function(corvanth_headers target)
+    cmake_parse_arguments(H "" "AS" "" ${ARGN})
+    if(NOT H_AS)
+        cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME H_AS)
+    endif()
+    set(root ${PROJECT_BINARY_DIR}/include/${target})
+    cmake_path(GET H_AS PARENT_PATH parent)
+    file(MAKE_DIRECTORY ${root}/${parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${H_AS} SYMBOLIC)
+    target_include_directories(${target} PUBLIC ${root})
+endfunction()

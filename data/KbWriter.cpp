@@ -2,7 +2,7 @@
 // layouts of the application and the table engine.
 #include "KbModel.h"
 
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 
 #include <fstream>
 #include <stdexcept>

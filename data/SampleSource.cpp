@@ -3,7 +3,7 @@
 #include "KbData.h"
 #include "KbModel.h"
 
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include "KbData.h"
 #include "KbModel.h"
 
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -7,7 +7,7 @@
 #include "Menus.h"
 #include "ProgramState.h"
 #include "Shell.h"
-#include "TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "TextRules.h"
 
 #include "browser/Registration.h"

@@ -11,7 +11,7 @@
 // finish in a table the program writes is rolled back (its bytes kept beside the table).
 #pragma once
 
-#include "TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 
 #include "table/FileIO.h"
 #include "table/RepairPlan.h"

@@ -2,7 +2,7 @@
 #include "Bookmarks.h"
 
 #include "ProgramState.h"
-#include "TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "TextRules.h"
 
 namespace corvanth::app {

@@ -26,8 +26,11 @@ void EL_UPDATE::POSTINIT() {
                                                                     {"LASTUPDATE", 14}};
     for (const auto& [label, item] : shown) {
         auto* box = control<wcl::SINGLELINEEDIT>(QString::fromLatin1(label));
-        if (item <= settings.size())
-            box->setTEXTVALUE(app::shown(trim(settings[item - 1])));
+        if (item > settings.size())
+            continue;
+        box->setTEXTVALUE(app::shown(trim(settings[item - 1])));
+        // A text longer than its box shows from its beginning.
+        box->setCursorPosition(0);
     }
     placeFacesPicture(*this);
 }

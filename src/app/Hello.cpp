@@ -3,7 +3,7 @@
 
 #include "FacesFrame.h"
 #include "ProgramState.h"
-#include "TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "TextRules.h"
 
 #include "wcl/Services.h"

@@ -2,7 +2,7 @@
 #include "HelpWindows.h"
 
 #include "ProgramState.h"
-#include "TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 
 #include "wcl/OtherControls.h"
 

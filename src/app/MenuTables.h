@@ -1,6 +1,8 @@
-// Application frame: the commands of the main and browser menus as data: every popup header and
-// command item with its label, and the two tool bars. MAINMENU and BROWSERMENU register and build
-// from these; the bar's layout and the two key tables are resources (resources/menus/).
+// Application frame: what the main and browser menus hold beside their resources, as data: the
+// browser commands (they have no bar item), the two tool bars and the commands each building
+// disables. The main bar itself, with every popup and command, its event, caption and
+// description, is resources/menus/MainMenu.menu, and the two key tables are its .keys files:
+// each thing stands in one place.
 #pragma once
 
 #include <QString>
@@ -10,9 +12,9 @@
 
 namespace corvanth::app {
 
+// A command without a bar item.
 struct MenuItemData {
     std::uint16_t id;
-    int popup;           // 0-based bar position of a popup header; -1 for a command
     const char* event;   // the event name the command is delivered by
     const char* caption; // "&" marks the mnemonic; "\t" and the key name where it has a key
     const char* description;
@@ -25,8 +27,7 @@ struct ToolButtonData {
     const char* caption; // browser tool bar only
 };
 
-// In registration order: popup, its commands, next popup, ...
-const std::vector<MenuItemData>& mainMenuItems();
+// In registration order.
 const std::vector<MenuItemData>& browserCommands();
 const std::vector<ToolButtonData>& mainToolBar();
 const std::vector<ToolButtonData>& browserToolBar();

@@ -14,23 +14,17 @@ QString text(const char* s) {
 } // namespace
 
 MAINMENU::MAINMENU(wcl::Window* owner) : MENU(owner) {
+    // The bar with every label comes from the resource; nothing else registers its items.
     LOAD(QStringLiteral("MainMenu"));
-    build(mainMenuItems(), 1, mainToolBar(), std::make_unique<MAINMENU_ACCELERATOR>(),
-          mainInitiallyDisabled());
+    build({}, 1, mainToolBar(), std::make_unique<MAINMENU_ACCELERATOR>(), mainInitiallyDisabled());
 }
 
 void MAINMENU::build(const std::vector<MenuItemData>& items, int toolBarStyle,
                      const std::vector<ToolButtonData>& buttons,
                      std::unique_ptr<wcl::ACCELERATOR> keys,
                      const std::vector<std::uint16_t>& disabled) {
-    for (const MenuItemData& item : items) {
-        const wcl::HYPERLABEL label{
-            text(item.event), text(item.caption), text(item.description), {}};
-        if (item.popup >= 0)
-            REGISTERPOPUP(item.popup, item.id, label);
-        else
-            REGISTERITEM(item.id, label);
-    }
+    for (const MenuItemData& item : items)
+        REGISTERITEM(item.id, {text(item.event), text(item.caption), text(item.description), {}});
     AUTOUPDATE(1);
     auto bar = std::make_unique<wcl::TOOLBAR>(toolBarStyle);
     for (const ToolButtonData& b : buttons)

@@ -27,9 +27,9 @@ public:
     explicit MAINMENU(wcl::Window* owner = nullptr);
 
 protected:
-    // The building steps after the bar is loaded: register the items with their labels, switch
-    // on the automatic update with 1, build the tool bar, install the keys, disable the
-    // commands that start disabled.
+    // The building steps after the bar is loaded: register the commands that have no bar item
+    // (the browser's), switch on the automatic update with 1, build the tool bar, install the
+    // keys, disable the commands that start disabled.
     void build(const std::vector<MenuItemData>& items, int toolBarStyle,
                const std::vector<ToolButtonData>& buttons, std::unique_ptr<wcl::ACCELERATOR> keys,
                const std::vector<std::uint16_t>& disabled);

@@ -133,6 +133,11 @@ struct ProgramState {
     PerFamily<std::vector<std::string>> sortedElicitingTerms; // the same, sorted
     PerFamily<std::vector<std::string>> whatElseOptions;      // each text once, sorted
 
+    // --- Transfer Out: what a Transfer Out window hands to the options window it opens; kept
+    // until the next hand-over.
+    std::int16_t transferLevel = 0; // 0 to 3
+    bool transferToClipboard = false;
+
     // --- Web mode.
     std::string urlToOpen; // the address the next browser window opens
     std::int32_t openBrowserCount = 0;

@@ -4,9 +4,12 @@
 #include "SearchPage.h"
 
 #include <QEventLoop>
+#include <QPrinter>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -24,6 +27,36 @@ bool BrowserControl::opens(const QUrl& url) {
     return url == QUrl(QStringLiteral("about:blank"));
 }
 
+namespace {
+
+const QString kRefusedLinkMarker = QStringLiteral("corvanth-refused-link:");
+
+// A link of another scheme is not a navigation the engine asks about: it goes to the platform's
+// handler of that scheme, which the settings switch off. So that the user learns why nothing
+// happens, a script of the control's own world (the page's scripts cannot see it) stops such a
+// click and reports it.
+QWebEngineScript linkGuard() {
+    QStringList schemes = {QStringLiteral("http:"), QStringLiteral("https:"),
+                           QStringLiteral("file:"), QStringLiteral("about:"),
+                           searchPageUrl().scheme() + QLatin1Char(':')};
+    QWebEngineScript script;
+    script.setName(QStringLiteral("corvanth-link-guard"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(
+        QStringLiteral("(function(){var allowed=['%1'];"
+                       "document.addEventListener('click',function(e){"
+                       "var a=e.target&&e.target.closest?e.target.closest('a[href]'):null;"
+                       "if(!a||allowed.indexOf(a.protocol)>=0)return;"
+                       "e.preventDefault();e.stopImmediatePropagation();"
+                       "console.log('%2'+a.href);},true);})();")
+            .arg(schemes.join(QStringLiteral("','")), kRefusedLinkMarker));
+    return script;
+}
+
+} // namespace
+
 // The page tells the control about each main-frame navigation before it starts.
 class BrowserPage : public QWebEnginePage {
 public:
@@ -32,10 +65,25 @@ public:
     std::function<void(const QUrl&)> refused;
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+    // The link guard reports a refused link as a console message of its own world.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                  const QString&) override {
+        if (message.startsWith(kRefusedLinkMarker) && refused)
+            refused(QUrl(message.mid(kRefusedLinkMarker.size())));
+    }
+
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type,
+                                 bool isMainFrame) override {
         if (!BrowserControl::opens(url)) {
             if (isMainFrame && refused)
                 refused(url);
+            return false;
+        }
+        // Local pages may not reach other local files, so a link from one local page to
+        // another is followed as the control's own load, which the engine lets through.
+        if (isMainFrame && url.isLocalFile() && type != NavigationTypeTyped &&
+            type != NavigationTypeReload && type != NavigationTypeBackForward) {
+            QTimer::singleShot(0, this, [this, url] { load(url); });
             return false;
         }
         if (isMainFrame && beforeNavigate)
@@ -63,6 +111,8 @@ BrowserControl::BrowserControl(const wcl::ControlContext& context)
     page_->settings()->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
     page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    page_->scripts().insert(linkGuard());
     view_ = new QWebEngineView(context.parent);
     view_->setPage(page_);
     connectPage();
@@ -86,10 +136,16 @@ QWidget* BrowserControl::widget() {
 
 bool BrowserControl::print(QPrinter& printer) {
     QEventLoop loop;
-    QObject::connect(view_, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
     // The engine answers within moments; the limit only keeps a broken print from hanging.
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    view_->print(&printer);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // To a PDF file the engine writes the page itself, with its text as text.
+        QObject::connect(page_, &QWebEnginePage::pdfPrintingFinished, &loop, &QEventLoop::quit);
+        page_->printToPdf(printer.outputFileName(), printer.pageLayout());
+    } else {
+        QObject::connect(view_, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+        view_->print(&printer);
+    }
     loop.exec();
     return true;
 }

@@ -1,6 +1,11 @@
 // View companions, window side: registration of the companion window classes.
 #include "Register.h"
 
+#include "RelataWindows.h"
+#include "TransferOptionsWindow.h"
+#include "TransferWindow.h"
+#include "WhatElseWindows.h"
+#include "app/names/CompanionWindows.h"
 #include "wcl/WindowClasses.h"
 
 namespace corvanth::companions {
@@ -11,12 +16,22 @@ void registerWindowClasses() {
 
     // So What, metaphors and modes, metaphor transfer.
 
-
     // Transfer Out.
-
+    WindowClasses::add<TRANSFERFOCUSED>(windows::TRANSFERFOCUSED, WindowKind::Modeless);
+    WindowClasses::add<TRANSFERFUZZY>(windows::TRANSFERFUZZY, WindowKind::Modeless);
+    WindowClasses::add<TRANSFERFOCUSEDOPTIONS>(windows::TRANSFERFOCUSEDOPTIONS,
+                                               WindowKind::Modeless);
+    WindowClasses::add<TRANSFERFUZZYOPTIONS>(windows::TRANSFERFUZZYOPTIONS, WindowKind::Modeless);
 
     // Relata and What Else.
-
+    WindowClasses::add<RELATAFOCUSED>(windows::RELATAFOCUSED, WindowKind::Modeless);
+    WindowClasses::add<RELATAFUZZY>(windows::RELATAFUZZY, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFOCUSED1>(windows::WHATELSEFOCUSED1, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFUZZY1>(windows::WHATELSEFUZZY1, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFOCUSED2>(windows::WHATELSEFOCUSED2, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFUZZY2>(windows::WHATELSEFUZZY2, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFOCUSED3>(windows::WHATELSEFOCUSED3, WindowKind::Modeless);
+    WindowClasses::add<WHATELSEFUZZY3>(windows::WHATELSEFUZZY3, WindowKind::Modeless);
 }
 
 } // namespace corvanth::companions

@@ -172,6 +172,9 @@ public:
         : cursor_(&document), next_(rtf.data()), end_(rtf.data() + rtf.size()) {}
 
     void read() {
+        // One edit block for the whole text: the document takes it as one change, and lays
+        // out each paragraph once, not again after every run added to it.
+        cursor_.beginEditBlock();
         while (next_ < end_) {
             const char c = *next_++;
             switch (c) {
@@ -197,6 +200,7 @@ public:
         }
         flushRun();
         finishBlock(blockHasText_ ? paraOfText_ : state_.para, lastChr_);
+        cursor_.endEditBlock();
     }
 
 private:
@@ -391,9 +395,9 @@ private:
     void put(char16_t c) {
         if (state_.skip || consumeFallback())
             return;
-        // Control codes and the characters the document itself uses to mark paragraphs and
-        // frames would break its structure, whatever escape they came from.
-        if ((c < 0x20 && c != u'\t') || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1)
+        // Control codes and the characters the document itself uses to mark paragraphs, frames
+        // and embedded objects would break its structure, whatever escape they came from.
+        if ((c < 0x20 && c != u'\t') || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC)
             return;
         if (!run_.isEmpty() && !(runProps_ == state_.chr))
             flushRun();

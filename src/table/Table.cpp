@@ -58,12 +58,13 @@
 #include "TestSwitches.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
-#include <strings.h>
 #include <type_traits>
+#include <unordered_map>
 
 namespace corvanth::table {
 
@@ -184,8 +185,11 @@ void syncFolderOf(FileIO& io, const std::string& file) {
              "Could not write the folder of " + file + " through to disk: " + why);
 }
 
-bool equalIgnoringCase(std::string_view a, const std::string& b) {
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+std::string upperCase(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
 }
 
 } // namespace
@@ -389,12 +393,18 @@ public:
         return rec;
     }
 
+    // Field names compare without regard to case; the first field of a name counts.
     int fieldIndex(std::string_view name) const {
-        for (std::size_t i = 0; i < header.fields.size(); ++i)
-            if (equalIgnoringCase(name, header.fields[i].name))
-                return static_cast<int>(i);
-        return -1;
+        if (fieldsByName.empty()) {
+            for (std::size_t i = 0; i < header.fields.size(); ++i)
+                fieldsByName.emplace(upperCase(header.fields[i].name), static_cast<int>(i));
+        }
+        const auto found = fieldsByName.find(upperCase(name));
+        return found == fieldsByName.end() ? -1 : found->second;
     }
+    // The field numbers by upper-case name, made at the first lookup (a table's fields never
+    // change once it is open).
+    mutable std::unordered_map<std::string, int> fieldsByName;
     int requireField(std::string_view name) const {
         requireOpen();
         int i = fieldIndex(name);

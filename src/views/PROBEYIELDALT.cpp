@@ -21,6 +21,7 @@ PROBEYIELDALT::PROBEYIELDALT(wcl::Window* owner) : DATAWINDOW(owner) {
 }
 
 void PROBEYIELDALT::PREINIT() {
+    probeTerm_ = app::state().probeSelection.term;
     if (workspacePreInit() == PreInit::LimitReached) {
         refused_ = true;
         wcl::BEEP();

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <string>
+
 namespace corvanth::wcl {
 class TABCONTROL;
 }
@@ -29,6 +31,8 @@ public:
     // A workspace refused by the limit shows nothing and closes.
     int SHOW() override;
     bool refused() const { return refused_; }
+    // The probe term this workspace was built for, as ProbeSelection held it then.
+    const std::string& probeTerm() const { return probeTerm_; }
     wcl::TABCONTROL* tabs() const;
     ViewPageWindow* focusedPage() const { return focused_; }
     ViewPageWindow* fuzzyPage() const { return fuzzy_; }
@@ -36,6 +40,7 @@ public:
 private:
     void buildPages();
     bool refused_ = false;
+    std::string probeTerm_;
     QPointer<ViewPageWindow> focused_;
     QPointer<ViewPageWindow> fuzzy_;
 };

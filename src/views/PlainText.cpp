@@ -79,6 +79,17 @@ constexpr std::array<std::string_view, 9> kTitleDeletions{{
 
 constexpr std::string::size_type kTitleLength = 95;
 
+// How much shorter than the deletions over the whole text their result over a leading part can
+// be correct. A deletion that runs over the end of the part is missed there, which leaves at
+// most its length less one character of the part's result wrong, at the end; each later
+// deletion can add as much again.
+constexpr std::string::size_type kTitleSlack = [] {
+    std::string::size_type slack = 0;
+    for (auto deletion : kTitleDeletions)
+        slack += deletion.size() - 1;
+    return slack;
+}();
+
 } // namespace
 
 std::string rtfClear(std::string_view text) {
@@ -89,9 +100,16 @@ std::string rtfClear(std::string_view text) {
 }
 
 std::string memberTitle(std::string_view citation) {
-    std::string title(citation);
-    for (auto deletion : kTitleDeletions)
-        replaceAll(title, deletion, "");
+    // The title needs only the first characters of the deletions' result: they are taken from a
+    // leading part of the citation, doubled until its result is long enough to be sure of them.
+    std::string title;
+    for (std::string::size_type part = 2 * (kTitleLength + kTitleSlack);; part *= 2) {
+        title.assign(citation.substr(0, part));
+        for (auto deletion : kTitleDeletions)
+            replaceAll(title, deletion, "");
+        if (part >= citation.size() || title.size() >= kTitleLength + kTitleSlack)
+            break;
+    }
     title.resize(std::min(title.size(), kTitleLength));
     const auto firstShown = title.find_first_not_of(' ');
     title.erase(0, firstShown == std::string::npos ? title.size() : firstShown);

@@ -9,30 +9,32 @@ namespace corvanth::views {
 
 using app::state;
 
-namespace detail {
-
 namespace {
+
 std::vector<std::string> fieldNames(std::string (*name)(int), int count) {
     std::vector<std::string> names;
     for (int k = 1; k <= count; ++k)
         names.push_back(name(k));
     return names;
 }
+
+const std::vector<std::string> kRelataFields =
+    fieldNames(&app::relatedTermField, app::RELATED_COUNT);
+const std::vector<std::string> kExpandingFields =
+    fieldNames(&app::expandingTermField, app::EXPANDING_COUNT);
+
 } // namespace
 
-const std::vector<std::string>& relataFields() {
-    static const std::vector<std::string> names =
-        fieldNames(&app::relatedTermField, app::RELATED_COUNT);
-    return names;
-}
+LinkFields::LinkFields(const table::Table& halvoren)
+    : relata_(resolve(halvoren, kRelataFields)), expanding_(resolve(halvoren, kExpandingFields)) {}
 
-const std::vector<std::string>& expandingFields() {
-    static const std::vector<std::string> names =
-        fieldNames(&app::expandingTermField, app::EXPANDING_COUNT);
-    return names;
+std::vector<LinkFields::Field> LinkFields::resolve(const table::Table& halvoren,
+                                                   const std::vector<std::string>& names) {
+    std::vector<Field> fields;
+    for (const std::string& name : names)
+        fields.push_back({&name, halvoren.fieldPosition(name)});
+    return fields;
 }
-
-} // namespace detail
 
 std::uint16_t termLink(double value) {
     return app::narrow16(value);
@@ -60,16 +62,27 @@ std::span<const std::size_t> ProbeTermIndex::Column::rows(std::uint16_t value) c
     return {rowOf.data() + offset, static_cast<std::size_t>(to - from)};
 }
 
-ProbeTermIndex::ProbeTermIndex(bool withKeys) : number_(&app::ProbeTermRow::number) {
+ProbeTermIndex::ProbeTermIndex(bool withKeys) : firstRowOfNumber_(65536, -1) {
+    const auto& terms = state().probeTerms;
+    // Backwards, so that the first row of a number is the one that stays.
+    for (std::size_t row = terms.size(); row-- > 0;)
+        firstRowOfNumber_[terms[row].number] = static_cast<std::int32_t>(row);
     if (withKeys) {
         fuzzy_ = Column(&app::ProbeTermRow::fuzzyKey);
         focused_ = Column(&app::ProbeTermRow::focusedKey);
     }
 }
 
+std::optional<std::size_t> ProbeTermIndex::rowOfNumber(std::uint16_t number) const {
+    const std::int32_t row = firstRowOfNumber_[number];
+    if (row < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(row);
+}
+
 const app::ProbeTermRow* ProbeTermIndex::byNumber(std::uint16_t number) const {
-    const auto rows = number_.rows(number);
-    return rows.empty() ? nullptr : &state().probeTerms[rows.front()];
+    const auto row = rowOfNumber(number);
+    return row ? &state().probeTerms[*row] : nullptr;
 }
 
 std::span<const std::size_t> ProbeTermIndex::withFuzzyKey(std::uint16_t key) const {
@@ -103,14 +116,29 @@ unsigned char upper1252(unsigned char c) {
 
 } // namespace
 
+std::string upperCaseKey(std::string_view text) {
+    std::string key(text);
+    for (char& c : key)
+        c = static_cast<char>(upper1252(static_cast<unsigned char>(c)));
+    return key;
+}
+
 void sortByUpperCase(std::vector<std::string>& texts) {
-    std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-                return upper1252(static_cast<unsigned char>(x)) <
-                       upper1252(static_cast<unsigned char>(y));
-            });
-    });
+    // Each text's upper-case form once, then a stable sort of the positions by those forms.
+    std::vector<std::string> keys;
+    keys.reserve(texts.size());
+    for (const std::string& text : texts)
+        keys.push_back(upperCaseKey(text));
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // std::string compares its characters as unsigned char.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::string> sorted;
+    sorted.reserve(texts.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(texts[i]));
+    texts = std::move(sorted);
 }
 
 const app::ProbeTermRow* termRowByName(std::string_view name) {

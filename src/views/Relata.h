@@ -48,6 +48,8 @@ private:
     std::vector<std::uint16_t> pointers_;
     std::vector<std::int16_t> members_;
     std::vector<std::string> options_;
+    std::vector<std::size_t> optionRows_; // the ProbeTermList row of each option
+    void sortOptions();
 };
 
 } // namespace corvanth::views

@@ -3,11 +3,13 @@
 
 #include "PlainText.h"
 #include "ProbeTerms.h"
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace corvanth::views {
 
@@ -16,43 +18,80 @@ namespace {
 using app::state;
 using table::Table;
 
-// TESTFORANNS: whether the related term `term` has, in its Focused row, an element that is not
-// in ShownElementSet. Unknown terms change nothing.
-void testForAnns(const ProbeTermIndex& terms, std::uint16_t term, bool& relataAvailable) {
-    const app::ProbeTermRow* row = terms.byNumber(term);
-    if (!row)
-        return;
-    auto& s = state();
-    Table& morvel = *s.morvelDbf;
-    morvel.seek(row->focusedKey);
-    // The whole list is read, also after the first element that is not on show.
-    readMemberList(morvel, [&](std::int16_t element) {
-        if (!s.shownElements.contains(element))
-            relataAvailable = true;
-    });
+// The Focused member lists of the related terms that a workspace's members link to, read from
+// MORVEL.DBF only as far as a test needed them. A workspace reads each list at most once: the
+// Focused builder starts a new set of lists, the Fuzzy builder goes on with it (the tables do
+// not change while the program runs, so what was read stays true).
+class RelatedLists {
+public:
+    void clear() { lists_.clear(); }
+
+    // TESTFORANNS: whether the Focused row `key` lists an element that is not in
+    // ShownElementSet. The first such element decides; the rest of the list is not read.
+    bool hasElementNotShown(std::uint16_t key, const app::ShownElementSet& shown) {
+        List& list = lists_[key];
+        for (const std::int16_t element : list.read)
+            if (!shown.contains(element))
+                return true;
+        if (list.complete)
+            return false;
+        Table& morvel = *state().morvelDbf;
+        morvel.seek(key);
+        bool found = false;
+        list.complete = readMemberListFrom(morvel, static_cast<int>(list.read.size()),
+                                           [&](std::int16_t element) {
+                                               list.read.push_back(element);
+                                               found = !shown.contains(element);
+                                               return !found;
+                                           });
+        return found;
+    }
+
+private:
+    struct List {
+        std::vector<std::int16_t> read; // the members read so far, in list order
+        bool complete = false;          // read to its end
+    };
+    std::unordered_map<std::uint16_t, List> lists_;
+};
+
+RelatedLists& relatedLists() {
+    static RelatedLists lists;
+    return lists;
+}
+
+// A member has further terms when one of its related terms lists an element that no workspace
+// shows; the first such term decides. Unknown terms change nothing.
+bool relataAvailable(const ProbeTermIndex& terms, const std::vector<std::uint16_t>& related) {
+    const auto& shown = state().shownElements;
+    for (const std::uint16_t term : related) {
+        const app::ProbeTermRow* row = terms.byNumber(term);
+        if (row && relatedLists().hasElementNotShown(row->focusedKey, shown))
+            return true;
+    }
+    return false;
 }
 
 void readMembers(PageState& page) {
     const ProbeTermIndex terms;
     Table& halvoren = *state().halvorenDbf;
     Table& tesk = *state().teskDbf;
+    const LinkFields links(halvoren);
     for (const std::int16_t element : page.memberElements) {
-        bool relataAvailable = false;
         std::string citation, source, soWhat;
         std::vector<std::uint16_t> related;
         if (halvoren.seek(element)) {
             const double sourceKey = halvoren.readNumber(app::field::AI);
             citation = halvoren.readText(app::field::FCM);
             soWhat = halvoren.readText(app::field::OOP);
-            forEachRelataLink(halvoren, [&](std::uint16_t term) { related.push_back(term); });
+            links.forEachRelataLink(halvoren,
+                                    [&](std::uint16_t term) { related.push_back(term); });
             if (tesk.seek(elementNumber(sourceKey)))
                 source = tesk.readText(app::field::NORAND);
         }
         page.memberTexts.emplace_back(std::move(citation), std::move(source));
         page.memberSoWhats.push_back(std::move(soWhat));
-        for (const std::uint16_t term : related)
-            testForAnns(terms, term, relataAvailable);
-        page.relataFlags.push_back(relataAvailable);
+        page.relataFlags.push_back(relataAvailable(terms, related));
     }
 }
 
@@ -128,6 +167,7 @@ template <typename Keep> void buildView(PageState& page, std::int16_t key, Keep 
 } // namespace
 
 void buildFocusedView(PageState& page) {
+    relatedLists().clear();
     auto& focused = state().currentFocusedMembers;
     focused.clear();
     buildView(page, state().probeSelection.focusedKey, [&](std::int16_t element) {

@@ -3,7 +3,7 @@
 
 #include "PlainText.h"
 #include "ViewBuilder.h"
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
 
 #include <algorithm>

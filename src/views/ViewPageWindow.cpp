@@ -4,6 +4,7 @@
 #include "app/WindowSupport.h"
 #include "app/names/CompanionWindows.h"
 #include "app/names/ViewWindows.h"
+#include "app/names/WebWindows.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"

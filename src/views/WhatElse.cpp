@@ -24,9 +24,10 @@ void WhatElseBuilding::build() {
         s.whatElseOptions[app::index(family_)].clear();
         return;
     }
-    forEachRelataLink(halvoren, [&](std::uint16_t link) { getFargB(link); });
+    const LinkFields links(halvoren);
+    links.forEachRelataLink(halvoren, [&](std::uint16_t link) { getFargB(link); });
     // chk4Anns moves only MORVEL.DBF, so the element's record stays where it is.
-    forEachExpandingLink(halvoren, [&](std::uint16_t link) { chk4Anns(link); });
+    links.forEachExpandingLink(halvoren, [&](std::uint16_t link) { chk4Anns(link); });
     getSorites();
 }
 
@@ -67,12 +68,13 @@ void WhatElseBuilding::getSorites() {
     auto& s = state();
     // 1. The expanding links of the new members, each value once, in the order first met.
     table::Table& halvoren = *s.halvorenDbf;
+    const LinkFields fields(halvoren);
     std::vector<std::uint16_t> links;
     const auto seen = std::make_unique<std::bitset<65536>>();
     for (const std::int16_t element : members_) {
         if (!halvoren.seek(element))
             continue;
-        forEachExpandingLink(halvoren, [&](std::uint16_t link) {
+        fields.forEachExpandingLink(halvoren, [&](std::uint16_t link) {
             if (!seen->test(link)) {
                 seen->set(link);
                 links.push_back(link);

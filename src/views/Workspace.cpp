@@ -3,7 +3,7 @@
 
 #include "app/CommandIds.h"
 #include "app/ProgramState.h"
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
 
 namespace corvanth::views {

@@ -3,6 +3,11 @@
 
 #include "DialogTemplate.h"
 
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+
 namespace corvanth::wcl {
 
 PUSHBUTTON::PUSHBUTTON(Window* window, QWidget* parent)
@@ -22,6 +27,48 @@ RADIOBUTTON::RADIOBUTTON(Window* window, QWidget* parent)
     : QRadioButton(parent), Control(this, window) {
     // Grouping is the RADIOBUTTONGROUP's, not the parent widget's.
     setAutoExclusive(false);
+}
+
+void RADIOBUTTON::applySpec(const ControlSpec& spec) {
+    if (spec.has(QStringLiteral("multiline")) && !wrapped_) {
+        // The button draws its mark; a label beside it shows the caption broken into lines.
+        wrapped_ = new QLabel(this);
+        wrapped_->setWordWrap(true);
+        wrapped_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        wrapped_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    Control::applySpec(spec);
+    placeCaption();
+}
+
+QString RADIOBUTTON::TEXTVALUE() const {
+    return wrapped_ ? wrapped_->text() : text();
+}
+
+void RADIOBUTTON::setTEXTVALUE(const QString& t) {
+    if (wrapped_)
+        wrapped_->setText(t);
+    else
+        setText(t);
+}
+
+bool RADIOBUTTON::hitButton(const QPoint& pos) const {
+    return wrapped_ ? rect().contains(pos) : QRadioButton::hitButton(pos);
+}
+
+void RADIOBUTTON::resizeEvent(QResizeEvent* event) {
+    QRadioButton::resizeEvent(event);
+    placeCaption();
+}
+
+void RADIOBUTTON::placeCaption() {
+    if (!wrapped_)
+        return;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int left = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, this) +
+                     style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, this);
+    wrapped_->setGeometry(left, 0, std::max(0, width() - left), height());
 }
 
 GROUPBOX::GROUPBOX(Window* window, QWidget* parent) : QGroupBox(parent), Control(this, window) {}

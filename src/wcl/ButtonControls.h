@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -32,15 +33,28 @@ public:
     void setVALUE(bool on) { setChecked(on); }
 };
 
+// A radio button of the `multiline` style breaks its caption at blanks over the lines of its
+// place, and the whole place takes a click.
 class RADIOBUTTON : public QRadioButton, public Control {
 public:
     RADIOBUTTON(Window* window, QWidget* parent);
-    QString TEXTVALUE() const override { return text(); }
-    void setTEXTVALUE(const QString& t) override { setText(t); }
+    void applySpec(const ControlSpec& spec) override;
+    QString TEXTVALUE() const override;
+    void setTEXTVALUE(const QString& t) override;
     bool PRESSED() const { return isChecked(); }
     void setPRESSED(bool on) { setChecked(on); }
     bool VALUE() const { return isChecked(); }
     void setVALUE(bool on) { setChecked(on); }
+    // The caption as a multi-line button shows it; null for a one-line button.
+    QLabel* captionLabel() const { return wrapped_; }
+
+protected:
+    bool hitButton(const QPoint& pos) const override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeCaption();
+    QLabel* wrapped_ = nullptr;
 };
 
 class GROUPBOX : public QGroupBox, public Control {

@@ -5,6 +5,9 @@
 #include "TextTokens.h"
 
 #include <QFontMetrics>
+#include <QHash>
+
+#include <utility>
 
 namespace corvanth::wcl {
 
@@ -122,10 +125,24 @@ DialogTemplate parseDialogTemplate(const QString& text, const QString& name) {
     return dialog;
 }
 
+namespace {
+TemplateEdit& templateEdit() {
+    static TemplateEdit edit;
+    return edit;
+}
+} // namespace
+
+TemplateEdit setTemplateEdit(TemplateEdit edit) {
+    return std::exchange(templateEdit(), std::move(edit));
+}
+
 DialogTemplate loadDialogTemplate(const QString& nameOrPath) {
     QString name;
     const QString text = readResource(nameOrPath, "dialogs", "dlg", &name);
-    return parseDialogTemplate(text, name);
+    DialogTemplate dialog = parseDialogTemplate(text, name);
+    if (templateEdit())
+        templateEdit()(dialog);
+    return dialog;
 }
 
 QFont dialogFont(const QString& face, int points) {
@@ -141,12 +158,19 @@ QFont dialogFont(const QString& face, int points) {
 }
 
 QSize dialogBaseUnits(const QFont& font) {
-    // The average width of the 52 letters, as the platform's dialog manager measures it.
+    // The average width of the 52 letters, as the platform's dialog manager measures it. Every
+    // control of a window asks with the window's font, so the last answers are kept.
     static const QString letters =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    static QHash<QString, QSize> measured;
+    const QString key = font.key();
+    if (const auto known = measured.constFind(key); known != measured.constEnd())
+        return *known;
     const QFontMetrics metrics(font);
     const int width = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
-    return QSize(qMax(1, width), qMax(1, metrics.height()));
+    const QSize base(qMax(1, width), qMax(1, metrics.height()));
+    measured.insert(key, base);
+    return base;
 }
 
 QRect dialogUnitsToPixels(const QRect& units, const QFont& font) {

@@ -35,6 +35,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <stdexcept>
 
 namespace corvanth::wcl {
@@ -71,6 +72,10 @@ using TemplateError = ResourceError;
 DialogTemplate parseDialogTemplate(const QString& text, const QString& name);
 // Loads a file path, or a template name that is looked up as :/dialogs/<name>.dlg.
 DialogTemplate loadDialogTemplate(const QString& nameOrPath);
+// For tests: an edit made to every template as it is loaded (a control taken out, one added);
+// an empty function ends it. Returns the previous edit.
+using TemplateEdit = std::function<void(DialogTemplate&)>;
+TemplateEdit setTemplateEdit(TemplateEdit edit);
 
 // "MS Sans Serif" n points is the platform's sans-serif face at n points; other faces as named.
 QFont dialogFont(const QString& face, int points);

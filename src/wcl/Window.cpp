@@ -143,6 +143,8 @@ void Window::INIT(const DialogTemplate& dialog) {
         label_.NAME = className();
     if (!dialog.caption.isEmpty())
         setCAPTION(dialog.caption);
+    else
+        applyFrameHints();
     for (const ControlSpec& spec : dialog.controls) {
         Control* control = ControlKinds::create(spec, this, surface_);
         if (!control)
@@ -427,6 +429,8 @@ void changeFrameFlags(QWidget* frame, const std::function<void(Qt::WindowFlags&)
     const bool visible = frame->isVisible();
     Qt::WindowFlags flags = frame->windowFlags();
     change(flags);
+    if (flags == frame->windowFlags())
+        return;
     frame->setWindowFlags(flags);
     if (visible)
         frame->show();
@@ -438,21 +442,34 @@ void setFrameFlag(QWidget* frame, Qt::WindowType flag, bool on) {
 } // namespace
 
 void Window::SHOWTITLEBAR(bool on) {
-    changeFrameFlags(frame(), [on](Qt::WindowFlags& flags) {
-        flags.setFlag(Qt::CustomizeWindowHint, true);
-        flags.setFlag(Qt::WindowTitleHint, on);
-        flags.setFlag(Qt::WindowSystemMenuHint, on);
-        flags.setFlag(Qt::WindowCloseButtonHint, on);
-    });
+    titleBar_ = on;
+    applyFrameHints();
 }
 
 void Window::ENABLESYSTEMMENU(bool on) {
-    // Without the customize hint the platform puts the system menu back on its own.
-    changeFrameFlags(frame(), [on](Qt::WindowFlags& flags) {
-        flags.setFlag(Qt::CustomizeWindowHint, !on);
-        flags.setFlag(Qt::WindowTitleHint, true);
-        flags.setFlag(Qt::WindowSystemMenuHint, on);
-        flags.setFlag(Qt::WindowCloseButtonHint, on);
+    systemMenu_ = on;
+    applyFrameHints();
+}
+
+void Window::applyFrameHints() {
+    QWidget* f = frame();
+    const bool mdiChild = f != this;
+    if (!mdiChild && !isWindow())
+        return; // a page: its container frames it
+    // A window of its own without a caption has no title bar (the platform would show the
+    // program's name there); the system menu comes with the title bar, and without it the
+    // title bar is bare: no close, minimise or maximise box.
+    const bool titled = titleBar_.value_or(mdiChild || !windowTitle().isEmpty());
+    const bool boxes = titled && systemMenu_;
+    const bool dialog = (f->windowFlags() & Qt::WindowType_Mask) == Qt::Dialog;
+    changeFrameFlags(f, [&](Qt::WindowFlags& flags) {
+        // Without the customize hint the platform puts the title bar and its boxes back.
+        flags.setFlag(Qt::CustomizeWindowHint, !boxes);
+        flags.setFlag(Qt::WindowTitleHint, titled);
+        flags.setFlag(Qt::WindowSystemMenuHint, boxes);
+        flags.setFlag(Qt::WindowCloseButtonHint, boxes);
+        flags.setFlag(Qt::WindowMinimizeButtonHint, boxes && !dialog);
+        flags.setFlag(Qt::WindowMaximizeButtonHint, boxes && !dialog);
     });
 }
 
@@ -469,6 +486,7 @@ void Window::setCAPTION(const QString& caption) {
     if (frame() != this)
         frame()->setWindowTitle(caption);
     label_.CAPTION = caption;
+    applyFrameHints();
 }
 
 void Window::setHYPERLABEL(const HYPERLABEL& label) {

@@ -168,8 +168,10 @@ public:
     }
     bool isClosed() const { return closed_; }
     void TOTOP();
+    // Without the system menu the title bar has no close, minimise or maximise box.
     void ENABLESYSTEMMENU(bool on);
-    // Without a title bar the window shows neither caption nor system menu.
+    // Without a title bar the window shows neither caption nor system menu. Unless this is
+    // called, a window of its own has a title bar while it has a caption.
     void SHOWTITLEBAR(bool on);
     void setTOPMOST(bool on);
     QString CAPTION() const;
@@ -225,6 +227,7 @@ private:
     void finishClose();
     void handOverExpose();
     void reportBuildProblem(const QString& problem) const;
+    void applyFrameHints();
     [[noreturn]] void missingControl(const QString& label, bool otherKind,
                                      const std::type_info& kind) const;
 
@@ -246,6 +249,8 @@ private:
     QEventLoop* modalLoop_ = nullptr;
     int result_ = 0;
     bool closed_ = false;
+    bool systemMenu_ = true;
+    std::optional<bool> titleBar_;
     bool exposeArmed_ = true;
     bool inExpose_ = false;
 };

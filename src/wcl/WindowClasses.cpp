@@ -31,6 +31,12 @@ bool WindowClasses::contains(const QString& name) {
     return classes().contains(name);
 }
 
+QStringList WindowClasses::names() {
+    QStringList all = classes().keys();
+    all.sort();
+    return all;
+}
+
 WindowKind WindowClasses::kind(const QString& name) {
     return classes().value(name, {WindowKind::Modeless, {}}).kind;
 }

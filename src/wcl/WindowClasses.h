@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,6 +34,8 @@ public:
     }
     static void remove(const QString& name);
     static bool contains(const QString& name);
+    // Every registered name, sorted.
+    static QStringList names();
     static WindowKind kind(const QString& name);
     // Creates a window of that class with `owner` and shows it by its kind; null when no class
     // of that name is registered. A modal window has ended when this returns.

@@ -15,6 +15,8 @@
 #include "wcl/Services.h"
 #include "wcl/ShellWindow.h"
 
+#include <QLayout>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -120,6 +122,9 @@ void BROWSER::POSTINIT() {
 int BROWSER::SHOW() {
     const int result = DATAWINDOW::SHOW();
     wcl::SHELLWINDOW* shell = shellWindow();
+    // The shell's tool bar was hidden in POSTINIT; the canvas is measured as it is now.
+    if (shell && shell->mainWindow()->layout())
+        shell->mainWindow()->layout()->activate();
     const int canvasHeight = shell ? shell->mdiArea()->viewport()->height() : height();
     const int n = static_cast<int>(COUNTBROWSERWINDOWS()) + 1;
     if (n > 0) {

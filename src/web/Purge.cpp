@@ -6,7 +6,7 @@
 #include "app/FacesFrame.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
 
 #include "rtf/Cp1252.h"

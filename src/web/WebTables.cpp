@@ -5,7 +5,7 @@
 
 #include "app/Bookmarks.h"
 #include "app/ProgramState.h"
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
 
 #include <algorithm>

@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include <gtest/gtest.h>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,17 +23,11 @@
 
 namespace corvanth::apptest {
 
-BoxRecorder::BoxRecorder(int answer) : answer_(answer) {
-    wcl::UiHook hook = wcl::uiHook();
-    hook.messageBox = [this](const wcl::MessageBoxRequest& r) {
+BoxRecorder::BoxRecorder(int answer) {
+    recorder_.boxAnswer = answer;
+    recorder_.onBox = [this](const wcl::MessageBoxRequest& r) {
         boxes_.push_back({r.title, r.text, r.type, r.owner != nullptr});
-        return answer_;
     };
-    previous_ = std::make_shared<wcl::UiHook>(wcl::setUiHook(hook));
-}
-
-BoxRecorder::~BoxRecorder() {
-    wcl::setUiHook(*previous_);
 }
 
 BrowserControlPresence::BrowserControlPresence(bool present) {
@@ -120,27 +114,6 @@ std::string ClosingLog::findCaseInsensitive(const std::string& folder, const std
     return real_->findCaseInsensitive(folder, name);
 }
 
-wcl::DialogTemplate emptyTemplate(const char* name, int width, int height) {
-    wcl::DialogTemplate t;
-    t.name = QString::fromLatin1(name);
-    t.size = QSize(width, height);
-    return t;
-}
-
-int openWindows(const QString& className) {
-    int n = 0;
-    for (QWidget* w : QApplication::allWidgets()) {
-        auto* window = qobject_cast<wcl::Window*>(w);
-        if (window && !window->isClosed() && window->className() == className)
-            ++n;
-    }
-    return n;
-}
-
-} // namespace corvanth::apptest
-
-namespace corvanth::apptest {
-
 app::VELK_SHELLWINDOW* showShellWithMainMenu() {
     auto* shell = new app::VELK_SHELLWINDOW(nullptr);
     app::state().shell = shell;
@@ -150,25 +123,9 @@ app::VELK_SHELLWINDOW* showShellWithMainMenu() {
     return shell;
 }
 
-void closeShellAndWindows(app::VELK_SHELLWINDOW* shell) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = dynamic_cast<wcl::Window*>(w); window && window != shell)
-            window->DESTROY();
-    if (shell)
-        shell->DESTROY();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+void closeShellAndWindows(app::VELK_SHELLWINDOW*) {
+    support::closeEveryWindow();
     app::state().shell = nullptr;
-}
-
-void clickAtCentre(wcl::Window& window, const QString& label) {
-    wcl::Control* control = window.findControl(label);
-    ASSERT_NE(control, nullptr) << label.toStdString();
-    QWidget* widget = control->asWidget();
-    QWidget* top = widget->window();
-    ASSERT_NE(top->windowHandle(), nullptr) << "the window is shown";
-    const QPoint at = widget->mapTo(top, widget->rect().center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
 }
 
 } // namespace corvanth::apptest

@@ -3,8 +3,8 @@
 // that records the order in which table files are closed.
 #pragma once
 
+#include "support/WindowDriver.h"
 #include "table/FileIO.h"
-#include "wcl/DialogTemplate.h"
 
 #include <QString>
 #include <QVector>
@@ -34,19 +34,17 @@ struct Box {
     bool owned = false;
 };
 
-// Answers every message box with `answer` (6 Yes, 7 No, 1 OK) and keeps what was asked; the
-// previous answers come back when it goes.
+// Answers every message box with `answer` (6 Yes, 7 No, 1 OK) and keeps what was asked, as
+// Box; the previous answers come back when it goes.
 class BoxRecorder {
 public:
     explicit BoxRecorder(int answer = 1);
-    ~BoxRecorder();
-    void setAnswer(int answer) { answer_ = answer; }
+    void setAnswer(int answer) { recorder_.boxAnswer = answer; }
     const std::vector<Box>& boxes() const { return boxes_; }
 
 private:
-    int answer_;
     std::vector<Box> boxes_;
-    std::shared_ptr<wcl::UiHook> previous_;
+    support::UiRecorder recorder_;
 };
 
 // Whether "Shell.Explorer" is registered while it lives.
@@ -82,20 +80,18 @@ private:
     std::shared_ptr<table::FileIO> real_ = table::defaultFileIO();
 };
 
-// An empty template of that name and size, for the small window classes the tests make.
-wcl::DialogTemplate emptyTemplate(const char* name, int width, int height);
+using support::clickAtCentre;
+using support::emptyTemplate;
 
-// The top-level windows of a class that are open.
-int openWindows(const QString& className);
+// How many windows of a class are open.
+inline int openWindows(const QString& className) {
+    return static_cast<int>(support::openWindows(className).size());
+}
 
 // A shell window as start-up leaves it: the program-wide shell, the main menu with start-up's
 // rule for the history commands, shown.
 app::VELK_SHELLWINDOW* showShellWithMainMenu();
 // Destroys every other window of the program, then the shell, and forgets the shell.
 void closeShellAndWindows(app::VELK_SHELLWINDOW* shell);
-
-// A mouse click as a person gives it: pressed and released on the window at the centre of the
-// control of that label, so that whatever lies on top there takes it.
-void clickAtCentre(wcl::Window& window, const QString& label);
 
 } // namespace corvanth::apptest

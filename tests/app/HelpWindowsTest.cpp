@@ -198,8 +198,9 @@ TEST_F(HelpOnShell, ElementsUpdateShowsTheSettingsAndOkWithoutDownloadChangesNot
     wcl::setUiHook({.modal = [&](wcl::Window& window) {
         checked = true;
         EXPECT_EQ(window.CAPTION(), QStringLiteral("Corvanth\u00ae  Elements Update"));
-        EXPECT_EQ(window.control<wcl::SINGLELINEEDIT>(QStringLiteral("HTTPUPDATETEXT"))->text(),
-                  QStringLiteral("updates.example.com/corvanth"));
+        auto* where = window.control<wcl::SINGLELINEEDIT>(QStringLiteral("HTTPUPDATETEXT"));
+        EXPECT_EQ(where->text(), QStringLiteral("updates.example.com/corvanth"));
+        EXPECT_EQ(where->cursorPosition(), 0) << "a long address shows from its beginning";
         EXPECT_EQ(window.control<wcl::SINGLELINEEDIT>(QStringLiteral("LASTUPDATE"))->text(),
                   QStringLiteral("1 December 2026"));
         auto* picture = window.findControl(QStringLiteral("FIXEDBITMAP1"));

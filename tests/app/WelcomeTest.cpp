@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -138,6 +139,12 @@ TEST(Welcome, TheTimerClosesTheWindowAfterThreeSecondsAndStoresNothing) {
 TEST(Welcome, WindowCarriesItsTextsAndTheFacesFrame) {
     app::HELLO hello(nullptr);
     EXPECT_EQ(hello.CAPTION(), QStringLiteral("Corvanth\u00ae"));
+    // No system menu: the title bar carries the caption and no box.
+    const Qt::WindowFlags flags = hello.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType box : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                     Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        EXPECT_FALSE(flags.testFlag(box)) << box;
     const std::pair<int, const char*> texts[] = {
         {100, "Welcome . . ."},
         {111, "to your first conversation with Corvanth\u00ae"},
@@ -206,6 +213,35 @@ TEST(AboutBox, EachCommandOpensOneMoreBoxWithTheFiveSettingsTexts) {
     shellWindow->DESTROY();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state().shell = nullptr;
+}
+
+// The about box shows the sample's texts whole: each single-line box still shows its first
+// character with the cursor at the end of its text, so nothing is scrolled out of sight.
+TEST(AboutBox, TheSamplesTextsAreNotCutOff) {
+    FixtureKb kb;
+    const std::pair<int, std::string> items[] = {
+        {12, "352 Trellides, 60 probe terms, 50 metaphors and modes"},
+        {13, "For writers who think in images."},
+        {8, "Every citation and source in this knowledge base was written for Corvanth."},
+        {7, "Version 1.0 of the sample data"}};
+    for (const auto& [item, text] : items)
+        kb.setting(item, text);
+    kb.open();
+    auto* box = new app::_HELPABOUT(nullptr);
+    box->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    for (const int id : {110, 111, 114, 115}) {
+        auto* line = dynamic_cast<QLineEdit*>(box->findControl(id)->asWidget());
+        ASSERT_NE(line, nullptr) << id;
+        ASSERT_FALSE(line->text().isEmpty()) << id;
+        line->setCursorPosition(static_cast<int>(line->text().size()));
+        line->repaint(); // the painting scrolls the text to the cursor
+        const QPoint start(line->contentsRect().left() + 4, line->height() / 2);
+        EXPECT_EQ(line->cursorPositionAt(start), 0)
+            << id << ": " << line->text().toStdString() << " in " << line->width() << " px";
+        EXPECT_LE(line->geometry().right(), box->surface()->width()) << id;
+    }
+    box->DESTROY();
 }
 
 } // namespace

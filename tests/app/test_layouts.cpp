@@ -1,6 +1,6 @@
 // Tests of the table layouts: every table is created with the engine, and the field positions
 // that the system reads by position are checked in the files themselves.
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // The RTF reader: stored citations and their codes, escapes, malformed input, plain text, and a
 // mutation loop over a real citation.
 #include "rtf/RtfReader.h"
+#include "ManyRunsMemo.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -257,6 +259,29 @@ TEST(RtfReader, ReplacesPreviousContent) {
     fillDocument(document, "plain");
     EXPECT_EQ(describe(document), "plain");
     EXPECT_FALSE(document.isUndoAvailable());
+}
+
+// The time a paragraph takes grows with its runs, not with their square: the long memo of
+// 25 000 runs reads in milliseconds (the bound leaves room for slow and instrumented builds),
+// every run keeping its own format.
+TEST(RtfReader, AParagraphOfManyRunsReadsInLinearTime) {
+    using namespace corvanth::rtf::samples;
+    const QByteArray memo = manyRunsMemo();
+    QTextDocument document;
+    QElapsedTimer timer;
+    timer.start();
+    fillDocument(document, memo);
+    EXPECT_LT(timer.elapsed(), 2000) << "ms for " << memo.size() << " bytes";
+    ASSERT_EQ(document.blockCount(), 2);
+    int runs = 0;
+    QStringList firstRuns;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it, ++runs) {
+        if (runs < kRunsPerRepeat + 1)
+            firstRuns << formatKey(it.fragment().charFormat()) + "|" + it.fragment().text();
+    }
+    EXPECT_EQ(runs, kManyRunsRepeats * kRunsPerRepeat);
+    EXPECT_EQ(firstRuns,
+              (QStringList{"8pt|said ", "i 8pt|so", "8pt| ", "b 8pt|it", "u 8pt|is", "8pt|said "}));
 }
 
 // Random damage to a real citation: every variant is read to its end, and no output character

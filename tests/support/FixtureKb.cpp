@@ -3,7 +3,7 @@
 
 #include "app/App.h"
 #include "app/ProgramState.h"
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "table/Table.h"
 
 #include <algorithm>

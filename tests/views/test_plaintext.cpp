@@ -93,4 +93,43 @@ TEST(MemberTitle, CutsAtNinetyFiveBeforeTrimming) {
     EXPECT_EQ(memberTitle("    " + words), std::string(91, 'w') + " . . .");
 }
 
+// A long citation's title is the one that deleting over the whole text gives, also when the
+// codes to delete are many, long, or lie across any place of the text.
+TEST(MemberTitle, LongCitationsGiveTheTitleOfTheWholeText) {
+    const std::vector<std::string> pieces = {kHeader, "\r\n\\par \\pard", " \\plain\\f0\\fs16 ",
+                                             "{\\b ", "}", "word ", " "};
+    auto plainRule = [](std::string text) {
+        for (const std::string del :
+             {kHeader, std::string("\r\n\\par \\pard \\fi-720\\li720"),
+              std::string("\r\n\\par \\pard \\li1440"), std::string("\r\n\\par \\pard"),
+              std::string(" \\plain\\f0\\fs16\\ul "), std::string(" \\plain\\f0\\fs16\\i "),
+              std::string(" \\plain\\f0\\fs16 "), std::string("{\\b "), std::string("}")}) {
+            std::string out;
+            std::size_t last = 0;
+            for (std::size_t at = text.find(del); at != std::string::npos;
+                 at = text.find(del, last)) {
+                out += text.substr(last, at - last);
+                last = at + del.size();
+            }
+            text = out + text.substr(last);
+        }
+        text.resize(std::min<std::size_t>(text.size(), 95));
+        text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+        return text + " . . .";
+    };
+    unsigned seed = 7;
+    for (int round = 0; round < 300; ++round) {
+        std::string citation;
+        const int count = 20 + round * 3;
+        for (int k = 0; k < count; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            // Mostly codes, so that the title comes from far into the text.
+            const std::size_t pick = (seed >> 16) % pieces.size();
+            citation += round % 2 ? pieces[pick] : pieces[pick % 5];
+        }
+        citation += "the end of the text";
+        EXPECT_EQ(memberTitle(citation), plainRule(citation)) << "round " << round;
+    }
+}
+
 } // namespace

@@ -5,7 +5,13 @@
 #include "views/PlainText.h"
 #include "views/ViewBuilder.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -184,3 +190,76 @@ TEST(ViewBuilding, MetaphorsOfTheFirstMemberAscending) {
 }
 
 } // namespace
+
+namespace {
+
+// The further-terms flag of each member of a page by the plain rule, reading the whole list of
+// every related term: true when some list holds an element that is not on show.
+std::vector<bool> flagsByFullRead(const corvanth::views::PageState& page) {
+    auto& s = state();
+    std::vector<bool> flags;
+    for (const std::int16_t element : page.memberElements) {
+        bool available = false;
+        if (s.halvorenDbf->seek(element)) {
+            for (int k = 1; k <= 9; ++k) {
+                const auto term = static_cast<std::uint16_t>(
+                    static_cast<long>(s.halvorenDbf->readNumber("FARG_B" + std::to_string(k))));
+                const auto row = std::find_if(s.probeTerms.begin(), s.probeTerms.end(),
+                                              [term](const auto& r) { return r.number == term; });
+                if (term == 0 || row == s.probeTerms.end())
+                    continue;
+                s.morvelDbf->seek(row->focusedKey);
+                for (int n = 1; n <= 123; ++n) {
+                    const auto member = static_cast<std::int16_t>(
+                        static_cast<long>(s.morvelDbf->readNumber("ANN" + std::to_string(n))));
+                    if (member <= 0)
+                        break;
+                    if (!s.shownElements.contains(member))
+                        available = true;
+                }
+            }
+        }
+        flags.push_back(available);
+    }
+    return flags;
+}
+
+} // namespace
+
+// Every probe of the sample in turn, 24 workspaces at a time as between two "Close all views":
+// each member's flag is the one the full read of its related terms' lists gives.
+TEST(ViewBuilding, FurtherTermFlagsOfEverySampleWorkspaceMatchTheFullRead) {
+    const char* build = std::getenv("CORVANTH_BUILD_DIR");
+    ASSERT_NE(build, nullptr);
+    QTemporaryDir folder;
+    for (const auto& file : std::filesystem::directory_iterator(std::string(build) + "/kb/sample"))
+        if (file.is_regular_file())
+            std::filesystem::copy_file(file.path(),
+                                       folder.path().toStdString() + "/" +
+                                           file.path().filename().string());
+    support::openKnowledgeBase(folder.path().toStdString());
+    const auto terms = state().probeTerms;
+    ASSERT_GT(terms.size(), 20u);
+    int members = 0, available = 0;
+    for (const auto& term : terms) {
+        if (term.term.empty() || term.term[0] == ' ')
+            continue;
+        if (state().viewSlotCounter == app::kViewSlots)
+            state().openViewCount = 0;
+        selectProbe(app::trimRight(term.term), term.focusedKey, term.fuzzyKey);
+        ASSERT_EQ(workspacePreInit(), PreInit::Build);
+        BuiltWorkspace w;
+        for (ViewPage* page : {&w.focused, &w.fuzzy}) {
+            SCOPED_TRACE(term.term);
+            page->build();
+            const auto& built = page->pageState();
+            EXPECT_EQ(built.relataFlags, flagsByFullRead(built));
+            members += static_cast<int>(built.relataFlags.size());
+            available += static_cast<int>(std::count(built.relataFlags.begin(),
+                                                     built.relataFlags.end(), true));
+            page->postInit();
+        }
+    }
+    EXPECT_GT(available, 0) << "the sample has members with further terms";
+    EXPECT_LT(available, members) << "and members without";
+}

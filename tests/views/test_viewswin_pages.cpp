@@ -312,50 +312,6 @@ void withRelata(FixtureKb& kb, const std::vector<int>& elements) {
 
 // ---- Companion windows: stand-ins registered under the class names the pages open.
 
-struct Opened {
-    QString name;
-    wcl::Window* owner;
-    int pointer; // the shell's pointer while the window was being made
-};
-
-class STANDIN : public wcl::DATADIALOG {
-    WCL_METHODS(STANDIN)
-public:
-    explicit STANDIN(wcl::Window* owner) : DATADIALOG(owner) {
-        wcl::DialogTemplate t;
-        t.name = QStringLiteral("StandIn");
-        t.size = QSize(60, 30);
-        INIT(t);
-    }
-};
-WCL_METHOD_TABLE(STANDIN, DATADIALOG, )
-
-// Registers stand-ins for the names while it lives; `onOpen` runs when one is opened.
-class StandIns {
-public:
-    explicit StandIns(const QStringList& names, std::function<void(STANDIN&)> onOpen = {})
-        : names_(names) {
-        for (const QString& name : names) {
-            wcl::WindowClasses::add(
-                name, wcl::WindowKind::Modeless, [this, name, onOpen](wcl::Window* owner) {
-                    opened.push_back({name, owner, shellWindow()->POINTERKIND()});
-                    auto* w = new STANDIN(owner);
-                    if (onOpen)
-                        onOpen(*w);
-                    return w;
-                });
-        }
-    }
-    ~StandIns() {
-        for (const QString& name : names_)
-            wcl::WindowClasses::remove(name);
-    }
-    std::vector<Opened> opened;
-
-private:
-    QStringList names_;
-};
-
 TEST(PageButtons, EachOpensItsFamilysWindowWithTheWorkspaceAsOwner) {
     struct Case {
         const char* button;

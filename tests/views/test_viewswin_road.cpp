@@ -1,9 +1,7 @@
 // The road of one probe, end to end on the real program's start-up and shell over a copy of
 // the sample knowledge base: Ctrl+N, pick a term, launch, move through both views, skip to a
 // member, copy it to the clipboard, close; and "C&lose all views" restarting the numbering.
-#include "WindowTestSupport.h"
-
-#include "AppTestSupport.h"
+#include "RoadSupport.h"
 
 #include "app/App.h"
 #include "app/CommandIds.h"
@@ -38,69 +36,8 @@ using namespace corvanth::views;
 using namespace corvanth::views::wintest;
 namespace cmd = app::cmd;
 
-// A copy of the built sample knowledge base in a temporary folder.
-struct SampleCopy {
-    SampleCopy() {
-        const char* build = std::getenv("CORVANTH_BUILD_DIR");
-        if (!build)
-            throw std::runtime_error("CORVANTH_BUILD_DIR is not set");
-        std::string templ =
-            (std::filesystem::temp_directory_path() / "corvanth-road-XXXXXX").string();
-        if (!mkdtemp(templ.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        folder = templ;
-        std::filesystem::copy(std::filesystem::path(build) / "kb" / "sample", folder,
-                              std::filesystem::copy_options::recursive);
-    }
-    ~SampleCopy() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder;
-};
-
-// The program's start-up on `folder`, with the browser control present (start-up asks for
-// it) and every box recorded and answered OK; run() hands the shown shell to a road, then
-// ends the program through "E&xit".
-struct Program {
-    explicit Program(const std::string& folder) : app(folder) {
-        registerWindowClasses();
-        setProgramEnd([this] { ++programEnds; });
-    }
-    ~Program() {
-        setProgramEnd({});
-        support::FixtureKb::resetState();
-    }
-    int run(const std::function<void(app::VELK_SHELLWINDOW&)>& road) {
-        return apptest::startAndThen(app, [&](app::VELK_SHELLWINDOW& shell) {
-            // The welcome window of a first start is not part of this road.
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* window = qobject_cast<wcl::Window*>(w);
-                    window && window->className() == QLatin1String("HELLO"))
-                    window->ENDWINDOW();
-            }
-            settle();
-            road(shell);
-        });
-    }
-
-    apptest::BrowserControlPresence browser{true};
-    apptest::BoxRecorder boxes{wcl::BoxOk};
-    app::APP app;
-    int programEnds = 0;
-};
-
 QString position(wcl::Window& page) {
     return text(page, QStringLiteral("SINGLELINEEDIT2"));
-}
-
-int itemOfTerm(wcl::Window& launch, const QString& term) {
-    auto* list = launch.control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"));
-    for (int i = 1; i <= list->ITEMCOUNT(); ++i) {
-        if (list->GETITEM(i).trimmed() == term)
-            return i;
-    }
-    return 0;
 }
 
 TEST(Road, NewProbeThroughBothViewsToTheClipboardAndClosed) {
@@ -109,11 +46,7 @@ TEST(Road, NewProbeThroughBothViewsToTheClipboardAndClosed) {
     bool walked = false;
     const int rc = program.run([&](app::VELK_SHELLWINDOW& shell) {
         // Ctrl+N opens the launch window.
-        shell.mainWindow()->activateWindow();
-        QApplication::setActiveWindow(shell.mainWindow());
-        QTest::keyClick(shell.mainWindow(), Qt::Key_N, Qt::ControlModifier);
-        settle();
-        DRUMEVIEW* launch = newestOpen<DRUMEVIEW>(QStringLiteral("DRUMEVIEW"));
+        DRUMEVIEW* launch = pressNewProbe(shell);
         ASSERT_NE(launch, nullptr);
         const int home = itemOfTerm(*launch, QStringLiteral("Home"));
         ASSERT_GT(home, 0);

@@ -66,6 +66,32 @@ TEST(Controls, RadioGroupsAreExclusiveEachOnItsOwn) {
     ControlRegistry::instance().remove("Test.Control");
 }
 
+TEST(Controls, AMultiLineRadioButtonBreaksItsCaptionAndTakesClicksOnEveryLine) {
+    auto* form = new DATAWINDOW(nullptr);
+    form->INIT(dataPath("RadioLines.dlg"));
+    auto* group = form->control<RADIOBUTTONGROUP>("RADIOBUTTONGROUP1");
+    auto* lines = form->control<RADIOBUTTON>("RADIOBUTTON1");
+    auto* one = form->control<RADIOBUTTON>("RADIOBUTTON2");
+    group->ADDBUTTON(lines, 1);
+    group->ADDBUTTON(one, 2);
+    one->setPRESSED(true);
+    form->SHOW();
+    EXPECT_EQ(lines->TEXTVALUE(), "The citation referred to above");
+    ASSERT_NE(lines->captionLabel(), nullptr);
+    EXPECT_TRUE(lines->captionLabel()->wordWrap());
+    EXPECT_EQ(lines->captionLabel()->text(), lines->TEXTVALUE());
+    EXPECT_GT(lines->captionLabel()->heightForWidth(lines->captionLabel()->width()),
+              lines->fontMetrics().height())
+        << "more than one line in its place";
+    EXPECT_EQ(one->captionLabel(), nullptr);
+    EXPECT_EQ(one->TEXTVALUE(), "Two");
+    // A click on the caption's last line, far from the mark.
+    QTest::mouseClick(lines, Qt::LeftButton, {}, lines->rect().bottomRight() - QPoint(3, 3));
+    EXPECT_TRUE(lines->PRESSED());
+    EXPECT_EQ(group->VALUE(), 1);
+    delete form;
+}
+
 TEST(Controls, HostedControlEventsReachLabelPlusEventMethods) {
     ControlRegistry::instance().add(
         "Test.Control", [](const ControlContext&) { return std::make_unique<FakeBrowser>(); });

@@ -326,6 +326,75 @@ TEST(Windows, DialogsStayOverTheirOwnerAndFormCopyTakesTheSelection) {
     delete form;
 }
 
+// A window of its own shows a title bar while it has a caption (else the platform would put
+// the program's name there), and the title bar's boxes only with the system menu.
+TEST(Windows, TheTitleBarFollowsTheCaptionAndTheSystemMenu) {
+    struct Case {
+        const char* caption;
+        bool systemMenu;
+        bool titleBar;
+        bool boxes;
+    };
+    const Case cases[] = {{"Small dialog", true, true, true},
+                          {"Small dialog", false, true, false},
+                          {"", true, false, false},
+                          {"", false, false, false}};
+    for (const bool dialog : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(dialog ? "dialog" : "form") + " \"" + c.caption + "\" " +
+                         (c.systemMenu ? "with" : "without") + " system menu");
+            Window* w = dialog ? static_cast<Window*>(new DATADIALOG(nullptr))
+                               : static_cast<Window*>(new DATAWINDOW(nullptr));
+            DialogTemplate t;
+            t.name = QStringLiteral("Bare");
+            t.size = QSize(80, 40);
+            t.caption = QString::fromLatin1(c.caption);
+            w->INIT(t);
+            if (!c.systemMenu)
+                w->ENABLESYSTEMMENU(false);
+            w->SHOW();
+            const Qt::WindowFlags flags = w->frame()->windowFlags();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(flags.testFlag(Qt::WindowTitleHint), c.titleBar);
+            EXPECT_EQ(flags.testFlag(Qt::WindowSystemMenuHint), c.boxes);
+            EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.boxes);
+            EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.boxes && !dialog);
+            EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.boxes && !dialog);
+            // Whether the platform adds hints of its own depends on the customize hint.
+            EXPECT_EQ(flags.testFlag(Qt::CustomizeWindowHint), !c.boxes);
+            w->DESTROY();
+        }
+    }
+
+    // A caption given to a shown window brings its title bar; taking it away removes it.
+    auto* w = new DATADIALOG(nullptr);
+    w->INIT(DialogTemplate{.name = QStringLiteral("Bare"), .size = QSize(80, 40)});
+    w->SHOW();
+    w->setCAPTION(QStringLiteral("Later"));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(w->isVisible());
+    w->setCAPTION(QString());
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(w->isVisible());
+    w->DESTROY();
+
+    // An MDI child keeps its frame's title bar; the system menu takes its boxes.
+    auto* shell = new wcltest::TESTSHELL();
+    shell->SHOW();
+    auto* child = new DATAWINDOW(shell);
+    child->INIT(DialogTemplate{.name = QStringLiteral("Bare"), .size = QSize(80, 40)});
+    child->SHOW();
+    ASSERT_NE(child->frame(), child);
+    child->ENABLESYSTEMMENU(false);
+    EXPECT_TRUE(child->frame()->windowFlags().testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(child->frame()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    child->ENABLESYSTEMMENU(true);
+    EXPECT_TRUE(child->frame()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    shell->DESTROY();
+    settle();
+}
+
 TEST(Services, RegistryCheckOpensOnlyRegisteredControlClasses) {
     ControlRegistry::instance().add(
         "Test.Registered", [](const ControlContext&) { return std::unique_ptr<HostedControl>(); });

@@ -3,7 +3,7 @@
 // are written; a table that cannot be opened leaves its index as it was and gives status 1.
 #include "Verb.h"
 
-#include "app/TableLayouts.h"
+#include "app/layouts/TableLayouts.h"
 #include "table/Paths.h"
 #include "table/Table.h"
 

@@ -17,15 +17,17 @@ inline constexpr wcl::WindowClassName METAPHORSFUZZY{"METAPHORSFUZZY"};
 // Transfer Out.
 inline constexpr wcl::WindowClassName TRANSFERFOCUSED{"TRANSFERFOCUSED"};
 inline constexpr wcl::WindowClassName TRANSFERFUZZY{"TRANSFERFUZZY"};
+inline constexpr wcl::WindowClassName TRANSFERFOCUSEDOPTIONS{"TRANSFERFOCUSEDOPTIONS"};
+inline constexpr wcl::WindowClassName TRANSFERFUZZYOPTIONS{"TRANSFERFUZZYOPTIONS"};
 
 // Relata and What Else.
 inline constexpr wcl::WindowClassName RELATAFOCUSED{"RELATAFOCUSED"};
 inline constexpr wcl::WindowClassName RELATAFUZZY{"RELATAFUZZY"};
 inline constexpr wcl::WindowClassName WHATELSEFOCUSED1{"WHATELSEFOCUSED1"};
 inline constexpr wcl::WindowClassName WHATELSEFUZZY1{"WHATELSEFUZZY1"};
-
-// Web context.
-inline constexpr wcl::WindowClassName CONTEXTSMT{"CONTEXTSMT"};
-inline constexpr wcl::WindowClassName CONTEXTSMTFUZ{"CONTEXTSMTFUZ"};
+inline constexpr wcl::WindowClassName WHATELSEFOCUSED2{"WHATELSEFOCUSED2"};
+inline constexpr wcl::WindowClassName WHATELSEFUZZY2{"WHATELSEFUZZY2"};
+inline constexpr wcl::WindowClassName WHATELSEFOCUSED3{"WHATELSEFOCUSED3"};
+inline constexpr wcl::WindowClassName WHATELSEFUZZY3{"WHATELSEFUZZY3"};
 
 } // namespace corvanth::windows

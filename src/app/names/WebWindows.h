@@ -8,6 +8,8 @@ namespace corvanth::windows {
 
 // Browser window, bookmarks, history window.
 inline constexpr wcl::WindowClassName BROWSER{"BROWSER"};
+inline constexpr wcl::WindowClassName CONTEXTSMT{"CONTEXTSMT"};
+inline constexpr wcl::WindowClassName CONTEXTSMTFUZ{"CONTEXTSMTFUZ"};
 
 // Purge and removal of the user's links.
 inline constexpr wcl::WindowClassName ZAPHISTORY{"ZAPHISTORY"};

@@ -1,0 +1,88 @@
+// View companions: the Transfer Out windows' decisions.
+#include "TransferOut.h"
+
+#include "app/TextRules.h"
+#include "views/SkipTo.h"
+#include "views/ViewPage.h"
+
+namespace corvanth::companions {
+
+namespace {
+
+using app::state;
+
+// The family's current view slot; null before any page of the family has published itself.
+const app::ViewSlot* currentSlot(Family family) {
+    const std::int16_t k = state().currentViewSlot[app::index(family)];
+    if (k < 1 || k > app::kViewSlots)
+        return nullptr;
+    return &state().viewSlots[app::index(family)][k - 1];
+}
+
+} // namespace
+
+TransferOutView::TransferOutView(Family family, std::string_view probeTerm) {
+    viewLine_ = std::string(views::ViewPage::titlePrefix(family)) + app::trimRight(probeTerm);
+    const app::ViewSlot* slot = currentSlot(family);
+    if (!slot)
+        return;
+    elements_ = slot->elements;
+    currentMember_ = slot->currentMember;
+    const int n = static_cast<int>(slot->titles.size());
+    if (currentMember_ >= 1 && currentMember_ <= n)
+        titleLine_ = slot->titles[currentMember_ - 1];
+    positionLine_ = "Member " + std::to_string(currentMember_) + " of " + std::to_string(n);
+}
+
+void TransferOutView::write(TransferText& text, TransferWhat what, int level,
+                            const MemberBusy& busy) const {
+    switch (what) {
+    case TransferWhat::Member: {
+        const int i = currentMember_;
+        // A view without members offers no Transfer Out; element 0 would be a missing one.
+        const std::int16_t element =
+            i >= 1 && i <= static_cast<int>(elements_.size()) ? elements_[i - 1] : 0;
+        text.single(element, level);
+        break;
+    }
+    case TransferWhat::All:
+        text.several(elements_, level, busy);
+        break;
+    case TransferWhat::Selection:
+        break;
+    }
+}
+
+void handOver(int level, bool toClipboard) {
+    state().transferLevel = static_cast<std::int16_t>(level);
+    state().transferToClipboard = toClipboard;
+}
+
+TransferOptions::TransferOptions(Family family) {
+    if (const app::ViewSlot* slot = currentSlot(family)) {
+        titles_ = slot->titles;
+        elements_ = slot->elements;
+    }
+    // The skip-to windows list a view's members in the same form.
+    entries_ = views::skipToEntries(titles_);
+}
+
+void TransferOptions::select(const std::vector<int>& positions) {
+    changed_ = true;
+    selected_.clear();
+    for (const int position : positions) {
+        if (position >= 1 && position <= static_cast<int>(elements_.size()))
+            selected_.push_back(elements_[position - 1]);
+    }
+    if (selected_.empty())
+        selected_.push_back(0);
+}
+
+bool TransferOptions::write(TransferText& text) const {
+    if (selected_.empty() || selected_.front() <= 0)
+        return false;
+    text.several(selected_, state().transferLevel);
+    return true;
+}
+
+} // namespace corvanth::companions

@@ -1,0 +1,206 @@
+// Web mode window tests: shared helpers.
+#include "WebWindowSupport.h"
+
+#include "app/Menus.h"
+#include "app/ProgramState.h"
+#include "app/Shell.h"
+#include "browser/BrowserControl.h"
+#include "browser/Registration.h"
+#include "table/Table.h"
+#include "views/Register.h"
+#include "views/WindowSupport.h"
+#include "web/BROWSER.h"
+#include "web/Register.h"
+#include "wcl/ButtonControls.h"
+#include "wcl/ExposeScheduler.h"
+#include "wcl/ListControls.h"
+#include "wcl/Menu.h"
+#include "wcl/TextControls.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace corvanth::webtest {
+
+void registerEverything() {
+    browser::registerControls();
+    views::registerWindowClasses();
+    web::registerWindowClasses();
+}
+
+ShellFixture::ShellFixture(support::FixtureKb& kb) {
+    registerEverything();
+    kb.write();
+    {
+        QFile state(QString::fromStdString(kb.path("BROWSER.STG")));
+        if (!state.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write BROWSER.STG");
+        state.write("[Browser/HTML]\nSearchAddress=http://127.0.0.1:9/search?q=\n");
+    }
+    kb.open();
+    previousFolder_ = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(kb.folder()));
+
+    wcl::UiHook hook;
+    hook.messageBox = [this](const wcl::MessageBoxRequest& r) {
+        boxes.append(r);
+        return r.buttons.isEmpty() ? int(wcl::BoxOk) : r.buttons.first();
+    };
+    hook.modal = [this](wcl::Window& w) {
+        auto act = std::move(onModal);
+        onModal = {};
+        if (act)
+            act(w);
+    };
+    hook.print = [this](QPrinter& printer, QWidget*) {
+        if (printTo.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        return true;
+    };
+    previousHook_ = wcl::setUiHook(hook);
+    views::setProgramEnd([] {});
+
+    shell_ = new app::VELK_SHELLWINDOW(nullptr);
+    shell_->setCONFIRMCLOSE(false);
+    app::state().shell = shell_;
+    shell_->setMENU(std::make_unique<app::MAINMENU>(shell_));
+    app::applyHistoryRule(*shell_->menu());
+    shell_->resize(1000, 800);
+    shell_->SHOW();
+    settle();
+}
+
+ShellFixture::~ShellFixture() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<wcl::Window*>(w); window && window != shell_)
+            window->DESTROY();
+    }
+    if (shell_) {
+        for (wcl::Window* child : shell_->CHILDREN())
+            child->DESTROY();
+        shell_->DESTROY();
+    }
+    settle();
+    delete shell_.data();
+    app::state().shell = nullptr;
+    views::setProgramEnd({});
+    wcl::setUiHook(previousHook_);
+    QDir::setCurrent(previousFolder_);
+    support::FixtureKb::resetState();
+}
+
+bool ShellFixture::itemEnabled(int commandId) const {
+    return shell_->menu()->ITEMENABLED(commandId);
+}
+
+QList<wcl::Window*> openWindows(const QString& className) {
+    QList<wcl::Window*> result;
+    std::function<void(wcl::Window*)> walk = [&](wcl::Window* w) {
+        for (wcl::Window* owned : w->ownedWindows()) {
+            if (owned->className() == className && !result.contains(owned))
+                result.append(owned);
+            walk(owned);
+        }
+    };
+    if (auto* shell = app::state().shell)
+        walk(shell);
+    return result;
+}
+
+bool waitForPage(web::BROWSER& browser, const QString& address, const QString& title) {
+    QPointer<web::BROWSER> w(&browser);
+    return QTest::qWaitFor(
+        [&] {
+            return w && w->html() && w->html()->LOCATIONURL() == address &&
+                   w->CAPTION() == QStringLiteral("Context - ") + title &&
+                   !w->animation()->PLAYING();
+        },
+        kLoadTimeoutMs);
+}
+
+bool clickTool(wcl::Window& window, int commandId) {
+    wcl::TOOLBAR* bar = window.menu()->TOOLBAROBJ();
+    const QList<QAction*> actions = bar->actions(commandId);
+    if (actions.isEmpty())
+        throw std::runtime_error("no tool-bar button for command " + std::to_string(commandId));
+    QWidget* button = bar->widget()->widgetForAction(actions.first());
+    if (!button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    return true;
+}
+
+void typeAddress(web::BROWSER& browser, const QString& address) {
+    QLineEdit* edit = browser.addressBox()->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, address);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QStringList dropDown(web::BROWSER& browser) {
+    QStringList entries;
+    for (int i = 0; i < browser.addressBox()->count(); ++i)
+        entries.append(browser.addressBox()->itemText(i));
+    return entries;
+}
+
+QStringList listEntries(wcl::Window& window, const QString& listLabel) {
+    auto* list = window.control<wcl::LISTBOX>(listLabel);
+    QStringList entries;
+    for (int i = 1; i <= list->ITEMCOUNT(); ++i)
+        entries.append(list->GETITEM(i));
+    return entries;
+}
+
+void typeInto(wcl::Window& window, const QString& editLabel, const QString& text) {
+    auto* edit = window.control<wcl::SINGLELINEEDIT>(editLabel);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+}
+
+std::vector<std::string> rowsOf(const std::string& path) {
+    std::vector<std::string> rows;
+    auto t = table::Table::open(path);
+    if (!t)
+        return {"cannot open"};
+    for (std::uint32_t n = 1; n <= t->recordCount(); ++n) {
+        t->goTo(n);
+        std::string row;
+        for (std::size_t f = 1; f <= t->fields().size(); ++f) {
+            std::string value = t->readText(static_cast<int>(f));
+            const auto end = value.find_last_not_of(' ');
+            value = end == std::string::npos ? std::string() : value.substr(0, end + 1);
+            row += (f > 1 ? "|" : "") + value;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QString writePage(const std::string& folder, const QString& name, const QByteArray& title,
+                  const QByteArray& body) {
+    const std::filesystem::path path = std::filesystem::path(folder) / name.toStdString();
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + path.string());
+    file.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+               "</title></head><body>" + body + "</body></html>");
+    return QUrl::fromLocalFile(QString::fromStdString(path.string())).toString(QUrl::FullyEncoded);
+}
+
+} // namespace corvanth::webtest

@@ -1,0 +1,276 @@
+// Web mode windows: the browser window on pages of the test's own server on 127.0.0.1 and on
+// local pages: placement, caption, the page commands, the shared address history through the
+// address box and the tool bar, the bookmark command, leaving web mode, printing to a PDF file,
+// and what a local page may not do.
+#include "WebWindowSupport.h"
+
+#include "TestServer.h"
+
+#include "app/CommandIds.h"
+#include "app/Menus.h"
+#include "app/ProgramState.h"
+#include "app/Shell.h"
+#include "browser/BrowserControl.h"
+#include "web/AddressHistory.h"
+#include "web/BROWSER.h"
+#include "web/WebCaller.h"
+#include "web/WebTables.h"
+#include "wcl/Menu.h"
+#include "wcl/OtherControls.h"
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace corvanth;
+using namespace corvanth::webtest;
+using web::BROWSER;
+namespace cmd = app::cmd;
+
+class BrowserWindow : public ::testing::Test {
+protected:
+    BrowserWindow() {
+        server.route("/a", htmlPage("Page A", "<p>The first page.</p>"));
+        server.route("/b", htmlPage("Page B", "<p>The second page.</p>"));
+        server.route("/c", htmlPage("Page C", "<p>The third page.</p>"));
+        server.route("/print",
+                     htmlPage("Printable", "<h1>Thresholds</h1><p>Doorways in fiction mark "
+                                           "a change of state.</p>"));
+    }
+
+    // Opens a browser window as every caller does: UrlToOpen, then the shell's CALLBROWSER.
+    BROWSER* open(const QString& address) {
+        web::callBrowser(address.toStdString());
+        auto* w = dynamic_cast<BROWSER*>(fixture.shell().FRONTCHILD());
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+
+    BROWSER* openAndLoad(const QByteArray& path, const QString& title) {
+        BROWSER* w = open(server.url(path));
+        if (w)
+            EXPECT_TRUE(waitForPage(*w, server.url(path), title)) << path.toStdString();
+        return w;
+    }
+
+    QRect placeOf(BROWSER& w) { return w.frame()->geometry(); }
+    int canvasHeight() { return fixture.shell().mdiArea()->viewport()->height(); }
+
+    TestServer server;
+    support::FixtureKb kb;
+    ShellFixture fixture{kb};
+};
+
+TEST_F(BrowserWindow, OpensAt40By40AndEachFurtherOne20Further) {
+    BROWSER* first = openAndLoad("/a", "Page A");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(placeOf(*first), QRect(40, 40, 625, canvasHeight() * 2 / 3));
+    EXPECT_EQ(app::state().openBrowserCount, 1);
+    BROWSER* second = openAndLoad("/b", "Page B");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(placeOf(*second), QRect(60, 60, 625, canvasHeight() * 2 / 3));
+    EXPECT_EQ(app::state().openBrowserCount, 2);
+    EXPECT_TRUE(fixture.itemEnabled(cmd::CascadeViews));
+
+    // With browser windows alone, "C&lose all views" comes on with the return to probe mode.
+    ASSERT_TRUE(clickTool(*second, cmd::ReturnToMain));
+    fixture.shell().menu()->COMMAND(cmd::CloseAllViews);
+    settle();
+    EXPECT_TRUE(fixture.shell().CHILDREN().isEmpty());
+    BROWSER* third = openAndLoad("/c", "Page C");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(placeOf(*third), QRect(40, 40, 625, canvasHeight() * 2 / 3));
+}
+
+TEST_F(BrowserWindow, ShowsThePageWithItsTitleAndEnablesThePageCommandsWhenLoaded) {
+    BROWSER* w = open(server.url("/a"));
+    ASSERT_NE(w, nullptr);
+    const int pageCommands[] = {cmd::Bookmarks, cmd::Print, cmd::AddBookmark, cmd::SearchWeb,
+                                cmd::Forward,   cmd::Back,  cmd::Home,        cmd::Refresh};
+    for (int id : pageCommands)
+        EXPECT_FALSE(w->menu()->ITEMENABLED(id)) << id << " before the download completed";
+    for (int id : {cmd::Cancel, cmd::Copy, cmd::ReturnToMain})
+        EXPECT_TRUE(w->menu()->ITEMENABLED(id)) << id;
+    EXPECT_FALSE(fixture.shell().menu()->TOOLBAROBJ()->isShown()) << "the shell's tool bar hides";
+    ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
+    for (int id : pageCommands)
+        EXPECT_TRUE(w->menu()->ITEMENABLED(id)) << id;
+    EXPECT_EQ(w->CAPTION(), "Context - Page A");
+    EXPECT_EQ(w->homeAddress(), server.url("/a"));
+    EXPECT_EQ(w->addressBox()->CURRENTTEXT(), server.url("/a"));
+    EXPECT_EQ(w->animation()->FRAMECOUNT(), 25);
+    EXPECT_FALSE(w->animation()->PLAYING());
+    EXPECT_NE(w->ownStatusBar(), nullptr);
+}
+
+TEST_F(BrowserWindow, EnterBackAndForwardFollowTheSharedHistory) {
+    BROWSER* w = openAndLoad("/a", "Page A");
+    ASSERT_NE(w, nullptr);
+    typeAddress(*w, server.url("/b"));
+    ASSERT_TRUE(waitForPage(*w, server.url("/b"), "Page B"));
+    EXPECT_EQ(web::browserHistory().entries(), QStringList({server.url("/b"), server.url("/a")}));
+    EXPECT_EQ(web::browserHistory().position(), 1);
+    EXPECT_EQ(dropDown(*w), QStringList({server.url("/b"), server.url("/a")}));
+    EXPECT_EQ(server.requestsFor("/b"), 1) << "Enter loads the typed address once";
+
+    ASSERT_TRUE(clickTool(*w, cmd::Back));
+    ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
+    EXPECT_EQ(web::browserHistory().position(), 2);
+    EXPECT_EQ(dropDown(*w), QStringList({server.url("/a")}));
+    ASSERT_TRUE(clickTool(*w, cmd::Back)); // at the oldest: nothing
+    settle();
+    EXPECT_EQ(web::browserHistory().position(), 2);
+
+    ASSERT_TRUE(clickTool(*w, cmd::Forward));
+    ASSERT_TRUE(waitForPage(*w, server.url("/b"), "Page B"));
+    EXPECT_EQ(dropDown(*w), QStringList({server.url("/b"), server.url("/a")}));
+
+    // Home goes to the address the window opened on.
+    ASSERT_TRUE(clickTool(*w, cmd::Home));
+    ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
+}
+
+TEST_F(BrowserWindow, ANewWindowEmptiesTheHistoryThatTheOlderOneThenFollows) {
+    BROWSER* first = openAndLoad("/a", "Page A");
+    ASSERT_NE(first, nullptr);
+    typeAddress(*first, server.url("/b"));
+    ASSERT_TRUE(waitForPage(*first, server.url("/b"), "Page B"));
+    BROWSER* second = openAndLoad("/c", "Page C");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(web::browserHistory().entries(), QStringList({server.url("/c")}));
+    typeAddress(*second, server.url("/a"));
+    ASSERT_TRUE(waitForPage(*second, server.url("/a"), "Page A"));
+    // Back in the first window moves along the second window's history.
+    first->TOTOP();
+    settle();
+    ASSERT_TRUE(clickTool(*first, cmd::Back));
+    EXPECT_TRUE(waitForPage(*first, server.url("/c"), "Page C"));
+}
+
+TEST_F(BrowserWindow, AddsThePageToTheBookmarksOncePerLoad) {
+    BROWSER* w = openAndLoad("/a", "Page A");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(clickTool(*w, cmd::AddBookmark));
+    EXPECT_FALSE(w->menu()->ITEMENABLED(cmd::AddBookmark));
+    EXPECT_FALSE(clickTool(*w, cmd::AddBookmark));
+    ASSERT_TRUE(clickTool(*w, cmd::Refresh));
+    QTest::qWaitFor([&] { return w->menu()->ITEMENABLED(cmd::AddBookmark); }, kLoadTimeoutMs);
+    ASSERT_TRUE(clickTool(*w, cmd::AddBookmark));
+    const std::string entry = "Page A | " + server.url("/a").toStdString();
+    EXPECT_EQ(app::state().bookmarkDescriptions, (std::vector<std::string>{"Page A ", "Page A "}));
+    support::FixtureKb::resetState();
+    EXPECT_EQ(rowsOf(kb.path("QUIST.DBT")), (std::vector<std::string>{entry, entry}));
+}
+
+TEST_F(BrowserWindow, ReturnToProbeModeWithOneWindowAndEmptyHistories) {
+    ASSERT_EQ(web::addUserLink("Mine", "http://127.0.0.1:9/mine"), web::StoreResult::Stored);
+    ShellFixture& f = fixture;
+    web::enterWebMode();
+    BROWSER* w = openAndLoad("/a", "Page A");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(f.shell().menu()->hasItem(cmd::Back)) << "the shell is in web mode";
+    ASSERT_TRUE(clickTool(*w, cmd::ReturnToMain));
+    settle();
+    wcl::MENU& menu = *f.shell().menu();
+    EXPECT_FALSE(menu.hasItem(cmd::Back)) << "a main menu again";
+    EXPECT_TRUE(menu.TOOLBAROBJ()->isShown());
+    for (int id : {cmd::CloseTopView, cmd::CloseAllViews, cmd::CascadeViews})
+        EXPECT_TRUE(menu.ITEMENABLED(id)) << id;
+    for (int id : {cmd::OpenHistory, cmd::PurgeHistory, cmd::FocusedView, cmd::FuzzyView})
+        EXPECT_FALSE(menu.ITEMENABLED(id)) << id;
+    EXPECT_EQ(app::state().openBrowserCount, 1);
+    EXPECT_TRUE(w->menu()->hasItem(cmd::Back)) << "the browser window keeps its own menu";
+
+    // "&Close top view" with the browser window in front closes it.
+    menu.COMMAND(cmd::CloseTopView);
+    settle();
+    EXPECT_TRUE(f.shell().CHILDREN().isEmpty());
+    EXPECT_EQ(app::state().openBrowserCount, 0);
+}
+
+TEST_F(BrowserWindow, ReturnToProbeModeEnablesTheHistoryWhenATableHoldsRows) {
+    web::recordVisit("Page", "http://127.0.0.1:9/x", "1.1.2026");
+    BROWSER* w = openAndLoad("/a", "Page A");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(fixture.itemEnabled(cmd::OpenHistory)) << "a new browser window enables it";
+    ASSERT_TRUE(clickTool(*w, cmd::ReturnToMain));
+    settle();
+    EXPECT_TRUE(fixture.itemEnabled(cmd::OpenHistory));
+    EXPECT_TRUE(fixture.itemEnabled(cmd::PurgeHistory));
+}
+
+TEST_F(BrowserWindow, PrintsThePageToAPdfFile) {
+    QTemporaryDir out;
+    fixture.printTo = out.filePath(QStringLiteral("page.pdf"));
+    BROWSER* w = openAndLoad("/print", "Printable");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(clickTool(*w, cmd::Print));
+    ASSERT_TRUE(QFile::exists(fixture.printTo));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {fixture.printTo, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Thresholds"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Doorways in fiction"))) << printed.toStdString();
+}
+
+TEST_F(BrowserWindow, ALocalPageReadsNoLocalFileReachesNoNetworkAndOpensNoOtherScheme) {
+    server.route("/secret", htmlPage("Secret", "reachable"));
+    writePage(kb.folder(), QStringLiteral("private.htm"), "Private", "private text");
+    const QByteArray body =
+        "<a id=\"out\" href=\"ftp://127.0.0.1/file\" style=\"display:block;width:400px;"
+        "height:300px\">another scheme</a>"
+        "<script>"
+        "async function probe(url){try{const r=await fetch(url);return (await r.text()).length>0"
+        "?'read':'empty';}catch(e){return 'blocked';}}"
+        "(async()=>{const local=await probe('private.htm');"
+        "const net=await probe('" + server.url("/secret").toUtf8() + "');"
+        "document.title='local '+local+', network '+net;})();"
+        "</script>";
+    const QString page = writePage(kb.folder(), QStringLiteral("tries.htm"), "Trying", body);
+    BROWSER* w = open(page);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->CAPTION().startsWith(QStringLiteral("Context - local ")); },
+        kLoadTimeoutMs));
+    EXPECT_EQ(w->CAPTION(), "Context - local blocked, network blocked");
+    EXPECT_EQ(server.requestsFor("/secret"), 0);
+
+    // A click on the link of another scheme.
+    QWidget* view = w->html()->widget();
+    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(60, 60));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->statusText().startsWith(browser::BrowserControl::kRefusedText); },
+        kLoadTimeoutMs));
+    EXPECT_EQ(w->statusText(), browser::BrowserControl::kRefusedText + "ftp:");
+    EXPECT_EQ(w->html()->LOCATIONURL(), page) << "the page stays";
+
+    // Typed, the same.
+    w->ownStatusBar()->clearMessage();
+    typeAddress(*w, QStringLiteral("javascript:alert(1)"));
+    settle();
+    EXPECT_EQ(w->statusText(), browser::BrowserControl::kRefusedText + "javascript:");
+    EXPECT_EQ(w->html()->LOCATIONURL(), page);
+}
+
+TEST_F(BrowserWindow, LocalPagesLinkToEachOther) {
+    const QString second = writePage(kb.folder(), QStringLiteral("second.htm"), "Second", "two");
+    const QString first = writePage(kb.folder(), QStringLiteral("first.htm"), "First",
+                                    "<a id=\"next\" href=\"second.htm\">next</a>"
+                                    "<script>setTimeout(()=>document.getElementById('next')"
+                                    ".click(),50)</script>");
+    BROWSER* w = open(first);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(waitForPage(*w, second, "Second")) << w->CAPTION().toStdString() << " " << w->html()->LOCATIONURL().toStdString();
+}
+
+} // namespace
