@@ -7,8 +7,8 @@
 #include "Menus.h"
 #include "ProgramState.h"
 #include "Shell.h"
-#include "app/layouts/TableLayouts.h"
 #include "TextRules.h"
+#include "app/layouts/TableLayouts.h"
 
 #include "browser/Registration.h"
 #include "table/Paths.h"
