@@ -2,11 +2,12 @@
 // index) with a record pointer, on top of the format modules and the file layer.
 //
 // The header and the counted records are read when the table is opened and kept in memory
-// (bytes past them are not read); memos are read from the memo file when asked for, and an
-// index is read whole when attached. Every change is made to the memory image at once and to
-// the files at commit (and by pack, zap, index building and close). Since the table is held
-// exclusively, the memory image is always what the files hold plus the changes not yet
-// committed, and reads never see stale data. Opening and attaching write nothing.
+// (bytes past them are not read, unless a commit cut short is rolled back); memos are read from
+// the memo file when asked for, and an index is read whole when attached. Every change is made
+// to the memory image at once and to the files at commit (and by pack, zap, index building and
+// close). Since the table is held exclusively, the memory image is always what the files hold
+// (as the roll-back of a commit cut short leaves them) plus the changes not yet committed, and
+// reads never see stale data. Opening and attaching write nothing.
 //
 // A commit is whole or not there at all, for any number of records, memos and the index, after
 // a failure, a kill or a power cut (where a write not yet synced may be kept, lost or torn at
@@ -1224,10 +1225,13 @@ public:
         for (const auto& [n, before] : originals)
             c.write(*dbfFile, path, recordOffset(n), record(n), header.recordLength, true);
         if (count > diskCount) {
-            std::vector<unsigned char> tail(image.begin() + static_cast<std::ptrdiff_t>(oldEnd),
-                                            image.end());
+            // The records after the old end mark, then the mark's byte (the first record's
+            // flag), then the header: a reader that goes by the mark sees them with the count.
+            std::vector<unsigned char> tail(
+                image.begin() + static_cast<std::ptrdiff_t>(oldEnd) + 1, image.end());
             tail.push_back(dbf::kEndOfFile);
-            c.write(*dbfFile, path, oldEnd, tail.data(), tail.size(), true);
+            c.write(*dbfFile, path, oldEnd + 1, tail.data(), tail.size(), true);
+            c.write(*dbfFile, path, oldEnd, image.data() + oldEnd, 1, true);
             size = image.size() + 1;
             if (dbfSize > size) // left by an undo of ours that could not cut the file back
                 c.cut(*dbfFile, path, size);
