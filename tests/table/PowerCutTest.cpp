@@ -217,6 +217,7 @@ TEST(PowerCutTest, EveryWritePathLeavesTheTableBeforeOrAfterIt) {
         const auto findings = trials.run(cuts);
         EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(findings);
         EXPECT_GT(cuts, 20) << "the path makes file calls to cut at";
+        RecordProperty(std::string("cuts: ") + path.name, cuts);
     }
 }
 
