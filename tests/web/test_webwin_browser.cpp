@@ -59,8 +59,9 @@ protected:
 
     BROWSER* openAndLoad(const QByteArray& path, const QString& title) {
         BROWSER* w = open(server.url(path));
-        if (w)
+        if (w) {
             EXPECT_TRUE(waitForPage(*w, server.url(path), title)) << path.toStdString();
+        }
         return w;
     }
 
@@ -210,7 +211,8 @@ TEST_F(BrowserWindow, AddsThePageToTheBookmarksOncePerLoad) {
     EXPECT_FALSE(w->menu()->ITEMENABLED(cmd::AddBookmark));
     EXPECT_FALSE(clickTool(*w, cmd::AddBookmark));
     ASSERT_TRUE(clickTool(*w, cmd::Refresh));
-    QTest::qWaitFor([&] { return w->menu()->ITEMENABLED(cmd::AddBookmark); }, kLoadTimeoutMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->menu()->ITEMENABLED(cmd::AddBookmark); },
+                                kLoadTimeoutMs));
     ASSERT_TRUE(clickTool(*w, cmd::AddBookmark));
     const std::string entry = "Page A | " + server.url("/a").toStdString();
     EXPECT_EQ(app::state().bookmarkDescriptions, (std::vector<std::string>{"Page A ", "Page A "}));
