@@ -5,6 +5,8 @@
 //
 // The welcome window is taken as already continued (item 5 holds the marker): on first use it
 // adds its one-second pause by design.
+#include "ChildProcess.h"
+
 #include "app/App.h"
 #include "app/ProgramState.h"
 #include "app/Register.h"
@@ -31,8 +33,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -78,22 +78,11 @@ int runChild(int argc, char** argv, const char* folder) {
 
 // Parent: the time from spawning a child to its "idle" line.
 double timeOneStart(const std::string& folder) {
-    int out[2];
-    if (pipe(out) != 0)
-        throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string a0 = self, a1 = "--child", a2 = folder;
-    char* args[] = {a0.data(), a1.data(), a2.data(), nullptr};
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, args, environ) != 0)
-        throw std::runtime_error("spawn");
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
+    const corvanth::bench::Child child =
+        corvanth::bench::spawnChild({self, "--child", folder}, {}, {}, true);
+    const pid_t pid = child.pid;
+    FILE* lines = child.output;
     char line[64] = {};
     const bool idle = std::fgets(line, sizeof line, lines) && std::strcmp(line, "idle\n") == 0;
     const auto end = std::chrono::steady_clock::now();
