@@ -13,7 +13,8 @@ namespace corvanth::browser {
 
 QUrl searchPageUrl();
 
-// The scheme has to be known to the engine before the QApplication exists.
+// The scheme has to be known to the engine before its first profile exists: the engine module
+// registers it when it is loaded.
 void registerSearchScheme();
 
 // The page for `searchAddress`; with an empty address the box says that no search address is

@@ -8,7 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/Menus.h"
 #include "app/ProgramState.h"
-#include "browser/BrowserControl.h"
+#include "browser/WebBrowser.h"
 #include "rtf/Cp1252.h"
 #include "wcl/Menu.h"
 #include "wcl/OtherControls.h"
@@ -79,9 +79,9 @@ BROWSER::BROWSER(wcl::Window* owner) : DATAWINDOW(owner) {
     INIT(QStringLiteral("Browser"));
 }
 
-browser::BrowserControl* BROWSER::html() const {
+browser::WebBrowser* BROWSER::html() const {
     auto* box = control<wcl::AXCONTROL>(QStringLiteral("HTML"));
-    return box ? dynamic_cast<browser::BrowserControl*>(box->control()) : nullptr;
+    return box ? dynamic_cast<browser::WebBrowser*>(box->control()) : nullptr;
 }
 
 void BROWSER::POSTINIT() {
@@ -135,7 +135,7 @@ int BROWSER::SHOW() {
     TOTOP();
     addressBox_->setCURRENTTEXT(home_);
     addressBox_->UPDATEHISTORY();
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->NAVIGATE(home_);
     RESIZE();
     return result;
@@ -152,7 +152,7 @@ bool BROWSER::JUMP(const wcl::Event& event) {
 }
 
 bool BROWSER::jump(const QString& address) {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->NAVIGATE(address);
     return true;
 }
@@ -187,7 +187,7 @@ void BROWSER::HTMLTITLECHANGE(const wcl::Event& event) {
 }
 
 void BROWSER::CANCEL() {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->STOP();
 }
 
@@ -216,12 +216,12 @@ void BROWSER::GOHOME() {
 }
 
 void BROWSER::GOSEARCH() {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->GOSEARCH();
 }
 
 void BROWSER::RELOAD() {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->REFRESH(3);
 }
 
@@ -260,7 +260,7 @@ void BROWSER::RETURNTOMAIN() {
 
 void BROWSER::URL_ADD() {
     menu()->DISABLEITEM(cmd::AddBookmark);
-    browser::BrowserControl* control = html();
+    browser::WebBrowser* control = html();
     if (!control)
         return;
     const StoreResult stored = addUserLink(rtf::toCp1252(control->LOCATIONNAME()),

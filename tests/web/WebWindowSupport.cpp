@@ -4,7 +4,7 @@
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "browser/BrowserControl.h"
+#include "browser/WebBrowser.h"
 #include "browser/Registration.h"
 #include "table/Table.h"
 #include "views/Register.h"
