@@ -1,6 +1,6 @@
-// Benchmarks of the probe views: the synthetic knowledge base (9,999 elements with all their
-// link fields in use, 3,000 probe terms whose rows all hold 123 members), written once into a
-// temporary folder and opened as start-up does; then 23 workspaces on other probes fill
+// Benchmarks: the synthetic knowledge base (9,999 elements with all their link fields in use,
+// 3,000 probe terms whose rows all hold 123 members), written once into a temporary folder and
+// opened as start-up does; for the probe views, 23 workspaces on other probes then fill
 // ShownElementSet, so the next workspace takes slot 24.
 #pragma once
 
@@ -28,8 +28,9 @@ inline void selectRow(std::size_t row) {
     sel.fuzzyKey = static_cast<std::int16_t>(t.fuzzyKey);
 }
 
-struct SyntheticViewsKb {
-    SyntheticViewsKb() {
+// The synthetic knowledge base alone, opened as start-up does.
+struct SyntheticKb {
+    SyntheticKb() {
         std::string templ =
             (std::filesystem::temp_directory_path() / "corvanth-bench-XXXXXX").string();
         if (!mkdtemp(templ.data()))
@@ -39,6 +40,20 @@ struct SyntheticViewsKb {
         options.elements = 9999;
         kbdata::synthesize(folder, options);
         support::openKnowledgeBase(folder);
+    }
+    ~SyntheticKb() {
+        support::FixtureKb::resetState();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    SyntheticKb(const SyntheticKb&) = delete;
+    SyntheticKb& operator=(const SyntheticKb&) = delete;
+
+    std::string folder;
+};
+
+struct SyntheticViewsKb : SyntheticKb {
+    SyntheticViewsKb() {
         for (int w = 1; w <= kEarlierWorkspaces; ++w) {
             selectRow(static_cast<std::size_t>(w));
             views::workspacePreInit();
@@ -50,13 +65,6 @@ struct SyntheticViewsKb {
         }
         shownBefore = app::state().shownElements;
     }
-    ~SyntheticViewsKb() {
-        support::FixtureKb::resetState();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    SyntheticViewsKb(const SyntheticViewsKb&) = delete;
-    SyntheticViewsKb& operator=(const SyntheticViewsKb&) = delete;
 
     // Back to the moment after the 23 earlier workspaces.
     void rewind() {
@@ -65,7 +73,6 @@ struct SyntheticViewsKb {
         app::state().shownElements = shownBefore;
     }
 
-    std::string folder;
     app::ShownElementSet shownBefore;
 };
 

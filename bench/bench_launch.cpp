@@ -8,8 +8,8 @@
 // at that moment.
 //   BM_FirstBrowserWindow  this program again as a child that runs the program's start-up on
 //                        the same knowledge base and X server, then opens the first browser
-//                        window on a local page as the bookmarks window does (web mode, then
-//                        the shell's CALLBROWSER): the time until the window stands with its
+//                        window on a local page as the bookmarks window does (the shell in web
+//                        mode, then its CALLBROWSER): the time until the window stands with its
 //                        control ("shown_ms") and until the page has loaded (the iteration
 //                        time), and the peak memory before and after.
 // At the end the medians are set side by side.
@@ -17,6 +17,7 @@
 
 #include "app/App.h"
 #include "app/CommandIds.h"
+#include "app/ElUpdate.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 #include "app/TextRules.h"
@@ -25,7 +26,6 @@
 #include "program/Subsystems.h"
 #include "table/Table.h"
 #include "wcl/Menu.h"
-#include "web/WebCaller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,8 +95,7 @@ int runBrowserChild(int argc, char** argv, const char* folder, const char* page)
         if (start == Clock::time_point()) {
             peakBefore = peakMiB(getpid());
             start = Clock::now();
-            corvanth::web::enterWebMode();
-            corvanth::web::callBrowser(page);
+            corvanth::app::openInWebMode(page);
             shownMs = msSince(start);
             return;
         }
@@ -150,7 +149,7 @@ public:
         const char name[] = "_NET_WM_PID";
         xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
-        pidAtom_ = atom ? atom->atom : XCB_ATOM_NONE;
+        pidAtom_ = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(atom);
         xcb_flush(connection_);
     }

@@ -7,9 +7,11 @@
 #include "Menus.h"
 #include "ProgramState.h"
 #include "Shell.h"
-#include "app/layouts/TableLayouts.h"
 #include "TextRules.h"
+#include "app/layouts/TableLayouts.h"
 
+#include "browser/Registration.h"
+#include "table/Paths.h"
 #include "table/Table.h"
 #include "wcl/ControlRegistry.h"
 #include "wcl/ErrorHandler.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QStringList>
 
 namespace corvanth::app {
 
@@ -41,6 +44,15 @@ void closeTable(std::unique_ptr<Table>& t) {
     t.reset();
 }
 
+// The state tables, which the program itself writes: an append of theirs that did not finish
+// is rolled back at start-up. The knowledge tables are only read, and stay as they are.
+bool programWrites(KbTable t) {
+    return t == KbTable::DrumeDbt || t == KbTable::QuistDbt || t == KbTable::QuistNtx ||
+           t == KbTable::MorvelDbt;
+}
+
+} // namespace
+
 // While start-up opens and reads the tables, a failing table operation ends start-up: the hook
 // keeps the first report and answers Abort, which makes the engine throw.
 class StartupErrorScope {
@@ -56,12 +68,11 @@ public:
     StartupErrorScope(const StartupErrorScope&) = delete;
     StartupErrorScope& operator=(const StartupErrorScope&) = delete;
     const std::optional<TableError>& first() const { return first_; }
+    void forget() { first_.reset(); }
 
 private:
     std::optional<TableError> first_;
 };
-
-} // namespace
 
 std::unique_ptr<Table>& tableObject(KbTable t) {
     ProgramState& s = state();
@@ -99,6 +110,8 @@ void APP::openInto(KbTable t) {
     if (!opened) // an engine that gives up instead of throwing
         throw table::TableAbort(
             {TableError::Kind::Io, path, 0, path + " could not be opened", "open", false});
+    if (programWrites(t))
+        repairs_.addFindings(*opened, table::Finding::Kind::UnfinishedAppend);
     tableObject(t) = std::move(opened);
 }
 
@@ -140,14 +153,46 @@ void APP::openKnowledgeTables() {
         openInto(t);
 }
 
-void APP::SETINDEXES() {
+// Attaches the three indexes. An index file that is missing or damaged is not an end: the
+// tables are the truth, and its rebuild from its table joins the repairs, as does an index
+// that is out of step.
+void APP::SETINDEXES(StartupErrorScope& errors) {
+    for (const IndexLayout& index : indexLayouts()) {
+        Table& t = *tableObject(index.table);
+        try {
+            t.attachIndex(std::string(index.baseName));
+        } catch (const table::TableAbort& abort) {
+            const TableError e = errors.first() ? *errors.first() : abort.error;
+            const bool indexFile = table::sameNameIgnoringCase(
+                std::filesystem::path(e.file).filename().string(), std::string(index.fileName));
+            if (!indexFile || (e.kind != TableError::Kind::NotFound &&
+                               e.kind != TableError::Kind::Damaged))
+                throw;
+            errors.forget();
+            // A damaged file is written over where it lies, whatever the case of its name.
+            const bool missing = e.kind == TableError::Kind::NotFound;
+            const std::string file =
+                missing ? (folder_ / std::string(index.fileName)).string() : e.file;
+            const std::string finding =
+                missing ? "The index file " + file + " is missing" : e.message;
+            const std::string key(index.keyField);
+            repairs_.add({file, finding, [&t, file, key, finding] {
+                              t.createIndex(file, key);
+                              return finding + "; it has been rebuilt from " + t.path();
+                          }});
+        }
+    }
+}
+
+// After every check: the repairs, each recorded in the error log, then the rebuild that the
+// settings ask for.
+void APP::makeRepairs() {
     ProgramState& s = state();
+    repairs_.run([this](const std::string& done) {
+        appendToStartupLog(QStringLiteral("REPAIRED"), QString::fromStdString(done));
+    });
     const bool rebuild =
         s.settings.size() >= 2 && settingMatches(s.settings[1], IndexRebuildMarker);
-    // All three are attached before the first is rebuilt, so that a missing or damaged index
-    // file stops start-up before anything has been written.
-    for (const IndexLayout& index : indexLayouts())
-        tableObject(index.table)->attachIndex(std::string(index.baseName));
     if (rebuild) {
         for (const IndexLayout& index : indexLayouts())
             tableObject(index.table)->rebuildIndex();
@@ -187,15 +232,20 @@ std::optional<TableError> APP::openKnowledgeBase() {
     StartupErrorScope errors;
     try {
         s.settings.clear();
+        repairs_ = {};
         loadSettings();
         GETMETAPHORS();
         openKnowledgeTables();
-        SETINDEXES();
+        SETINDEXES(errors);
+        for (const IndexLayout& index : indexLayouts())
+            repairs_.addFindings(*tableObject(index.table), table::Finding::Kind::IndexOutOfStep);
         loadProbeTerms();
         LOADURLS();
+        makeRepairs();
         s.relataEmpty = false;
         return std::nullopt;
     } catch (const table::TableAbort& abort) {
+        repairs_ = {};
         closeAllTables();
         return errors.first() ? *errors.first() : abort.error;
     }
@@ -204,7 +254,7 @@ std::optional<TableError> APP::openKnowledgeBase() {
 int APP::START() {
     ProgramState& s = state();
     if (const auto failure = openKnowledgeBase()) {
-        stopNotice(QStringLiteral("Message"), tableFailureText(*failure, folder_));
+        startupStop(tableFailureText(*failure, folder_));
         return 1;
     }
     connectTableErrors();
@@ -236,8 +286,7 @@ int APP::START() {
         shellWindow->SHOW();
         loop.exec();
     } else {
-        stopNotice(QStringLiteral("Message"),
-                   QStringLiteral("Corvanth requires the Internet Explorer 3.0 ActiveX Control!"));
+        startupStop(missingControlText());
         shellWindow->DESTROY();
         exitCode = 1;
     }
@@ -247,33 +296,67 @@ int APP::START() {
     return exitCode;
 }
 
+void APP::appendToStartupLog(const QString& title, const QString& text) const {
+    wcl::appendToErrorLog(title, text, QString::fromStdString(folder_.string()));
+}
+
+void APP::startupStop(const QString& text) const {
+    appendToStartupLog(QStringLiteral("ERROR"), text);
+    stopNotice(QStringLiteral("Message"), unbreakablePaths(text));
+}
+
 void APP::INITIALIZE() {
     auto* welcome = new HELLO(nullptr);
     welcome->SHOW();
 }
 
 QString APP::tableFailureText(const TableError& error, const std::filesystem::path& folder) {
-    const QString file =
-        QString::fromStdString(std::filesystem::path(error.file).filename().string());
+    const std::string name = std::filesystem::path(error.file).filename().string();
+    const QString file = QString::fromStdString(name);
     const QString where = QString::fromStdString(std::filesystem::absolute(folder).string());
+    // The engine names files by their paths; the notice names the folder once.
+    QString detail = QString::fromStdString(error.message);
+    for (const std::filesystem::path& f : {folder, std::filesystem::absolute(folder)})
+        detail.replace(QString::fromStdString((f / "").string()), QString());
     QString what;
     switch (error.kind) {
     case TableError::Kind::NotFound:
         what = QStringLiteral("is missing");
         break;
     case TableError::Kind::InUse:
-        what = QStringLiteral("is in use by another program");
+        what = QStringLiteral("is in use by another program (is Corvanth already running?)");
         break;
     case TableError::Kind::Damaged:
-        what = QStringLiteral("is damaged (%1)").arg(QString::fromStdString(error.message));
+        what = QStringLiteral("is damaged (%1)").arg(detail);
         break;
     case TableError::Kind::Io:
     case TableError::Kind::Usage:
-        what = QStringLiteral("cannot be read (%1)").arg(QString::fromStdString(error.message));
+        what = QStringLiteral("cannot be read (%1)").arg(detail);
         break;
     }
-    return QStringLiteral("Corvanth cannot start: the table file %1 in the working folder %2 %3.")
-        .arg(file, where, what);
+    QString kind = QStringLiteral("memo file");
+    for (KbTable t : allTables())
+        if (table::sameNameIgnoringCase(name, std::string(layout(t).fileName)))
+            kind = QStringLiteral("table file");
+    for (const IndexLayout& index : indexLayouts())
+        if (table::sameNameIgnoringCase(name, std::string(index.fileName)))
+            kind = QStringLiteral("index file");
+    return QStringLiteral("Corvanth cannot start: the %1 %2 in the working folder %3 %4.")
+        .arg(kind, file, where, what);
+}
+
+QString APP::missingControlText() {
+    QStringList places = browser::webEngineHelperCandidates();
+    return QStringLiteral("Corvanth cannot show web pages and stops: it needs Qt WebEngine and "
+                          "its helper program QtWebEngineProcess, which was not found (looked "
+                          "for at %1).")
+        .arg(places.isEmpty() ? QStringLiteral("no place: this build has no Qt WebEngine")
+                              : places.join(QStringLiteral(", ")));
+}
+
+QString unbreakablePaths(QString text) {
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+    return text;
 }
 
 bool __CHECKOCX(const QString& className) {

@@ -3,13 +3,18 @@
 // attaches or rebuilds the indexes, creates the shell window with its menu, opens the welcome
 // window on first use, checks for the web-browser control and runs the message loop.
 //
-// A table that is missing, held by another program or damaged stops start-up with one notice
-// naming the file and the working folder; nothing has been written to any table then.
+// Opening and checking writes nothing. A table or memo file that is missing, held by another
+// program or damaged stops start-up with one notice naming the file and the working folder
+// (also recorded in CORVANTH.ERR); nothing has been written to any file then. Only when every
+// file has passed its check are the repairs made, each recorded in CORVANTH.ERR: an index file
+// that is missing, damaged or out of step is rebuilt from its table, and an append that did not
+// finish in a table the program writes is rolled back (its bytes kept beside the table).
 #pragma once
 
 #include "app/layouts/TableLayouts.h"
 
 #include "table/FileIO.h"
+#include "table/RepairPlan.h"
 #include "table/Table.h"
 #include "table/TableError.h"
 
@@ -21,6 +26,9 @@
 #include <string>
 
 namespace corvanth::app {
+
+// Keeps the first table error of start-up (App.cpp).
+class StartupErrorScope;
 
 class APP {
 public:
@@ -35,7 +43,7 @@ public:
     int START();
 
     void GETMETAPHORS();
-    void SETINDEXES();
+    void SETINDEXES(StartupErrorScope& errors);
     void LOADURLS();
     void INITIALIZE();
 
@@ -48,15 +56,24 @@ public:
     // The notice start-up shows for a table that fails: names the file and the working folder.
     static QString tableFailureText(const table::TableError& error,
                                     const std::filesystem::path& folder);
+    // The stop notice when the web-browser control is missing: what this build needs and where
+    // its helper program was looked for.
+    static QString missingControlText();
 
 private:
     void openInto(KbTable t);
     void loadSettings();
     void openKnowledgeTables();
     void loadProbeTerms();
+    void makeRepairs();
+    // Start-up's entries in the error log CORVANTH.ERR of the working folder.
+    void appendToStartupLog(const QString& title, const QString& text) const;
+    // The stop notice of start-up, also recorded in the error log.
+    void startupStop(const QString& text) const;
 
     std::filesystem::path folder_;
     std::shared_ptr<table::FileIO> io_;
+    table::RepairPlan repairs_; // collected while the files are checked, made after
 };
 
 // The program-wide table object of a table.
@@ -72,6 +89,9 @@ void closeExitTables();
 // Every table still open, the exit tables in that order first, then the probe terms and the
 // settings. Used at the program's end and by the error handler's abort.
 void closeAllTables();
+
+// The text with a word joiner after every "/", so that a notice never breaks a path there.
+QString unbreakablePaths(QString text);
 
 // Routes the table engine's error reports to the window library's error handler.
 void connectTableErrors();

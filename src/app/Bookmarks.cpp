@@ -2,8 +2,8 @@
 #include "Bookmarks.h"
 
 #include "ProgramState.h"
-#include "app/layouts/TableLayouts.h"
 #include "TextRules.h"
+#include "app/layouts/TableLayouts.h"
 
 namespace corvanth::app {
 

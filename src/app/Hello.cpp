@@ -3,10 +3,16 @@
 
 #include "FacesFrame.h"
 #include "ProgramState.h"
-#include "app/layouts/TableLayouts.h"
 #include "TextRules.h"
+#include "app/layouts/TableLayouts.h"
 
 #include "wcl/Services.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWindow>
 
 namespace corvanth::app {
 
@@ -36,11 +42,28 @@ void HELLO::AXIT() {
     destroyFacesPicture(*this);
 }
 
+namespace {
+// Paints the window now and hands the picture to the platform. The platform shows a new
+// window a little after it is asked to, and a window not painted by then would stand black
+// through a pause that runs no event loop.
+void paintNow(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (window.windowHandle() && !window.windowHandle()->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(5);
+    }
+    window.repaint();
+    QGuiApplication::sync();
+}
+} // namespace
+
 int HELLO::SHOW() {
     const int result = DATADIALOG::SHOW();
     setTOPMOST(true);
     REGISTERTIMER(3, true);
     wcl::APPLICATIONEXEC(1);
+    paintNow(*this);
     // Start-up goes on only after this pause; nothing reacts meanwhile.
     wcl::PAUSE(1);
     return result;

@@ -17,7 +17,7 @@ namespace corvanth::browser {
 
 // The engine looks in the same places: the path given in the environment, else beside the
 // program, else among Qt's helper programs.
-QString webEngineHelperPath() {
+QStringList webEngineHelperCandidates() {
     const QString name = QStringLiteral("/QtWebEngineProcess");
     const QString given = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
     QStringList candidates;
@@ -28,7 +28,11 @@ QString webEngineHelperPath() {
             candidates.append(QCoreApplication::applicationDirPath() + name);
         candidates.append(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + name);
     }
-    for (const QString& candidate : candidates) {
+    return candidates;
+}
+
+QString webEngineHelperPath() {
+    for (const QString& candidate : webEngineHelperCandidates()) {
         const QFileInfo info(candidate);
         if (info.isFile() && info.isExecutable())
             return candidate;
@@ -48,6 +52,10 @@ void registerControls() {
 }
 
 #else
+
+QStringList webEngineHelperCandidates() {
+    return {};
+}
 
 QString webEngineHelperPath() {
     return {};

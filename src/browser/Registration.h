@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace corvanth::browser {
 
@@ -14,5 +15,8 @@ void registerControls();
 
 // Where the engine's helper program would be taken from; empty when it is not there.
 QString webEngineHelperPath();
+// The places the engine looks for its helper program, in order; empty in a build without the
+// engine.
+QStringList webEngineHelperCandidates();
 
 } // namespace corvanth::browser

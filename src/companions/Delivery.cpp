@@ -1,9 +1,9 @@
 // View companions: delivery of text to the clipboard and to files.
 #include "Delivery.h"
 
+#include "app/WindowSupport.h"
 #include "table/Paths.h"
 #include "views/ViewPage.h"
-#include "views/WindowSupport.h"
 #include "wcl/ErrorHandler.h"
 #include "wcl/Services.h"
 #include "wcl/Window.h"
@@ -31,7 +31,8 @@ std::string freeTemporaryName(table::FileIO& io, const std::string& path) {
         const std::string candidate = table::joinPath(folder, base + std::to_string(n) + ".tmp");
         table::FileIO::OpenResult result{};
         std::string ignored;
-        if (!io.open(candidate, false, result, ignored) && result == table::FileIO::OpenResult::NotFound)
+        if (!io.open(candidate, false, result, ignored) &&
+            result == table::FileIO::OpenResult::NotFound)
             return candidate;
         if (n == 1000)
             return {};
@@ -56,7 +57,7 @@ void syncFolder(const std::string& path) {
 void deliverToClipboard(const std::string& text8bit, wcl::Window* owner) {
     wcl::CLIPBOARD clipboard;
     clipboard.CLEAR();
-    clipboard.INSERT(views::shown(text8bit));
+    clipboard.INSERT(app::shown(text8bit));
     wcl::TEXTBOX(owner, QString::fromUtf8(views::kClipboardNoticeTitle), QStringLiteral(" "), 0)
         .SHOW();
 }
@@ -72,7 +73,7 @@ bool deliverToFile(const std::string& text8bit, wcl::Window* owner) {
 }
 
 std::string fileBytes(std::string_view text8bit) {
-    QString text = views::shown(text8bit);
+    QString text = app::shown(text8bit);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -104,8 +105,11 @@ bool writeFileSafely(table::FileIO& io, const std::string& path, std::string_vie
     }
     table::FileIO::OpenResult result{};
     std::unique_ptr<table::File> file = io.open(temporary, true, result, reason);
-    if (!file)
+    if (!file) {
+        // The name was free a moment ago: whatever an open that failed half-way left is ours.
+        io.remove(temporary);
         return false;
+    }
     const bool written = file->write(0, bytes.data(), bytes.size()) && file->sync();
     if (!written)
         reason = file->errorText();

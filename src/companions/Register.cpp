@@ -1,6 +1,9 @@
 // View companions, window side: registration of the companion window classes.
 #include "Register.h"
 
+#include "MetaphorTransferWindow.h"
+#include "MetaphorWindow.h"
+#include "ObservationsWindow.h"
 #include "RelataWindows.h"
 #include "TransferOptionsWindow.h"
 #include "TransferWindow.h"
@@ -15,6 +18,17 @@ void registerWindowClasses() {
     using wcl::WindowKind;
 
     // So What, metaphors and modes, metaphor transfer.
+    WindowClasses::add<SOWHATFOCUSED>(windows::SOWHATFOCUSED, WindowKind::Modeless);
+    WindowClasses::add<SOWHATFUZZY>(windows::SOWHATFUZZY, WindowKind::Modeless);
+    WindowClasses::add<METAPHORSFOCUSED>(windows::METAPHORSFOCUSED, WindowKind::Modeless);
+    WindowClasses::add<METAPHORSFUZZY>(windows::METAPHORSFUZZY, WindowKind::Modeless);
+    WindowClasses::add<METAPHORSFOCUSEDSOWHAT>(windows::METAPHORSFOCUSEDSOWHAT,
+                                               WindowKind::Modeless);
+    WindowClasses::add<METAPHORSFUZZYSOWHAT>(windows::METAPHORSFUZZYSOWHAT, WindowKind::Modeless);
+    WindowClasses::add<METAPHORSFOCUSEDTRANSFER>(windows::METAPHORSFOCUSEDTRANSFER,
+                                                 WindowKind::Modeless);
+    WindowClasses::add<METAPHORSFUZZYTRANSFER>(windows::METAPHORSFUZZYTRANSFER,
+                                               WindowKind::Modeless);
 
     // Transfer Out.
     WindowClasses::add<TRANSFERFOCUSED>(windows::TRANSFERFOCUSED, WindowKind::Modeless);

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::size_t kDescriptor = 32;
 constexpr unsigned char kHeaderEnd = 0x0D;
+// The language driver mark of byte 29 for text in Windows-1252.
+constexpr unsigned char kCodePageWindows1252 = 0x03;
 
 std::string upper(std::string s) {
     for (char& c : s)
@@ -156,6 +158,27 @@ bool parseHeader(const unsigned char* data, std::size_t size, std::uint64_t file
     return true;
 }
 
+std::string unfinishedAppendText(const Header& h, const std::string& file,
+                                 std::uint64_t fileSize, unsigned char lastByte) {
+    const std::uint64_t end = h.dataEnd();
+    if (fileSize <= end)
+        return {};
+    std::uint64_t rest = fileSize - end;
+    if (lastByte == kEndOfFile)
+        --rest;
+    if (rest == 0)
+        return {};
+    const std::uint64_t whole = rest / h.recordLength;
+    const std::uint64_t part = rest % h.recordLength;
+    std::string what;
+    if (whole > 0)
+        what = std::to_string(whole) + (whole == 1 ? " whole record" : " whole records");
+    if (part > 0)
+        what += (what.empty() ? "" : " and ") + std::to_string(part) + " bytes of a record";
+    return file + " holds " + what + " past its record count of " +
+           std::to_string(h.recordCount) + ", left by an append that did not finish";
+}
+
 std::string checkFields(const std::vector<FieldSpec>& fields) {
     if (fields.empty())
         return "a table needs at least one field";
@@ -202,6 +225,7 @@ std::vector<unsigned char> buildHeader(const std::vector<FieldSpec>& fields) {
             fields[i].type == FieldType::Character ? fields[i].length >> 8 : fields[i].decimals);
         offset += static_cast<std::uint32_t>(fields[i].length);
     }
+    h[29] = kCodePageWindows1252;
     h[length - 1] = kHeaderEnd;
     return h;
 }
@@ -247,17 +271,18 @@ bool isTrue(unsigned char c) {
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
-void verifyRecords(const Header& h, const unsigned char* image, const std::string& file,
-                   std::vector<Problem>& problems,
+void verifyRecords(const Header& h, const unsigned char* records, std::uint32_t first,
+                   std::uint32_t n, const std::string& file, std::vector<Problem>& problems,
                    std::vector<std::pair<std::uint64_t, std::uint32_t>>& memoRefs) {
     constexpr std::size_t kMaxReported = 20; // one damaged table must not flood the report
     auto report = [&](std::uint64_t offset, std::string what) {
         if (problems.size() < kMaxReported)
             problems.push_back({file, offset, std::move(what)});
     };
-    for (std::uint32_t r = 0; r < h.recordCount; ++r) {
+    for (std::uint32_t r = first; r < first + n; ++r) {
         const std::uint64_t base = h.headerLength + static_cast<std::uint64_t>(r) * h.recordLength;
-        const unsigned char* rec = image + base;
+        const unsigned char* rec =
+            records + static_cast<std::uint64_t>(r - first) * h.recordLength;
         const std::string which = "record " + std::to_string(r + 1);
         if (rec[0] != ' ' && rec[0] != '*')
             report(base, which + " has the flag byte " + std::to_string(rec[0]) +

@@ -8,7 +8,9 @@
 //   4       4     record count
 //   8       2     header length = 32 + 32 * fields + 1
 //   10      2     record length = 1 + the field lengths
-//   12      20    zero
+//   12      17    zero
+//   29      1     code page mark: 0x03 (Windows-1252) in the tables created here
+//   30      2     zero
 //   32      32*n  field descriptors: name (11, NUL-padded), type, 4 unused, length, decimals
 //   32+32n  1     0x0D
 //   then the records (a ' ' or '*' flag byte, then the fields packed), then 0x1A.
@@ -47,6 +49,12 @@ bool looksLikeTable(const unsigned char* data, std::size_t size);
 bool parseHeader(const unsigned char* data, std::size_t size, std::uint64_t fileSize,
                  Header& header, Damage& damage);
 
+// What lies past the counted records of a file of `fileSize` bytes whose last byte is
+// `lastByte`, other than the end-of-file byte: an append that did not reach its commit point.
+// Empty when there is nothing, else one sentence naming the file.
+std::string unfinishedAppendText(const Header& header, const std::string& file,
+                                 std::uint64_t fileSize, unsigned char lastByte);
+
 // Empty when the fields make a valid table, else what is wrong with them.
 std::string checkFields(const std::vector<FieldSpec>& fields);
 
@@ -65,10 +73,11 @@ std::uint32_t memoBlock(const unsigned char* field, std::size_t length, bool& ok
 
 bool isTrue(unsigned char c);
 
-// Checks the records' flag bytes and the text of their N, L and M fields; collects the memo
-// block of every memo field as (offset of the field in the file, block).
-void verifyRecords(const Header& header, const unsigned char* image, const std::string& file,
-                   std::vector<Problem>& problems,
+// Checks the flag bytes and the text of the N, L and M fields of `n` records from record
+// `first` + 1 on, whose bytes start at `records`; collects the memo block of every memo field
+// as (offset of the field in the file, block).
+void verifyRecords(const Header& header, const unsigned char* records, std::uint32_t first,
+                   std::uint32_t n, const std::string& file, std::vector<Problem>& problems,
                    std::vector<std::pair<std::uint64_t, std::uint32_t>>& memoRefs);
 
 } // namespace corvanth::table::dbf

@@ -1,6 +1,7 @@
 // Table engine, format module: DBT memo blocks.
 #include "Dbt.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace corvanth::table::dbt {
@@ -16,53 +17,99 @@ std::vector<unsigned char> newHeader() {
     return h;
 }
 
-bool parseHeader(const unsigned char* image, std::size_t size, std::uint32_t& nextFree,
-                 Damage& damage) {
-    if (size < 4) {
+bool parseHeader(const unsigned char* block0, std::size_t size, std::uint64_t fileSize,
+                 std::uint32_t& nextFree, Damage& damage) {
+    if (size < 4 || fileSize < 4) {
         damage = {0, "the file is shorter than a memo file header"};
         return false;
     }
-    nextFree = get32(image);
+    if (fileSize > kMaxFileSize) {
+        damage = {0, "the file (" + std::to_string(fileSize) +
+                         " bytes) is larger than a memo file can be (" +
+                         std::to_string(kMaxFileSize) + " bytes)"};
+        return false;
+    }
+    nextFree = get32(block0);
     if (nextFree == 0) {
         damage = {0, "the next free block is 0 (block 0 is the header)"};
         return false;
     }
     // Memo blocks are written before the header names the next free block, so it never lies
     // past the end of the file (the last block may be unpadded).
-    const std::uint64_t blocks = (size + kBlockSize - 1) / kBlockSize;
+    const std::uint64_t blocks = (fileSize + kBlockSize - 1) / kBlockSize;
     if (nextFree > blocks + 1) {
         damage = {0, "the next free block " + std::to_string(nextFree) +
-                         " lies past the end of the file (" + std::to_string(size) + " bytes)"};
+                         " lies past the end of the file (" + std::to_string(fileSize) +
+                         " bytes)"};
         return false;
     }
     return true;
 }
 
-bool readMemo(const unsigned char* image, std::size_t size, std::uint32_t block, std::string& text,
+bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, std::string* text,
               Damage& damage) {
     const std::uint64_t start = static_cast<std::uint64_t>(block) * kBlockSize;
-    if (block == 0 || start >= size) {
+    if (block == 0 || start >= fileSize) {
         damage = {start, "the memo block " + std::to_string(block) +
                              (block == 0 ? " is the header" : " lies past the end of the file")};
         return false;
     }
-    const unsigned char* p = image + start;
-    const unsigned char* end = image + size;
-    const unsigned char* scan = p;
-    while (true) {
-        const void* hit = std::memchr(scan, kEnd, static_cast<std::size_t>(end - scan));
-        if (!hit) {
-            damage = {start, "the memo at block " + std::to_string(block) +
-                                 " has no end mark before the end of the file"};
-            return false;
+    if (text)
+        text->clear();
+    std::vector<unsigned char> piece(64 * 1024);
+    std::uint64_t at = start;
+    std::uint64_t length = 0; // of the text before `at`
+    bool endBefore = false;   // the byte before `at` is an end byte
+    while (at < fileSize && length <= kMaxText) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), fileSize - at));
+        const std::size_t got = read(at, piece.data(), want);
+        if (got == 0)
+            break;
+        for (std::size_t i = 0; i < got; ++i) {
+            if (piece[i] != kEnd) {
+                endBefore = false;
+                continue;
+            }
+            if (endBefore) { // the text ends before the first of the two
+                if (text) {
+                    if (i == 0)
+                        text->pop_back();
+                    else
+                        text->append(reinterpret_cast<const char*>(piece.data()), i - 1);
+                }
+                return true;
+            }
+            endBefore = true;
         }
-        const auto* mark = static_cast<const unsigned char*>(hit);
-        if (mark + 1 < end && mark[1] == kEnd) {
-            text.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(mark - p));
-            return true;
-        }
-        scan = mark + 1;
+        if (text)
+            text->append(reinterpret_cast<const char*>(piece.data()), got);
+        length += got;
+        at += got;
     }
+    damage = {start, length > kMaxText
+                         ? "the memo at block " + std::to_string(block) + " runs on for more than " +
+                               std::to_string(kMaxText) + " bytes without its end mark"
+                         : "the memo at block " + std::to_string(block) +
+                               " has no end mark before the end of the file"};
+    return false;
+}
+
+bool readMemo(const unsigned char* image, std::size_t size, std::uint32_t block, std::string& text,
+              Damage& damage) {
+    const ReadAt fromMemory = [&](std::uint64_t offset, unsigned char* out, std::size_t n) {
+        const std::size_t got = offset >= size ? 0 : std::min<std::size_t>(n, size - offset);
+        if (got > 0)
+            std::memcpy(out, image + offset, got);
+        return got;
+    };
+    return readMemo(fromMemory, size, block, &text, damage);
+}
+
+bool canHold(std::string_view text) {
+    const char end = static_cast<char>(kEnd);
+    return text.find(std::string_view("\x1A\x1A")) == std::string_view::npos &&
+           (text.empty() || text.back() != end);
 }
 
 std::vector<unsigned char> memoBytes(std::string_view text) {

@@ -23,8 +23,8 @@ std::size_t itemBase(const Header& h) {
 }
 
 struct Walker {
-    const unsigned char* image;
-    std::size_t size;
+    const ReadPage& read;
+    std::uint64_t size;
     const Header& h;
     Keys& keys;
     TreeShape& shape;
@@ -57,7 +57,9 @@ struct Walker {
         ++shape.pages;
         shape.firstPage = std::min<std::uint64_t>(shape.firstPage, pageOffset);
         shape.endPage = std::max<std::uint64_t>(shape.endPage, pageOffset + kPageSize);
-        const unsigned char* page = image + pageOffset;
+        unsigned char page[kPageSize];
+        if (!read(pageOffset, page))
+            return fail(pageOffset, "the page cannot be read");
         const std::uint32_t n = get16(page);
         if (n > h.maxKeys)
             return fail(pageOffset, "the page holds " + std::to_string(n) +
@@ -84,7 +86,7 @@ struct Walker {
         }
         for (std::uint32_t i = 0; i <= n; ++i) {
             const std::uint32_t child = get32(items[i]);
-            const std::uint64_t where = static_cast<std::uint64_t>(items[i] - image);
+            const std::uint64_t where = pageOffset + static_cast<std::uint64_t>(items[i] - page);
             if ((child == 0) != leaf)
                 return fail(where, "a page mixes leaf and interior items");
             if (!leaf && !walk(child, where, depth + 1))
@@ -276,35 +278,63 @@ std::vector<unsigned char> headerBytes(const Header& h) {
     return page;
 }
 
-bool readTree(const unsigned char* image, std::size_t size, const Header& h, Keys& keys,
+namespace {
+
+ReadPage fromMemory(const unsigned char* image, std::size_t size) {
+    return [image, size](std::uint64_t offset, unsigned char* page) {
+        if (offset + kPageSize > size)
+            return false;
+        std::memcpy(page, image + offset, kPageSize);
+        return true;
+    };
+}
+
+} // namespace
+
+bool readTree(const ReadPage& read, std::uint64_t size, const Header& h, Keys& keys,
               TreeShape& shape, Damage& damage) {
     keys = Keys(h.keySize);
     shape = TreeShape();
     shape.firstPage = UINT64_MAX;
-    Walker w{image, size, h, keys, shape, damage, std::vector<bool>(size / kPageSize + 1), -1};
+    Walker w{read, size, h, keys, shape, damage,
+             std::vector<bool>(static_cast<std::size_t>(size / kPageSize + 1)), -1};
     if (!w.walk(h.root, 4, 0))
         return false;
     shape.depth = w.leafDepth + 1;
     return true;
 }
 
-bool checkFreeList(const unsigned char* image, std::size_t size, const Header& h, Damage& damage) {
-    std::vector<bool> seen(size / kPageSize + 1);
+bool readTree(const unsigned char* image, std::size_t size, const Header& h, Keys& keys,
+              TreeShape& shape, Damage& damage) {
+    return readTree(fromMemory(image, size), size, h, keys, shape, damage);
+}
+
+bool checkFreeList(const ReadPage& read, std::uint64_t size, const Header& h, Damage& damage) {
+    std::vector<bool> seen(static_cast<std::size_t>(size / kPageSize + 1));
     std::uint64_t from = 8;
-    for (std::uint32_t page = h.freePage; page != 0; page = get32(image + page)) {
-        if (page < kPageSize || page % kPageSize != 0 || page + kPageSize > size) {
-            damage = {from, "the free-page pointer " + std::to_string(page) +
+    unsigned char page[kPageSize];
+    for (std::uint32_t at = h.freePage; at != 0; at = get32(page)) {
+        if (at < kPageSize || at % kPageSize != 0 || at + kPageSize > size) {
+            damage = {from, "the free-page pointer " + std::to_string(at) +
                                 " lies outside the file's pages"};
             return false;
         }
-        if (seen[page / kPageSize] || page == h.root) {
+        if (seen[at / kPageSize] || at == h.root) {
             damage = {from, "the free-page chain runs in a cycle or into the tree"};
             return false;
         }
-        seen[page / kPageSize] = true;
-        from = page;
+        seen[at / kPageSize] = true;
+        if (!read(at, page)) {
+            damage = {at, "the page cannot be read"};
+            return false;
+        }
+        from = at;
     }
     return true;
+}
+
+bool checkFreeList(const unsigned char* image, std::size_t size, const Header& h, Damage& damage) {
+    return checkFreeList(fromMemory(image, size), size, h, damage);
 }
 
 std::vector<unsigned char> buildTree(const Header& h, const Keys& keys, std::uint64_t base,

@@ -39,6 +39,7 @@
 #include "Bytes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,12 +101,24 @@ struct TreeShape {
     int depth = 0;
 };
 
-// Reads the whole tree in order, checking page pointers (inside the file, on a page, no
-// cycle), key counts, item offsets, leaf depth and key order.
+// Page offsets are 32 bits: an index file is at most this long.
+constexpr std::uint64_t kMaxFileSize = std::uint64_t{1} << 32;
+
+// Reads the page at `offset` (kPageSize bytes, inside the file) into `page`; false when it
+// cannot be read.
+using ReadPage = std::function<bool(std::uint64_t offset, unsigned char* page)>;
+
+// Reads the whole tree in order, page by page from a file of `size` bytes, checking page
+// pointers (inside the file, on a page, no cycle), key counts, item offsets, leaf depth and key
+// order.
+bool readTree(const ReadPage& read, std::uint64_t size, const Header& header, Keys& keys,
+              TreeShape& shape, Damage& damage);
 bool readTree(const unsigned char* image, std::size_t size, const Header& header, Keys& keys,
               TreeShape& shape, Damage& damage);
 
 // Follows the free-page chain, checking each pointer and that it ends.
+bool checkFreeList(const ReadPage& read, std::uint64_t size, const Header& header,
+                   Damage& damage);
 bool checkFreeList(const unsigned char* image, std::size_t size, const Header& header,
                    Damage& damage);
 

@@ -1,10 +1,12 @@
 // Table engine, the table object: one open table (DBF, its DBT memo file, at most one NTX
 // index) with a record pointer, on top of the format modules and the file layer.
 //
-// The files are read whole when opened and kept in memory; every change is made to the memory
-// image at once and to the files at commit (and by pack, zap, index building and close). Since
-// the table is held exclusively, the memory image is always what the files hold plus the
-// changes not yet committed, and reads never see stale data.
+// The header and the counted records are read when the table is opened and kept in memory
+// (bytes past them are not read); memos are read from the memo file when asked for, and an
+// index is read whole when attached. Every change is made to the memory image at once and to
+// the files at commit (and by pack, zap, index building and close). Since the table is held
+// exclusively, the memory image is always what the files hold plus the changes not yet
+// committed, and reads never see stale data. Opening and attaching write nothing.
 //
 // Write order of a commit, chosen so that a process killed at any moment leaves files that
 // open, verify and hold every record committed before:
@@ -18,9 +20,10 @@
 //      then the header page naming the new root (the commit point), sync, then the file is cut
 //      back behind the tree.
 // A kill before a commit point leaves the file as it was: memo blocks past the next free block
-// are overwritten by the next memo; bytes past the record count are cut off when the table is
-// next opened. A kill between 2 and 3 leaves a sound index that lacks the newest keys; attaching
-// an index compares it with the table and builds it again when it is out of step. A failed
+// are overwritten by the next memo; bytes past the record count are not part of the table, and
+// are a finding when it is next opened (repair() keeps them aside and cuts them off). A kill
+// between 2 and 3 leaves a sound index that lacks the newest keys; attaching an index compares
+// it with the table, follows the records, and the finding's repair writes it anew. A failed
 // write is undone where it overwrote committed bytes (the changed records and the header are
 // written back as they were), so a failed operation leaves the state before it.
 // A changed record is rewritten whole by one write, so a kill leaves it old or new; a commit
@@ -41,6 +44,7 @@
 #include "Paths.h"
 #include "TableError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -119,10 +123,9 @@ std::unique_ptr<File> openFile(FileIO& io, const std::string& path, bool create)
     fail(TableError::Kind::Io, path, 0, "Could not open " + path + ": " + why);
 }
 
-std::vector<unsigned char> readAll(File& f, const std::string& path) {
-    std::uint64_t size = 0;
-    if (!f.size(size))
-        failIo(path, 0, "find the size of", f);
+// `size` bytes from `offset` on, fewer when the file ends before.
+std::vector<unsigned char> readPart(File& f, const std::string& path, std::uint64_t offset,
+                                    std::uint64_t size) {
     std::vector<unsigned char> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(size));
@@ -131,10 +134,17 @@ std::vector<unsigned char> readAll(File& f, const std::string& path) {
              "Could not read " + path + ": it is too large to hold in memory");
     }
     std::size_t got = 0;
-    if (size > 0 && !f.read(0, bytes.data(), bytes.size(), got))
-        failIo(path, 0, "read", f);
+    if (size > 0 && !f.read(offset, bytes.data(), bytes.size(), got))
+        failIo(path, offset, "read", f);
     bytes.resize(got);
     return bytes;
+}
+
+std::vector<unsigned char> readAll(File& f, const std::string& path) {
+    std::uint64_t size = 0;
+    if (!f.size(size))
+        failIo(path, 0, "find the size of", f);
+    return readPart(f, path, 0, size);
 }
 
 void writeAt(File& f, const std::string& path, std::uint64_t offset, const void* data,
@@ -183,11 +193,16 @@ public:
     std::vector<unsigned char> image; // header and records, without the end-of-file byte
     std::uint32_t count = 0;          // records in memory
     std::uint32_t diskCount = 0;      // records the file's header gives
+    std::uint64_t dbfSize = 0;        // of the table file when opened
+    std::vector<Finding> findingList;
     std::map<std::uint32_t, std::vector<unsigned char>> originals; // changed, as on disk
 
     std::string memoPath;
     std::unique_ptr<File> dbtFile;
-    std::vector<unsigned char> memo;
+    // The memo file is read memo by memo, never whole. New memos wait in `pending`, the blocks
+    // from memoDiskNext on, until the commit writes them.
+    std::uint64_t memoSize = 0; // of the memo file
+    std::vector<unsigned char> pending;
     std::uint32_t memoNext = 1;
     std::uint32_t memoDiskNext = 1;
 
@@ -202,24 +217,37 @@ public:
         io = std::move(fileIO);
         path = p;
         dbfFile = openFile(*io, path, false);
-        image = readAll(*dbfFile, path);
+        std::uint64_t size = 0;
+        if (!dbfFile->size(size))
+            failIo(path, 0, "find the size of", *dbfFile);
+        // The header first, then the records it counts: bytes past them are never read here.
+        image = readPart(*dbfFile, path, 0, std::min<std::uint64_t>(size, 65536));
         Damage damage;
-        if (!dbf::parseHeader(image.data(), image.size(), image.size(), header, damage))
+        if (!dbf::parseHeader(image.data(), image.size(), size, header, damage))
             failDamaged(path, damage);
         count = diskCount = header.recordCount;
         const std::uint64_t end = header.dataEnd();
-        if (image.size() > end + 1) {
-            // Records past the header's count belong to an append that never reached its
-            // commit point: they were never part of the table.
-            const unsigned char eofByte = dbf::kEndOfFile;
-            truncateFile(*dbfFile, path, end + 1);
-            writeAt(*dbfFile, path, end, &eofByte, 1);
-        }
+        if (end > image.size())
+            image = readPart(*dbfFile, path, 0, end);
         image.resize(static_cast<std::size_t>(end));
+        dbfSize = size;
+        noteUnfinishedAppend();
         if (header.hasMemoFields())
             openMemo();
         isOpen = true;
         goTop();
+    }
+
+    // Bytes past the counted records, other than the end-of-file byte, belong to an append
+    // that never reached its commit point: they were never part of the table, but they are
+    // left where they are until repair() keeps them aside.
+    void noteUnfinishedAppend() {
+        if (dbfSize <= header.dataEnd())
+            return;
+        const std::vector<unsigned char> last = readPart(*dbfFile, path, dbfSize - 1, 1);
+        std::string text = dbf::unfinishedAppendText(header, path, dbfSize, last.empty() ? 0 : last[0]);
+        if (!text.empty())
+            findingList.push_back({Finding::Kind::UnfinishedAppend, path, std::move(text)});
     }
 
     void openMemo() {
@@ -233,9 +261,12 @@ public:
                  "The memo file " + wanted + " of " + path + " does not exist");
         }
         dbtFile = openFile(*io, memoPath, false);
-        memo = readAll(*dbtFile, memoPath);
+        if (!dbtFile->size(memoSize))
+            failIo(memoPath, 0, "find the size of", *dbtFile);
+        const std::vector<unsigned char> block0 =
+            readPart(*dbtFile, memoPath, 0, std::min<std::uint64_t>(memoSize, dbt::kBlockSize));
         Damage damage;
-        if (!dbt::parseHeader(memo.data(), memo.size(), memoNext, damage))
+        if (!dbt::parseHeader(block0.data(), block0.size(), memoSize, memoNext, damage))
             failDamaged(memoPath, damage);
         memoDiskNext = memoNext;
     }
@@ -293,9 +324,27 @@ public:
                  damagedText(path, fieldOffset, "the memo field does not hold a block number"));
         if (block == 0)
             return {};
+        // The file below the committed blocks, the pending memos past them.
+        const std::uint64_t base = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
+        const std::uint64_t size = pending.empty() ? memoSize : base + pending.size();
+        const dbt::ReadAt read = [&](std::uint64_t offset, unsigned char* out, std::size_t n) {
+            if (!pending.empty() && offset >= base) {
+                const auto from = static_cast<std::size_t>(offset - base);
+                const std::size_t got = from >= pending.size() ? 0 : std::min(n, pending.size() - from);
+                if (got > 0)
+                    std::memcpy(out, pending.data() + from, got);
+                return got;
+            }
+            if (!pending.empty())
+                n = static_cast<std::size_t>(std::min<std::uint64_t>(n, base - offset));
+            std::size_t got = 0;
+            if (!dbtFile->read(offset, out, n, got))
+                failIo(memoPath, offset, "read", *dbtFile);
+            return got;
+        };
         std::string text;
         Damage damage;
-        if (!dbt::readMemo(memo.data(), memo.size(), block, text, damage))
+        if (!dbt::readMemo(read, size, block, &text, damage))
             failDamaged(memoPath, damage);
         return text;
     }
@@ -371,9 +420,13 @@ public:
             const std::string t = v.text();
             if (t.empty())
                 return;
+            if (!dbt::canHold(t))
+                failUsage(path, "The text for the memo field " + f.name + " of " + path +
+                                    " holds the end-of-text mark 1A 1A (or ends with 1A), "
+                                    "which would cut it short; the memo is left as it was");
             std::vector<unsigned char> bytes = dbt::memoBytes(t);
-            memo.resize(static_cast<std::size_t>(memoNext) * dbt::kBlockSize);
-            memo.insert(memo.end(), bytes.begin(), bytes.end());
+            pending.resize(static_cast<std::size_t>(memoNext - memoDiskNext) * dbt::kBlockSize);
+            pending.insert(pending.end(), bytes.begin(), bytes.end());
             const std::string number = std::to_string(memoNext);
             std::memcpy(out + length - number.size(), number.data(), number.size());
             memoNext += static_cast<std::uint32_t>(bytes.size() / dbt::kBlockSize);
@@ -397,12 +450,12 @@ public:
         const FieldSpec& f = header.fields[static_cast<std::size_t>(i)];
         std::vector<unsigned char> bytes(static_cast<std::size_t>(f.length));
         const std::uint32_t memoBefore = memoNext;
-        const std::size_t memoSize = memo.size();
+        const std::size_t pendingBefore = pending.size();
         try {
             encode(i, v, bytes.data());
         } catch (Failure&) {
             memoNext = memoBefore;
-            memo.resize(memoSize);
+            pending.resize(pendingBefore);
             throw;
         }
         const bool keyChanges = index && index->field == i;
@@ -550,6 +603,8 @@ public:
         writeAt(*ix.file, ix.path, 0, headerPage.data(), headerPage.size());
         syncFile(*ix.file, ix.path);
         ix.header = h;
+        if (&ix == index.get())
+            dropFindings(Finding::Kind::IndexOutOfStep);
         ix.treeStart = base;
         ix.treeEnd = base + pages.size();
         ix.fileSize = std::max(ix.fileSize, ix.treeEnd);
@@ -558,6 +613,81 @@ public:
             truncateFile(*ix.file, ix.path, ix.treeEnd);
             ix.fileSize = ix.treeEnd;
         }
+    }
+
+    void dropFindings(Finding::Kind kind) {
+        std::erase_if(findingList, [kind](const Finding& f) { return f.kind == kind; });
+    }
+
+    bool hasFinding(Finding::Kind kind) const {
+        return std::any_of(findingList.begin(), findingList.end(),
+                           [kind](const Finding& f) { return f.kind == kind; });
+    }
+
+    // Writes that would overwrite or drop the bytes of an unfinished append wait for its
+    // roll-back, which keeps them.
+    void requireNoUnfinishedAppend(const char* what) const {
+        if (hasFinding(Finding::Kind::UnfinishedAppend))
+            failUsage(path, "Cannot " + std::string(what) + " " + path +
+                                ": it holds bytes of an append that did not finish; roll them "
+                                "back first");
+    }
+
+    std::string repair(const Finding& finding) {
+        requireOpen();
+        auto at = std::find_if(findingList.begin(), findingList.end(), [&](const Finding& f) {
+            return f.kind == finding.kind && f.file == finding.file;
+        });
+        if (at == findingList.end())
+            failUsage(path, "There is nothing to repair in " + finding.file);
+        std::string done;
+        switch (finding.kind) {
+        case Finding::Kind::UnfinishedAppend:
+            done = rollBackUnfinishedAppend();
+            break;
+        case Finding::Kind::IndexOutOfStep:
+            commitAll();
+            writeIndex(*index); // drops the finding
+            done = "The index file " + index->path + " was out of step with " + path +
+                   " and has been rebuilt from it";
+            break;
+        }
+        std::erase_if(findingList, [&](const Finding& f) {
+            return f.kind == finding.kind && f.file == finding.file;
+        });
+        return done;
+    }
+
+    // A name beside the table for the bytes a roll-back removes, not yet taken.
+    std::string keepPath() const {
+        const std::string folder = folderOf(path);
+        const std::string base = fileNameOf(path) + ".rolled-back";
+        for (int n = 1;; ++n) {
+            const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+            if (io->findCaseInsensitive(folder, name).empty())
+                return joinPath(folder, name);
+        }
+    }
+
+    std::string rollBackUnfinishedAppend() {
+        const std::uint64_t end = recordOffset(diskCount + 1);
+        const std::string kept = keepPath();
+        auto keepFile = openFile(*io, kept, true);
+        constexpr std::uint64_t kChunk = 1 << 20;
+        for (std::uint64_t at = end; at < dbfSize; at += kChunk) {
+            const std::vector<unsigned char> part =
+                readPart(*dbfFile, path, at, std::min(kChunk, dbfSize - at));
+            writeAt(*keepFile, kept, at - end, part.data(), part.size());
+        }
+        syncFile(*keepFile, kept);
+        const unsigned char eofByte = dbf::kEndOfFile;
+        writeAt(*dbfFile, path, end, &eofByte, 1);
+        truncateFile(*dbfFile, path, end + 1);
+        syncFile(*dbfFile, path);
+        const std::uint64_t removed = dbfSize - end;
+        dbfSize = end + 1;
+        return "Rolled back an append that did not finish in " + path + ": the " +
+               std::to_string(removed) + " bytes past its last record are kept in " + kept;
     }
 
     void adoptIndex(std::unique_ptr<Index> ix) {
@@ -571,10 +701,20 @@ public:
         std::string wanted;
         const std::string indexPath = findIndexPath(*io, path, baseName, wanted);
         if (indexPath.empty())
-            fail(TableError::Kind::NotFound, wanted, 0, "The index " + wanted + " does not exist");
+            fail(TableError::Kind::NotFound, wanted, 0,
+                 "The index file " + wanted + " does not exist");
         auto ix = std::make_unique<Index>();
         ix->path = indexPath;
         ix->file = openFile(*io, indexPath, false);
+        std::uint64_t size = 0;
+        if (!ix->file->size(size))
+            failIo(indexPath, 0, "find the size of", *ix->file);
+        if (size > ntx::kMaxFileSize)
+            fail(TableError::Kind::Damaged, indexPath, 0,
+                 damagedText(indexPath, 0,
+                             "the file (" + std::to_string(size) +
+                                 " bytes) is larger than an index file can be (" +
+                                 std::to_string(ntx::kMaxFileSize) + " bytes)"));
         std::vector<unsigned char> bytes = readAll(*ix->file, indexPath);
         ix->fileSize = bytes.size();
         Damage damage;
@@ -587,11 +727,15 @@ public:
         ix->treeStart = shape.firstPage;
         ix->treeEnd = shape.endPage;
         ntx::Keys expected = keysFromRecords(*ix);
+        dropFindings(Finding::Kind::IndexOutOfStep);
         if (!(expected == ix->keys)) {
             // A sound index that disagrees with its table was left by an update that did not
-            // finish (or by a program that changed the table alone): build it again.
+            // finish (or by a program that changed the table alone): the table follows its
+            // records, and the file is written anew by the repair or the next change.
             ix->keys = std::move(expected);
-            writeIndex(*ix);
+            findingList.push_back({Finding::Kind::IndexOutOfStep, indexPath,
+                                   "The index file " + indexPath + " is out of step with " +
+                                       path});
         }
         adoptIndex(std::move(ix));
     }
@@ -651,12 +795,14 @@ public:
         if (!dbtFile || memoNext == memoDiskNext)
             return;
         const std::uint64_t from = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
-        writeAt(*dbtFile, memoPath, from, memo.data() + from, memo.size() - from);
+        writeAt(*dbtFile, memoPath, from, pending.data(), pending.size());
         unsigned char next[4];
         put32(next, memoNext);
         writeAt(*dbtFile, memoPath, 0, next, sizeof next);
         syncFile(*dbtFile, memoPath);
+        memoSize = std::max(memoSize, from + pending.size());
         memoDiskNext = memoNext;
+        pending.clear();
     }
 
     void writeHeaderCount(std::uint32_t n) {
@@ -683,6 +829,8 @@ public:
     void writeRecords() {
         if (originals.empty() && count == diskCount)
             return;
+        if (count > diskCount)
+            requireNoUnfinishedAppend("append to");
         try {
             for (const auto& [n, before] : originals)
                 writeAt(*dbfFile, path, recordOffset(n), record(n), header.recordLength);
@@ -700,12 +848,20 @@ public:
                 for (const auto& [n, before] : originals)
                     writeAt(*dbfFile, path, recordOffset(n), before.data(), before.size());
                 writeHeaderCount(diskCount);
+                if (count > diskCount) { // what this append wrote past the end goes again
+                    const std::uint64_t end = recordOffset(diskCount + 1);
+                    const unsigned char eofByte = dbf::kEndOfFile;
+                    if (dbfSize > end)
+                        writeAt(*dbfFile, path, end, &eofByte, 1);
+                    truncateFile(*dbfFile, path, dbfSize);
+                }
             } catch (Failure&) {
                 // As in undoRecords.
             }
             throw;
         }
         diskCount = count;
+        dbfSize = std::max(dbfSize, recordOffset(count + 1) + 1);
         originals.clear();
     }
 
@@ -719,6 +875,7 @@ public:
 
     void pack() {
         requireOpen();
+        requireNoUnfinishedAppend("pack");
         commitAll();
         std::vector<unsigned char> packed(
             image.begin(), image.begin() + static_cast<std::ptrdiff_t>(header.headerLength));
@@ -752,6 +909,7 @@ public:
             throw;
         }
         dbfFile = std::move(packFile);
+        dbfSize = packed.size() + 1;
         image = std::move(packed);
         count = diskCount = kept;
         afterRecordsReplaced();
@@ -759,6 +917,7 @@ public:
 
     void zap() {
         requireOpen();
+        requireNoUnfinishedAppend("zap");
         // Changes not yet committed go with the records.
         std::vector<unsigned char> old(
             image.begin(),
@@ -776,17 +935,19 @@ public:
             throw;
         }
         image.resize(header.headerLength);
+        dbfSize = header.headerLength + 1;
         count = diskCount = 0;
         originals.clear();
         if (dbtFile) {
             // No record names a memo block any more, so any state of this step is sound.
-            memo.resize(dbt::kBlockSize);
+            pending.clear();
             memoNext = 1;
             unsigned char next[4];
             put32(next, 1);
             writeAt(*dbtFile, memoPath, 0, next, sizeof next);
             truncateFile(*dbtFile, memoPath, dbt::kBlockSize);
             syncFile(*dbtFile, memoPath);
+            memoSize = dbt::kBlockSize;
             memoDiskNext = 1;
         }
         afterRecordsReplaced();
@@ -958,6 +1119,13 @@ bool Table::hasIndex() const {
 }
 bool Table::seek(double key) {
     return guarded("seek", [&] { return d->seek(key); });
+}
+
+const std::vector<Finding>& Table::findings() const {
+    return d->findingList;
+}
+std::string Table::repair(const Finding& finding) {
+    return guarded("repair", [&] { return d->repair(finding); });
 }
 
 void Table::close() {

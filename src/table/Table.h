@@ -9,7 +9,8 @@
 // Durability: changes are made in memory at once and reach the files at commit (and at pack,
 // zap, index building and close), memo blocks first, then the records, then the header's record
 // count, then the index; each file is synced. A process killed at any moment leaves files that
-// open, verify and hold every record committed before the kill (Table.cpp gives the details).
+// open and hold every record committed before the kill (Table.cpp gives the details); what the
+// kill left unfinished is a finding of the next open, mended only by an explicit repair().
 #pragma once
 
 #include "FieldValue.h"
@@ -26,6 +27,21 @@ namespace corvanth::table {
 
 enum class FieldType : char { Character = 'C', Numeric = 'N', Logical = 'L', Date = 'D', Memo = 'M' };
 
+// Something opening found that only a write can mend. Opening never writes: the caller collects
+// the findings of every file it needs, and only when all of them opened mends them with
+// repair() (RepairPlan.h keeps that order for many tables).
+struct Finding {
+    enum class Kind {
+        UnfinishedAppend, // bytes past the records the header counts, left by an append that
+                          // did not reach its commit point; not part of the table
+        IndexOutOfStep,   // a sound index that lacks changes of its table; the open table
+                          // already follows the records
+    };
+    Kind kind;
+    std::string file; // the file the repair writes
+    std::string text; // what was found, one sentence naming the file
+};
+
 struct FieldSpec {
     std::string name;   // at most 10 ASCII characters
     FieldType type;
@@ -36,8 +52,9 @@ struct FieldSpec {
 class Table {
 public:
     // Opens an existing table exclusively for reading and writing, positioned on the first
-    // record. Another process holding the table makes this fail with "... is in use by another
-    // program". `io` is the file layer (the real one unless a test injects faults).
+    // record; opening writes nothing (see findings()). Another process holding the table makes
+    // this fail with "... is in use by another program". `io` is the file layer (the real one
+    // unless a test injects faults).
     static std::unique_ptr<Table> open(const std::string& path,
                                        std::shared_ptr<FileIO> io = defaultFileIO());
 
@@ -92,11 +109,22 @@ public:
     // without regard to case). seek() positions on the first record whose key equals the key
     // and returns true, or stands at end of file and returns false (also for a key the field
     // cannot hold exactly, such as 2.5 for an N 4 field). An index that is sound but out of step
-    // with its table (a change made without it) is built again when it is attached.
+    // with its table (a change made without it) is followed from the records at once and is a
+    // finding; its file is written anew by repair() or by the next change.
     void attachIndex(const std::string& baseName);
     void rebuildIndex();
     bool hasIndex() const;
     bool seek(double key);
+
+    // What opening the table and attaching its index found, in that order; empty once
+    // repaired. While an unfinished append is there, writes that would overwrite or drop its
+    // bytes (an append's commit, pack, zap) are refused.
+    const std::vector<Finding>& findings() const;
+    // Mends one finding and gives what was done, one sentence. An unfinished append is rolled
+    // back: its bytes are first kept in a new file beside the table (the table's name with
+    // ".rolled-back", numbered when that exists), then the table is cut back behind its last
+    // record. An index out of step is written anew from the records.
+    std::string repair(const Finding& finding);
 
     void close();
     bool isOpen() const;

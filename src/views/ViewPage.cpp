@@ -3,8 +3,8 @@
 
 #include "PlainText.h"
 #include "ViewBuilder.h"
-#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
+#include "app/layouts/TableLayouts.h"
 
 #include <algorithm>
 #include <cctype>

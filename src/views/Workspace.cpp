@@ -3,8 +3,8 @@
 
 #include "app/CommandIds.h"
 #include "app/ProgramState.h"
-#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
+#include "app/layouts/TableLayouts.h"
 
 namespace corvanth::views {
 

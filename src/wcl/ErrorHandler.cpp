@@ -31,15 +31,6 @@ const char* titleOf(const ErrorReport& report) {
     return report.severity == ErrorReport::Severity::Warning ? "WARNING" : "ERROR";
 }
 
-void appendToLog(const ErrorReport& report) {
-    QFile log(QDir::current().filePath(QLatin1String(kErrorLogName)));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return; // The box still shows the report; a log that cannot be written is no reason to
-                // stop.
-    QTextStream out(&log);
-    out << QDateTime::currentDateTime().toString(Qt::ISODate) << ' ' << titleOf(report) << '\n'
-        << reportText(report) << "\n\n";
-}
 
 [[noreturn]] void abortProgram() {
     // Each action runs once even if one of them reports again.
@@ -55,6 +46,17 @@ void appendToLog(const ErrorReport& report) {
 
 } // namespace
 
+void appendToErrorLog(const QString& title, const QString& text, const QString& folder) {
+    const QDir dir = folder.isEmpty() ? QDir::current() : QDir(folder);
+    QFile log(dir.filePath(QLatin1String(kErrorLogName)));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return; // The box still shows the report; a log that cannot be written is no reason to
+                // stop.
+    QTextStream out(&log);
+    out << QDateTime::currentDateTime().toString(Qt::ISODate) << ' ' << title << '\n'
+        << text << "\n\n";
+}
+
 QString reportText(const ErrorReport& report) {
     QString text = report.description;
     if (!report.callStack.isEmpty()) {
@@ -66,7 +68,7 @@ QString reportText(const ErrorReport& report) {
 }
 
 ErrorAnswer defaultErrorHandler(const ErrorReport& report) {
-    appendToLog(report);
+    appendToErrorLog(QString::fromLatin1(titleOf(report)), reportText(report));
     MessageBoxRequest request;
     request.title = QString::fromLatin1(titleOf(report));
     request.text = reportText(report);

@@ -48,6 +48,9 @@ ErrorAnswer defaultErrorHandler(const ErrorReport& report);
 
 // The error log's file name, in the working folder.
 inline constexpr const char* kErrorLogName = "CORVANTH.ERR";
+// Appends an entry (the time, the title, the text) to the error log in `folder`, the working
+// folder when empty. A log that cannot be written is passed over.
+void appendToErrorLog(const QString& title, const QString& text, const QString& folder = {});
 // The text of a report as shown in the box and written to the log.
 QString reportText(const ErrorReport& report);
 

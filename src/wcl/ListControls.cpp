@@ -4,6 +4,7 @@
 #include "DialogTemplate.h"
 #include "Window.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -49,6 +50,17 @@ ListItems itemsOf(const QStringList& texts) {
     return items;
 }
 
+// Where a new entry goes: at the end, or in a sorted list after every entry whose text is not
+// greater without regard to case (as the platform's sorted lists keep them).
+template <class TextAt> int sortedPlace(int count, const QString& text, TextAt textAt, bool sorted) {
+    if (!sorted)
+        return count;
+    int at = 0;
+    while (at < count && textAt(at).compare(text, Qt::CaseInsensitive) <= 0)
+        ++at;
+    return at;
+}
+
 // Sets `flag` for the duration of a programmatic change, so no event is raised for it.
 class Quiet {
 public:
@@ -65,6 +77,9 @@ private:
 
 LISTBOX::LISTBOX(Window* window, QWidget* parent) : QListWidget(parent), Control(this, window) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every entry is one line of text: the list lays out thousands of them without measuring
+    // each.
+    setUniformItemSizes(true);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!programmatic_)
             raiseEvent(QStringLiteral("LISTBOXSELECT"), {CURRENTITEMNO()});
@@ -77,7 +92,7 @@ void LISTBOX::applySpec(const ControlSpec& spec) {
     Control::applySpec(spec);
     if (spec.has(QStringLiteral("multiple")))
         setSelectionMode(QAbstractItemView::MultiSelection);
-    setSortingEnabled(spec.has(QStringLiteral("sorted")));
+    sorted_ = spec.has(QStringLiteral("sorted"));
     if (spec.has(QStringLiteral("vscroll")))
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (spec.has(QStringLiteral("hscroll")))
@@ -99,7 +114,8 @@ void LISTBOX::ADDITEM(const QString& text, const QVariant& value) {
     Quiet quiet(programmatic_);
     auto* item = new QListWidgetItem(text);
     item->setData(Qt::UserRole, value);
-    addItem(item);
+    insertItem(sortedPlace(count(), text, [this](int at) { return this->item(at)->text(); }, sorted_),
+               item);
 }
 
 void LISTBOX::CLEAR() {
@@ -207,6 +223,9 @@ void COMBOBOX::applySpec(const ControlSpec& spec) {
         resize(width(), line);
         setMaxVisibleItems(std::max(1, dropped / line));
     }
+    // The scroll bar a template asks for shows in the dropped list also while its entries fit.
+    if (spec.has(QStringLiteral("vscroll")))
+        view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (lineEdit())
         lineEdit()->installEventFilter(this);
     installEventFilter(this);
@@ -225,13 +244,8 @@ void COMBOBOX::FILLUSING(const ListItems& items) {
 
 void COMBOBOX::ADDITEM(const QString& text, const QVariant& value) {
     Quiet quiet(programmatic_);
-    int at = count();
-    if (sorted_) {
-        at = 0;
-        while (at < count() && itemText(at).compare(text, Qt::CaseInsensitive) <= 0)
-            ++at;
-    }
-    insertItem(at, text, value);
+    insertItem(sortedPlace(count(), text, [this](int at) { return itemText(at); }, sorted_), text,
+               value);
 }
 
 void COMBOBOX::CLEAR() {

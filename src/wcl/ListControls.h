@@ -1,5 +1,6 @@
 // Window class library: LISTBOX and COMBOBOX. Items are filled with texts or {text, value}
-// pairs; positions are 1-based in the order shown (the sorted style sorts them). A change of
+// pairs; positions are 1-based in the order shown (the sorted style keeps them in order of
+// their texts without regard to case, an entry after those equal to it). A change of
 // the selection made by the user raises LISTBOXSELECT, a double click LISTBOXCLICK; changes
 // made by the program raise nothing. A combo box hands its raw messages to DISPATCH first.
 #pragma once
@@ -47,6 +48,7 @@ public:
 private:
     QVector<int> selectedNumbers() const;
     int nextSelected_ = 0;
+    bool sorted_ = false;
     bool programmatic_ = false;
 };
 

@@ -136,6 +136,14 @@ RICHEDIT::RICHEDIT(Window* window, QWidget* parent) : QTextEdit(parent), Control
     setAcceptRichText(true);
 }
 
+void RICHEDIT::applySpec(const ControlSpec& spec) {
+    Control::applySpec(spec);
+    // The scroll bar a template asks for shows also while the text fits.
+    templateScrollBar_ = spec.has(QStringLiteral("vscroll"));
+    if (templateScrollBar_)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
 void RICHEDIT::setVALUE(const QByteArray& rtf) {
 #ifdef CORVANTH_HAVE_RTF
     // The text is read into a document of its own that the field then takes: filled in place,
@@ -173,7 +181,7 @@ void RICHEDIT::ALIGNMENT(int how) {
 void RICHEDIT::SETOPTION(int option, bool on) {
     if (option & READONLY)
         setReadOnly(on);
-    if (option & AUTOVSCROLL)
+    if ((option & AUTOVSCROLL) && !templateScrollBar_)
         setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 

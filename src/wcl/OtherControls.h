@@ -69,6 +69,7 @@ class RICHEDIT : public QTextEdit, public Control {
 public:
     enum Option { AUTOVSCROLL = 64, READONLY = 2048 };
     RICHEDIT(Window* window, QWidget* parent);
+    void applySpec(const ControlSpec& spec) override;
     // The stored RTF text (8-bit, as the tables hold it).
     void setVALUE(const QByteArray& rtf);
     void setVALUE(const QString& rtf);
@@ -77,7 +78,12 @@ public:
     void setTEXTVALUE(const QString& t) override { setVALUE(t); }
     // 1: left.
     void ALIGNMENT(int how);
+    // AUTOVSCROLL: a vertical scroll bar while the text needs one (none when off), unless the
+    // template asks for one always.
     void SETOPTION(int option, bool on = true);
+
+private:
+    bool templateScrollBar_ = false;
 };
 
 class AXCONTROL : public QWidget, public Control {

@@ -2,10 +2,14 @@
 #include "UiHook.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace corvanth::wcl {
 
@@ -52,6 +56,20 @@ QString buttonText(int button) {
     }
 }
 
+// A box is at least as wide as its title on the title bar: the title (which title bars often
+// set in bold) and the icon and boxes beside it.
+void makeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont font = box.font();
+    font.setBold(true);
+    const int boxes = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + boxes;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 UiHook setUiHook(UiHook hook) {
@@ -72,6 +90,7 @@ int askMessageBox(const MessageBoxRequest& request) {
     QVector<QPair<QAbstractButton*, int>> buttons;
     for (int code : request.buttons)
         buttons.append({box.addButton(buttonText(code), QMessageBox::AcceptRole), code});
+    makeRoomForTitle(box);
     box.exec();
     for (const auto& [button, code] : buttons) {
         if (box.clickedButton() == button)

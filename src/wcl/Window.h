@@ -58,7 +58,8 @@ public:                                                                         
 private:
 
 // The method table of Class, its parent the table of Base. Entries are WCL_METHOD(NAME): the
-// member NAME of Class, called by the name "NAME".
+// member NAME of Class, called by the name "NAME". (A table written out by hand, as in a class
+// template, declares `using WclSelf = Class;` before its entries.)
 #define WCL_METHOD_TABLE(Class, Base, ...)                                                         \
     const ::corvanth::wcl::MethodTable& Class::classMethods() {                                    \
         using WclSelf [[maybe_unused]] = Class;                                                    \

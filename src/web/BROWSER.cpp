@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/Menus.h"
 #include "app/ProgramState.h"
+#include "app/WindowSupport.h"
 #include "browser/WebBrowser.h"
 #include "rtf/Cp1252.h"
 #include "wcl/Menu.h"
@@ -25,30 +26,19 @@ namespace corvanth::web {
 
 namespace cmd = app::cmd;
 
-WCL_METHOD_TABLE(BROWSER, DATAWINDOW, {"RESIZE", &BROWSER::RESIZE}, {"JUMP", &BROWSER::JUMP},
-                 {"HTMLSTATUSTEXTCHANGE", &BROWSER::HTMLSTATUSTEXTCHANGE},
-                 {"HTMLDOWNLOADBEGIN", &BROWSER::HTMLDOWNLOADBEGIN},
-                 {"HTMLDOWNLOADCOMPLETE", &BROWSER::HTMLDOWNLOADCOMPLETE},
-                 {"HTMLPROPERTYCHANGE", &BROWSER::HTMLPROPERTYCHANGE},
-                 {"HTMLTITLECHANGE", &BROWSER::HTMLTITLECHANGE},
-                 {"HTMLBEFORENAVIGATE", &BROWSER::HTMLBEFORENAVIGATE},
-                 {"FILECLOSE", &BROWSER::FILECLOSE}, {"CANCEL", &BROWSER::CANCEL},
-                 {"BACK", &BROWSER::BACK}, {"FORWARD", &BROWSER::FORWARD},
-                 {"LISTBOXSELECT", &BROWSER::LISTBOXSELECT},
-                 {"COUNTBROWSERWINDOWS", &BROWSER::COUNTBROWSERWINDOWS},
-                 {"GOHOME", &BROWSER::GOHOME}, {"GOSEARCH", &BROWSER::GOSEARCH},
-                 {"RELOAD", &BROWSER::RELOAD}, {"CLOSETOP", &BROWSER::CLOSETOP},
-                 {"FILEEXIT", &BROWSER::FILEEXIT}, {"RETURNTOMAIN", &BROWSER::RETURNTOMAIN},
-                 {"URL_ADD", &BROWSER::URL_ADD})
+WCL_METHOD_TABLE(BROWSER, DATAWINDOW, WCL_METHOD(RESIZE), WCL_METHOD(JUMP),
+                 WCL_METHOD(HTMLSTATUSTEXTCHANGE), WCL_METHOD(HTMLDOWNLOADBEGIN),
+                 WCL_METHOD(HTMLDOWNLOADCOMPLETE), WCL_METHOD(HTMLPROPERTYCHANGE),
+                 WCL_METHOD(HTMLTITLECHANGE), WCL_METHOD(HTMLBEFORENAVIGATE), WCL_METHOD(FILECLOSE),
+                 WCL_METHOD(CANCEL), WCL_METHOD(BACK), WCL_METHOD(FORWARD),
+                 WCL_METHOD(LISTBOXSELECT), WCL_METHOD(COUNTBROWSERWINDOWS), WCL_METHOD(GOHOME),
+                 WCL_METHOD(GOSEARCH), WCL_METHOD(RELOAD), WCL_METHOD(CLOSETOP),
+                 WCL_METHOD(FILEEXIT), WCL_METHOD(RETURNTOMAIN), WCL_METHOD(URL_ADD))
 
 namespace {
 
-wcl::SHELLWINDOW* shellWindow() {
-    return app::state().shell;
-}
-
 wcl::MENU* shellMenu() {
-    wcl::SHELLWINDOW* shell = shellWindow();
+    wcl::SHELLWINDOW* shell = app::shellWindow();
     return shell ? shell->menu() : nullptr;
 }
 
@@ -66,7 +56,7 @@ constexpr QSize kAnimation(32, 32);
 
 int countBrowserWindows() {
     int count = 0;
-    if (wcl::SHELLWINDOW* shell = shellWindow()) {
+    if (wcl::SHELLWINDOW* shell = app::shellWindow()) {
         for (wcl::Window* child : shell->CHILDREN()) {
             if (child->className() == QLatin1String("BROWSER"))
                 ++count;
@@ -100,7 +90,7 @@ void BROWSER::POSTINIT() {
         if (s.morvelDbt && s.morvelDbt->recordCount() > 0)
             menu->ENABLEITEM(cmd::OpenHistory);
     }
-    if (wcl::SHELLWINDOW* shell = shellWindow()) {
+    if (wcl::SHELLWINDOW* shell = app::shellWindow()) {
         shell->REPAINT();
         if (shell->menu() && shell->menu()->TOOLBAROBJ())
             shell->menu()->TOOLBAROBJ()->HIDE();
@@ -121,7 +111,7 @@ void BROWSER::POSTINIT() {
 
 int BROWSER::SHOW() {
     const int result = DATAWINDOW::SHOW();
-    wcl::SHELLWINDOW* shell = shellWindow();
+    wcl::SHELLWINDOW* shell = app::shellWindow();
     // The shell's tool bar was hidden in POSTINIT; the canvas is measured as it is now.
     if (shell && shell->mainWindow()->layout())
         shell->mainWindow()->layout()->activate();
@@ -133,6 +123,9 @@ int BROWSER::SHOW() {
     }
     frame()->setGeometry(20 * n, 20 * n, kBrowserWidth, canvasHeight * 2 / 3);
     TOTOP();
+    // The shell gives the focus back to this window when a dialog that opened it closes.
+    if (browser::WebBrowser* control = html())
+        control->widget()->setFocus();
     addressBox_->setCURRENTTEXT(home_);
     addressBox_->UPDATEHISTORY();
     if (browser::WebBrowser* control = html())
@@ -231,12 +224,12 @@ void BROWSER::CLOSETOP() {
 }
 
 void BROWSER::FILEEXIT() {
-    if (wcl::SHELLWINDOW* shell = shellWindow())
+    if (wcl::SHELLWINDOW* shell = app::shellWindow())
         shell->ENDWINDOW();
 }
 
 void BROWSER::RETURNTOMAIN() {
-    wcl::SHELLWINDOW* shell = shellWindow();
+    wcl::SHELLWINDOW* shell = app::shellWindow();
     if (!shell)
         return;
     if (shell->menu() && shell->menu()->TOOLBAROBJ())
@@ -263,8 +256,8 @@ void BROWSER::URL_ADD() {
     browser::WebBrowser* control = html();
     if (!control)
         return;
-    const StoreResult stored = addUserLink(rtf::toCp1252(control->LOCATIONNAME()),
-                                           rtf::toCp1252(control->LOCATIONURL()));
+    const StoreResult stored =
+        addUserLink(rtf::toCp1252(control->LOCATIONNAME()), rtf::toCp1252(control->LOCATIONURL()));
     if (stored == StoreResult::TooLong)
         wcl::TEXTBOX(this, QStringLiteral("Add this URL to bookmarks"),
                      QString::fromLatin1(kAddressTooLongText), 0)

@@ -5,6 +5,7 @@
 #include "WebCaller.h"
 #include "WebTables.h"
 
+#include "app/ElUpdate.h"
 #include "app/FacesFrame.h"
 #include "app/TextRules.h"
 #include "wcl/ButtonControls.h"
@@ -12,18 +13,10 @@
 
 namespace corvanth::web {
 
-WCL_METHOD_TABLE(ContextWindow, DATADIALOG, {"AXIT", &ContextWindow::AXIT},
-                 {"CANCELBUTTON", &ContextWindow::CANCELBUTTON},
-                 {"FETCHBUTTON", &ContextWindow::FETCHBUTTON},
-                 {"LISTBOXCLICK", &ContextWindow::LISTBOXCLICK},
-                 {"LISTBOXSELECT", &ContextWindow::LISTBOXSELECT},
-                 {"POSTINIT", &ContextWindow::POSTINIT})
-WCL_METHOD_TABLE(ElementContextWindow, ContextWindow,
-                 {"PREINIT", &ElementContextWindow::PREINIT})
-// The twins' methods are the element window's; each table gives its class its own name.
-WCL_METHOD_TABLE(CONTEXTSMT, ElementContextWindow, )
-WCL_METHOD_TABLE(CONTEXTSMTFUZ, ElementContextWindow, )
-WCL_METHOD_TABLE(CONTEXTURL_MM, ContextWindow, {"PREINIT", &CONTEXTURL_MM::PREINIT})
+WCL_METHOD_TABLE(ContextWindow, DATADIALOG, WCL_METHOD(CANCELBUTTON), WCL_METHOD(FETCHBUTTON),
+                 WCL_METHOD(LISTBOXCLICK), WCL_METHOD(LISTBOXSELECT))
+WCL_METHOD_TABLE(ElementContextWindow, ContextWindow)
+WCL_METHOD_TABLE(CONTEXTURL_MM, ContextWindow)
 
 namespace {
 const QString kList = QStringLiteral("LISTBOX1");
@@ -93,20 +86,10 @@ void ElementContextWindow::fetch(int itemNo) {
         if (!app::textMatches(label, "No available web")) {
             const std::string address = app::trim(addresses_[static_cast<std::size_t>(itemNo - 1)]);
             recordVisit(label, address, date);
-            enterWebMode();
-            callBrowser(address);
+            app::openInWebMode(address);
         }
     }
     ENDWINDOW();
-}
-
-CONTEXTSMT::CONTEXTSMT(wcl::Window* owner) : ElementContextWindow(owner, app::Family::Focused) {
-    INIT(QStringLiteral("ContextSMT"));
-}
-
-CONTEXTSMTFUZ::CONTEXTSMTFUZ(wcl::Window* owner)
-    : ElementContextWindow(owner, app::Family::Fuzzy) {
-    INIT(QStringLiteral("ContextSMTFuz"));
 }
 
 // ---- CONTEXTURL_MM
@@ -133,8 +116,7 @@ void CONTEXTURL_MM::fetch(int itemNo) {
     }
     const std::string address = addresses_[static_cast<std::size_t>(itemNo - 1)];
     ENDWINDOW();
-    enterWebMode();
-    callBrowser(address);
+    app::openInWebMode(address);
 }
 
 } // namespace corvanth::web

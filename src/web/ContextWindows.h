@@ -51,7 +51,7 @@ public:
     bool linksFound() const { return linksFound_; }
 
 protected:
-    ElementContextWindow(wcl::Window* owner, app::Family family);
+    ElementContextWindow(wcl::Window* owner, app::Family family); // the twin runs INIT
     void fetch(int itemNo) override;
 
 private:
@@ -59,17 +59,8 @@ private:
     bool linksFound_ = false;
 };
 
-class CONTEXTSMT : public ElementContextWindow {
-    WCL_METHODS(CONTEXTSMT)
-public:
-    explicit CONTEXTSMT(wcl::Window* owner);
-};
-
-class CONTEXTSMTFUZ : public ElementContextWindow {
-    WCL_METHODS(CONTEXTSMTFUZ)
-public:
-    explicit CONTEXTSMTFUZ(wcl::Window* owner);
-};
+WCL_TWIN(CONTEXTSMT, ElementContextWindow, app::Family::Focused, "ContextSMT")
+WCL_TWIN(CONTEXTSMTFUZ, ElementContextWindow, app::Family::Fuzzy, "ContextSMTFuz")
 
 class CONTEXTURL_MM : public ContextWindow {
     WCL_METHODS(CONTEXTURL_MM)

@@ -9,6 +9,7 @@
 #include "app/FacesFrame.h"
 #include "app/ProgramState.h"
 #include "app/TextRules.h"
+#include "app/WindowSupport.h"
 #include "rtf/Cp1252.h"
 #include "views/PROBEYIELDALT.h"
 #include "views/ProbeLaunch.h"
@@ -19,18 +20,11 @@
 
 namespace corvanth::web {
 
-WCL_METHOD_TABLE(DUALHISTORY, DATADIALOG, {"PREINIT", &DUALHISTORY::PREINIT},
-                 {"POSTINIT", &DUALHISTORY::POSTINIT})
-WCL_METHOD_TABLE(PROBEHISTORY, DATAWINDOW, {"LAUNCHPROBEBUTTON", &PROBEHISTORY::LAUNCHPROBEBUTTON},
-                 {"CANCELPROBEBUTTON", &PROBEHISTORY::CANCELPROBEBUTTON},
-                 {"PREINIT", &PROBEHISTORY::PREINIT}, {"POSTINIT", &PROBEHISTORY::POSTINIT},
-                 {"LISTBOXCLICK", &PROBEHISTORY::LISTBOXCLICK},
-                 {"LISTBOXSELECT", &PROBEHISTORY::LISTBOXSELECT}, {"AXIT", &PROBEHISTORY::AXIT})
-WCL_METHOD_TABLE(WEBHISTORY, DATAWINDOW, {"PREINIT", &WEBHISTORY::PREINIT},
-                 {"POSTINIT", &WEBHISTORY::POSTINIT}, {"LISTBOXCLICK", &WEBHISTORY::LISTBOXCLICK},
-                 {"LISTBOXSELECT", &WEBHISTORY::LISTBOXSELECT},
-                 {"CANCELFETCHBUTTON", &WEBHISTORY::CANCELFETCHBUTTON},
-                 {"FETCHURLBUTTON", &WEBHISTORY::FETCHURLBUTTON})
+WCL_METHOD_TABLE(DUALHISTORY, DATADIALOG)
+WCL_METHOD_TABLE(PROBEHISTORY, DATAWINDOW, WCL_METHOD(LAUNCHPROBEBUTTON),
+                 WCL_METHOD(CANCELPROBEBUTTON), WCL_METHOD(LISTBOXCLICK), WCL_METHOD(LISTBOXSELECT))
+WCL_METHOD_TABLE(WEBHISTORY, DATAWINDOW, WCL_METHOD(LISTBOXCLICK), WCL_METHOD(LISTBOXSELECT),
+                 WCL_METHOD(CANCELFETCHBUTTON), WCL_METHOD(FETCHURLBUTTON))
 
 namespace {
 
@@ -79,8 +73,8 @@ void PROBEHISTORY::AXIT() {
 
 void PROBEHISTORY::LISTBOXSELECT(const wcl::Event&) {
     if (wcl::Window* history = OWNER())
-        chosen_ = chooseLine(*this, QStringLiteral("LISTBOX1"),
-                             QStringLiteral("LAUNCHPROBEBUTTON"), *history);
+        chosen_ = chooseLine(*this, QStringLiteral("LISTBOX1"), QStringLiteral("LAUNCHPROBEBUTTON"),
+                             *history);
 }
 
 void PROBEHISTORY::LAUNCHPROBEBUTTON() {
@@ -104,12 +98,10 @@ void PROBEHISTORY::launch() {
         return;
     const QPointer<views::PROBEYIELDALT> workspace =
         views::launchProbeByName(*history, term, views::LaunchForm::CloseFirst);
-    if (!workspace) {
-        if (wcl::SHELLWINDOW* shell = app::state().shell)
-            shell->STATUSBAROBJ()->SETTEXT(
-                QStringLiteral("No probe term begins with \"%1\": nothing was launched.")
-                    .arg(rtf::fromCp1252(app::trimRight(term))));
-    }
+    if (!workspace)
+        app::shellStatusText(
+            QStringLiteral("No probe term begins with \"%1\": nothing was launched.")
+                .arg(app::shown(app::trimRight(term))));
 }
 
 // ---- WEBHISTORY

@@ -6,6 +6,7 @@
 #include "WebTables.h"
 #include "WebText.h"
 
+#include "app/ElUpdate.h"
 #include "app/FacesFrame.h"
 #include "app/ProgramState.h"
 #include "app/TextRules.h"
@@ -17,14 +18,10 @@
 
 namespace corvanth::web {
 
-WCL_METHOD_TABLE(EXURLS, DIALOGWINDOW, {"CANCELBUTTON", &EXURLS::CANCELBUTTON},
-                 {"FETCHBUTTON", &EXURLS::FETCHBUTTON}, {"POSTINIT", &EXURLS::POSTINIT},
-                 {"LISTBOXCLICK", &EXURLS::LISTBOXCLICK},
-                 {"LISTBOXSELECT", &EXURLS::LISTBOXSELECT}, {"AXIT", &EXURLS::AXIT},
-                 {"ADDBUTTON", &EXURLS::ADDBUTTON})
+WCL_METHOD_TABLE(EXURLS, DIALOGWINDOW, WCL_METHOD(CANCELBUTTON), WCL_METHOD(FETCHBUTTON),
+                 WCL_METHOD(LISTBOXCLICK), WCL_METHOD(LISTBOXSELECT), WCL_METHOD(ADDBUTTON))
 
-WCL_METHOD_TABLE(ADD_ADDITION, DATADIALOG, {"CANCELBUTTON", &ADD_ADDITION::CANCELBUTTON},
-                 {"ADDBUTTON", &ADD_ADDITION::ADDBUTTON})
+WCL_METHOD_TABLE(ADD_ADDITION, DATADIALOG, WCL_METHOD(CANCELBUTTON), WCL_METHOD(ADDBUTTON))
 
 namespace {
 const QString kList = QStringLiteral("LISTBOX1");
@@ -67,8 +64,7 @@ void EXURLS::fetch(int itemNo) {
     const std::string description = app::trim(s.bookmarkDescriptions[i]);
     const std::string address = app::trim(s.bookmarkAddresses[i]);
     recordVisit(description, address, date);
-    enterWebMode();
-    callBrowser(address);
+    app::openInWebMode(address);
     ENDDIALOG(1);
 }
 

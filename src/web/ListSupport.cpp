@@ -3,7 +3,7 @@
 
 #include "WebText.h"
 
-#include "rtf/Cp1252.h"
+#include "app/WindowSupport.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/Window.h"
@@ -17,7 +17,7 @@ void fillList(wcl::LISTBOX& list, const std::vector<std::string>& texts, const Q
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(texts.size()));
     for (const std::string& t : texts)
-        shown.append(rtf::fromCp1252(t));
+        shown.append(app::shown(t));
     list.setUpdatesEnabled(false);
     list.FILLUSING(shown);
     list.setUpdatesEnabled(true);

@@ -6,6 +6,8 @@
 #include "EXURLS.h"
 #include "Purge.h"
 
+#include "app/names/CompanionWindows.h"
+#include "app/names/WebWindows.h"
 #include "wcl/WindowClasses.h"
 
 #ifdef CORVANTH_WITH_WEBENGINE
@@ -20,19 +22,18 @@ void registerWindowClasses() {
 
     // Browser window, bookmarks, history window.
 #ifdef CORVANTH_WITH_WEBENGINE
-    WindowClasses::add<BROWSER>(QStringLiteral("BROWSER"), WindowKind::MdiChild);
+    WindowClasses::add<BROWSER>(windows::BROWSER, WindowKind::MdiChild);
 #endif
-    WindowClasses::add<EXURLS>(QStringLiteral("EXURLS"), WindowKind::Modal);
-    WindowClasses::add<ADD_ADDITION>(QStringLiteral("ADD_ADDITION"), WindowKind::Modeless);
-    WindowClasses::add<DUALHISTORY>(QStringLiteral("DUALHISTORY"), WindowKind::Modeless);
-    WindowClasses::add<CONTEXTSMT>(QStringLiteral("CONTEXTSMT"), WindowKind::Modeless);
-    WindowClasses::add<CONTEXTSMTFUZ>(QStringLiteral("CONTEXTSMTFUZ"), WindowKind::Modeless);
-    WindowClasses::add<CONTEXTURL_MM>(QStringLiteral("CONTEXTURL_MM"), WindowKind::Modeless);
+    WindowClasses::add<EXURLS>(windows::EXURLS, WindowKind::Modal);
+    WindowClasses::add<ADD_ADDITION>(windows::ADD_ADDITION, WindowKind::Modeless);
+    WindowClasses::add<DUALHISTORY>(windows::DUALHISTORY, WindowKind::Modeless);
+    WindowClasses::add<CONTEXTSMT>(windows::CONTEXTSMT, WindowKind::Modeless);
+    WindowClasses::add<CONTEXTSMTFUZ>(windows::CONTEXTSMTFUZ, WindowKind::Modeless);
+    WindowClasses::add<CONTEXTURL_MM>(windows::CONTEXTURL_MM, WindowKind::Modeless);
 
     // Purge and removal of the user's links.
     WindowClasses::add<ZAPHISTORY>(QStringLiteral("ZAPHISTORY"), WindowKind::Modal);
     WindowClasses::add<SELECTURLS>(QStringLiteral("SELECTURLS"), WindowKind::Modeless);
-
 }
 
 } // namespace corvanth::web

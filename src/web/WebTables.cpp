@@ -20,7 +20,8 @@ namespace {
 
 // Appends a row with the texts and commits; Failed when the engine gave up on a step (it has
 // reported the error then).
-StoreResult appendRow(Table* table, const std::vector<std::pair<std::string_view, std::string>>& values) {
+StoreResult appendRow(Table* table,
+                      const std::vector<std::pair<std::string_view, std::string>>& values) {
     if (!table)
         return StoreResult::Failed;
     const std::uint32_t before = table->recordCount();

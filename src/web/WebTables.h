@@ -13,8 +13,8 @@ namespace corvanth::web {
 
 enum class StoreResult {
     Stored,
-    TooLong,    // the address cannot fit the field: nothing stored
-    Failed,     // the table refused the write (reported by the engine)
+    TooLong, // the address cannot fit the field: nothing stored
+    Failed,  // the table refused the write (reported by the engine)
 };
 
 // Appends the user's link to QUIST.DBT, commits, and rebuilds BookmarkList. An empty

@@ -8,6 +8,7 @@
 #include "app/TextRules.h"
 #include "support/FixtureKb.h"
 #include "table/Table.h"
+#include "table/Verify.h"
 #include "wcl/ErrorHandler.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,18 @@ void openOrFail(FixtureKb& kb) {
     app::APP application(kb.folder());
     const auto failure = application.openKnowledgeBase();
     ASSERT_FALSE(failure) << failure->message;
+}
+
+// A notice puts a word joiner after every "/", so that no path is broken there.
+QString withoutJoiners(QString text) {
+    return text.remove(QChar(0x2060));
+}
+
+void expectUnbreakablePaths(const QString& text) {
+    for (qsizetype i = text.indexOf(QLatin1Char('/')); i >= 0;
+         i = text.indexOf(QLatin1Char('/'), i + 1))
+        EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == QChar(0x2060))
+            << "a break is allowed after the / at " << i << " of " << text.toStdString();
 }
 
 TEST(Startup, MetaphorListSkipsReservedItemsAndKeepsBlankOnes) {
@@ -269,26 +282,38 @@ TEST_P(StartupFailure, OneNoticeNamesFileAndFolderAndNothingIsWritten) {
     const Box& box = boxes.boxes()[0];
     EXPECT_EQ(box.type, 16);
     EXPECT_FALSE(box.owned);
-    EXPECT_TRUE(box.text.contains(QString::fromLatin1(f.file), Qt::CaseInsensitive))
-        << box.text.toStdString();
+    expectUnbreakablePaths(box.text);
+    const QString shown = withoutJoiners(box.text);
+    EXPECT_TRUE(shown.contains(QString::fromLatin1(f.file))) << shown.toStdString();
     EXPECT_TRUE(
-        box.text.contains(QString::fromStdString(std::filesystem::absolute(kb.folder()).string())))
-        << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(QString::fromLatin1(f.says))) << box.text.toStdString();
+        shown.contains(QString::fromStdString(std::filesystem::absolute(kb.folder()).string())))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromLatin1(f.says))) << shown.toStdString();
+    EXPECT_EQ(shown.count(QLatin1Char('/')),
+              QString::fromStdString(std::filesystem::absolute(kb.folder()).string())
+                  .count(QLatin1Char('/')))
+        << "the folder is named once, the file by its name: " << shown.toStdString();
     EXPECT_EQ(app::shell(), nullptr);
     EXPECT_EQ(openWindows("VELK_SHELLWINDOW"), 0);
     EXPECT_EQ(openWindows("HELLO"), 0);
     EXPECT_FALSE(state().drumeDbt);
     EXPECT_FALSE(state().teskDbf);
     holder.reset();
-    EXPECT_EQ(snapshot(kb.folder()), before);
+    auto after = snapshot(kb.folder());
+    EXPECT_TRUE(QString::fromStdString(after[wcl::kErrorLogName]).contains(shown))
+        << "the notice is in the error log";
+    after.erase(wcl::kErrorLogName);
+    EXPECT_EQ(after, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, StartupFailure,
                          testing::Values(Failing{"DRUME.DBT", Failing::Missing, "is missing"},
                                          Failing{"QUIST.NTX", Failing::Missing, "is missing"},
                                          Failing{"TESK.DBF", Failing::Missing, "is missing"},
-                                         Failing{"HALVOREN.NTX", Failing::Missing, "is missing"},
+                                         Failing{"HALVOREN.DBT", Failing::Missing,
+                                                 "the memo file HALVOREN.DBT in"},
+                                         Failing{"DRUME.DBT", Failing::Damaged,
+                                                 "the table file DRUME.DBT in"},
                                          Failing{"MORVEL.DBF", Failing::Damaged, "is damaged"},
                                          Failing{"DRUME.DBF", Failing::Damaged, "is damaged"},
                                          Failing{"QUIST.DBT", Failing::InUse,
@@ -314,8 +339,12 @@ TEST(Startup, WithoutTheBrowserControlTheStopNoticeEndsTheProgram) {
 
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].title, "Message");
-    EXPECT_EQ(boxes.boxes()[0].text,
-              "Corvanth requires the Internet Explorer 3.0 ActiveX Control!");
+    const QString shown = withoutJoiners(boxes.boxes()[0].text);
+    EXPECT_EQ(shown, app::APP::missingControlText());
+    EXPECT_TRUE(shown.contains("Qt WebEngine")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("QtWebEngineProcess")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("ActiveX")) << shown.toStdString();
+    expectUnbreakablePaths(boxes.boxes()[0].text);
     EXPECT_EQ(boxes.boxes()[0].type, 16);
     EXPECT_FALSE(boxes.boxes()[0].owned);
     EXPECT_EQ(openWindows("VELK_SHELLWINDOW"), 0);
@@ -327,7 +356,9 @@ TEST(Startup, WithoutTheBrowserControlTheStopNoticeEndsTheProgram) {
     EXPECT_EQ(settingsRecord(kb, 2), app::IndexBuiltMarker);
     auto after = snapshot(kb.folder());
     auto unchanged = before;
-    for (const char* written : {"MORVEL.NTX", "HALVOREN.NTX", "TESK.NTX", "DRUME.DBT"}) {
+    EXPECT_TRUE(QString::fromStdString(after[wcl::kErrorLogName]).contains(shown));
+    for (const char* written :
+         {"MORVEL.NTX", "HALVOREN.NTX", "TESK.NTX", "DRUME.DBT", wcl::kErrorLogName}) {
         after.erase(written);
         unchanged.erase(written);
     }
@@ -408,6 +439,182 @@ TEST(Startup, ASettingsTableOfFewerThanTwentyRecordsIsReported) {
     EXPECT_TRUE(reports[0].description.contains("DRUME.DBT"));
     EXPECT_TRUE(reports[0].description.contains("19 records"));
     EXPECT_TRUE(shown) << "ignored, start-up goes on";
+}
+
+
+// Bytes past the record count of a table the program writes (the probe history): rolled back
+// at start-up, kept beside the table, and recorded; a clean table is left alone.
+TEST(Startup, AnUnfinishedAppendInAStateTableIsRolledBackAndRecorded) {
+    struct Case {
+        const char* what;
+        int wholeRecords;
+        std::size_t partBytes;
+    };
+    for (const Case& c : {Case{"whole records", 2, 0}, Case{"half a record", 0, 20},
+                          Case{"clean", 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        FixtureKb kb;
+        kb.probeHistory("word | 1/1/2026");
+        kb.write();
+        const std::string history = kb.path("MORVEL.DBT");
+        std::string bytes = snapshot(kb.folder()).at("MORVEL.DBT");
+        const std::size_t headerLength = static_cast<unsigned char>(bytes[8]) |
+                                         static_cast<unsigned char>(bytes[9]) << 8;
+        const std::size_t recordLength = static_cast<unsigned char>(bytes[10]) |
+                                         static_cast<unsigned char>(bytes[11]) << 8;
+        const std::string record = bytes.substr(headerLength, recordLength);
+        std::string tail;
+        for (int i = 0; i < c.wholeRecords; ++i)
+            tail += record;
+        tail += record.substr(0, c.partBytes);
+        if (!tail.empty()) {
+            tail += '\x1A';
+            bytes.pop_back();
+            std::ofstream(history, std::ios::binary | std::ios::trunc) << bytes << tail;
+        }
+        const auto before = snapshot(kb.folder());
+
+        app::APP application(kb.folder());
+        ASSERT_FALSE(application.openKnowledgeBase());
+        EXPECT_EQ(state().morvelDbt->recordCount(), 1u);
+        app::closeAllTables();
+
+        auto after = snapshot(kb.folder());
+        if (tail.empty()) {
+            EXPECT_EQ(after, before) << "nothing to repair, nothing written";
+            continue;
+        }
+        EXPECT_EQ(after.at("MORVEL.DBT.rolled-back"), tail);
+        EXPECT_EQ(after.at("MORVEL.DBT"), bytes + "\x1A") << "cut back behind the last record";
+        const QString log = QString::fromStdString(after.at(wcl::kErrorLogName));
+        EXPECT_TRUE(log.contains("REPAIRED\nRolled back an append that did not finish in " +
+                                 QString::fromStdString(history) + ": the " +
+                                 QString::number(tail.size()) +
+                                 " bytes past its last record are kept in " +
+                                 QString::fromStdString(history) + ".rolled-back"))
+            << log.toStdString();
+        for (const char* changed : {"MORVEL.DBT", "MORVEL.DBT.rolled-back", wcl::kErrorLogName})
+            after.erase(changed);
+        auto unchanged = before;
+        unchanged.erase("MORVEL.DBT");
+        EXPECT_EQ(after, unchanged) << "only the probe history was written";
+    }
+}
+
+// A copy of the sample knowledge base with an index file deleted and one damaged, and an append
+// that did not finish in a table the program writes (MORVEL.DBT) and in one it only reads
+// (TESK.DBF).
+class DamagedSample : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/corvanth-sample-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        std::filesystem::copy(CORVANTH_SAMPLE_KB, folder,
+                              std::filesystem::copy_options::recursive);
+        {
+            // The welcome window is not part of this test.
+            auto settings = table::Table::open((folder / "DRUME.DBT").string());
+            settings->goTo(5);
+            settings->write("ART", std::string(app::WelcomeMarker));
+        }
+        std::filesystem::remove(folder / "MORVEL.NTX");
+        {
+            std::fstream index(folder / "HALVOREN.NTX", std::ios::in | std::ios::out | std::ios::binary);
+            index.seekp(4);
+            index.write("\x07\x00\x00\x00", 4); // the root page is at offset 7
+        }
+        for (const char* t : {"MORVEL.DBT", "TESK.DBF"})
+            appendHalfRecord(folder / t);
+    }
+    void TearDown() override {
+        app::closeAllTables();
+        std::filesystem::remove_all(folder);
+    }
+    // Writes `tail` over the end-of-file byte: what an append killed inside its write leaves.
+    void appendHalfRecord(const std::filesystem::path& file) {
+        const auto size = std::filesystem::file_size(file);
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(size - 1));
+        out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    }
+    QString errorLog() {
+        return QString::fromStdString(snapshot(folder.string())[wcl::kErrorLogName]);
+    }
+
+    std::filesystem::path folder;
+    const std::string tail = " half a record";
+};
+
+TEST_F(DamagedSample, StartsAndRebuildsTheIndexesAndRollsBackTheUnfinishedAppend) {
+    const auto before = snapshot(folder.string());
+    BrowserControlPresence control(true);
+    app::APP application(folder);
+    bool shown = false;
+    startAndThen(application, [&](app::VELK_SHELLWINDOW&) {
+        shown = true;
+        EXPECT_TRUE(state().morvelDbf->hasIndex());
+        EXPECT_TRUE(state().halvorenDbf->hasIndex());
+    });
+    ASSERT_TRUE(shown);
+    app::closeAllTables();
+
+    for (const char* index : {"MORVEL.NTX", "HALVOREN.NTX"}) {
+        const auto tableFile = std::string(index).substr(0, std::string(index).find('.')) + ".DBF";
+        EXPECT_TRUE(table::verifyIndex((folder / index).string(), (folder / tableFile).string())
+                        .empty())
+            << index;
+    }
+    const auto after = snapshot(folder.string());
+    EXPECT_EQ(after.at("MORVEL.DBT.rolled-back"), tail + "");
+    EXPECT_EQ(after.at("MORVEL.DBT"), before.at("MORVEL.DBT").substr(
+                                          0, before.at("MORVEL.DBT").size() - tail.size()) +
+                                          "\x1A");
+    EXPECT_EQ(after.at("TESK.DBF"), before.at("TESK.DBF")) << "a table only read stays as it is";
+    EXPECT_EQ(after.count("TESK.DBF.rolled-back"), 0u);
+
+    const QString log = errorLog();
+    const QString m = QString::fromStdString((folder / "MORVEL.NTX").string());
+    EXPECT_TRUE(log.contains("The index file " + m + " is missing; it has been rebuilt from"))
+        << log.toStdString();
+    const QString h = QString::fromStdString((folder / "HALVOREN.NTX").string());
+    EXPECT_TRUE(log.contains(h + " is damaged at offset")) << log.toStdString();
+    EXPECT_TRUE(log.contains("it has been rebuilt from " +
+                             QString::fromStdString((folder / "HALVOREN.DBF").string())))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("Rolled back an append that did not finish in " +
+                             QString::fromStdString((folder / "MORVEL.DBT").string())))
+        << log.toStdString();
+    EXPECT_EQ(log.count("REPAIRED"), 3) << log.toStdString();
+
+    // The next start finds nothing to repair.
+    const auto repaired = snapshot(folder.string());
+    app::APP again(folder);
+    ASSERT_FALSE(again.openKnowledgeBase());
+    app::closeAllTables();
+    EXPECT_EQ(snapshot(folder.string()), repaired);
+}
+
+TEST_F(DamagedSample, AStartThatStopsAtADamagedTableLeavesEveryFileAsItWas) {
+    {
+        // The last table start-up opens, after every finding above.
+        std::fstream t(folder / "TESK.DBF", std::ios::in | std::ios::out | std::ios::binary);
+        t.seekp(10);
+        t.write("\x01\x00", 2); // a record length the fields disagree with
+    }
+    const auto before = snapshot(folder.string());
+    BoxRecorder boxes(1);
+    BrowserControlPresence control(true);
+    app::APP application(folder);
+    EXPECT_NE(application.START(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_TRUE(withoutJoiners(boxes.boxes()[0].text)
+                    .contains("the table file TESK.DBF in the working folder"))
+        << boxes.boxes()[0].text.toStdString();
+    auto after = snapshot(folder.string());
+    EXPECT_FALSE(errorLog().contains("REPAIRED"));
+    after.erase(wcl::kErrorLogName);
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace corvanth::apptest {
 namespace {
 
@@ -134,6 +136,38 @@ TEST(Welcome, TheTimerClosesTheWindowAfterThreeSecondsAndStoresNothing) {
         EXPECT_GE(clock.elapsed(), 1500);
     });
     EXPECT_EQ(app::trimRight(settingsRecord(kb, 5)), "");
+}
+
+// The pause of SHOW runs no event loop: the window's content is painted before it, else the
+// window would stand unpainted (black) until the pause ends.
+TEST(Welcome, TheContentIsPaintedBeforeThePause) {
+    FixtureKb kb;
+    kb.open();
+    auto* hello = new app::HELLO(nullptr);
+    QWidget* heading = hello->findControl(QStringLiteral("HEADING1"))->asWidget();
+    QElapsedTimer clock;
+    qint64 firstPaint = -1;
+    struct PaintWatch : QObject {
+        std::function<void()> painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                painted();
+            return false;
+        }
+    } watch;
+    watch.painted = [&] {
+        if (firstPaint < 0)
+            firstPaint = clock.elapsed();
+    };
+    heading->installEventFilter(&watch);
+    clock.start();
+    hello->SHOW();
+    const qint64 returned = clock.elapsed();
+    heading->removeEventFilter(&watch);
+    ASSERT_GE(firstPaint, 0) << "not painted before SHOW returned";
+    EXPECT_GE(returned - firstPaint, 900)
+        << "painted " << firstPaint << " ms, returned " << returned << " ms after SHOW began";
+    hello->DESTROY();
 }
 
 TEST(Welcome, WindowCarriesItsTextsAndTheFacesFrame) {

@@ -158,8 +158,8 @@ TEST_F(DeliveryTest, AFileHeldByATableOrAFolderIsRefused) {
     EXPECT_FALSE(writeFileSafely(*table::defaultFileIO(), (folder / "sub").string(), "x", reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_TRUE(fs::is_directory(folder / "sub"));
-    EXPECT_FALSE(writeFileSafely(*table::defaultFileIO(), (folder / "none" / "a.txt").string(),
-                                 "x", reason));
+    EXPECT_FALSE(writeFileSafely(*table::defaultFileIO(), (folder / "none" / "a.txt").string(), "x",
+                                 reason));
     EXPECT_EQ(reason, "No such file or directory");
 }
 

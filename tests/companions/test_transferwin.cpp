@@ -394,13 +394,16 @@ TEST(TransferOptions, TheLastHandOverDecidesTheLevelAndTarget) {
     Transfers t(3);
     PROBEYIELDALT* ws = t.launch("word (qualifier)", 10, 20);
     views::ViewPageWindow& p = t.page(*ws, kFocused);
-    // First hand-over: level 0 to the clipboard.
+    // First hand-over: level 0 to a file.
     TransferWindow* first = t.openTransfer(p, kFocused);
+    press(*first, "TOFILE");
     QPointer<TransferOptionsWindow> earlier = selectionPath(*first, kFocused);
-    // Second hand-over: level 1, to the clipboard as well.
+    // Second hand-over: level 1 to the clipboard.
     TransferWindow* second = t.openTransfer(p, kFocused);
     slideTo(*second, 1);
     selectionPath(*second, kFocused);
+    EXPECT_EQ(app::state().transferLevel, 1);
+    EXPECT_TRUE(app::state().transferToClipboard);
     ASSERT_TRUE(earlier);
     ASSERT_EQ(openWindows(q(kFocused.options)).size(), 2);
     pick(*earlier, q(kFocused.list), 2);
@@ -409,6 +412,7 @@ TEST(TransferOptions, TheLastHandOverDecidesTheLevelAndTarget) {
     EXPECT_EQ(clipboard(), QStringLiteral(" Citation 102\r\nSource 102\r\nSO WHAT OBSERVATIONS"
                                           "\r\n\r\nSo what 102\r\n----- End of Trellide -----"
                                           "\r\n\r\n"));
+    EXPECT_TRUE(t.saveAsRequests.isEmpty()) << "the first window writes to the second's target";
 }
 
 TEST(TransferOptions, ListTheMembersOfTheWorkspaceThatPublishedLast) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sys/wait.h>
 
@@ -685,6 +686,44 @@ TEST(KbTool, VerifyPassesOnTheSampleAndTheSyntheticKnowledgeBases) {
     EXPECT_EQ(pythonDump((full.path / "DRUME.DBF").string()).size(), 3000u);
     EXPECT_EQ(pythonDump((full.path / "HALVOREN.DBF").string()).size(), 9999u);
     EXPECT_EQ(pythonDump((full.path / "QUIST.DBF").string()).size(), 500u);
+}
+
+TEST(KbTool, ReindexRebuildsTheThreeIndexesAndWritesNothingElse) {
+    TempDir dir("reindex");
+    fs::copy(sampleDir(), dir.path / "kb", fs::copy_options::recursive);
+    const fs::path kb = dir.path / "kb";
+    fs::remove(kb / "MORVEL.NTX");
+    {
+        std::fstream index(kb / "HALVOREN.NTX", std::ios::in | std::ios::out | std::ios::binary);
+        index.seekp(4);
+        index.write("\x07\x00\x00\x00", 4); // the root page is at offset 7
+    }
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(kb))
+        if (e.is_regular_file())
+            before[e.path().filename().string()] = fileBytes(e.path());
+    CommandResult r = run(quote(tool()) + " verify " + quote(kb.string()));
+    EXPECT_NE(r.status, 0) << r.output;
+
+    r = run(quote(tool()) + " reindex " + quote(kb.string()));
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* index : {"MORVEL.NTX", "HALVOREN.NTX", "TESK.NTX"})
+        EXPECT_NE(r.output.find("rebuilt " + (kb / index).string() + " from "), std::string::npos)
+            << r.output;
+    expectVerified(kb.string());
+    for (const auto& [name, bytes] : before)
+        if (name.find(".NTX") == std::string::npos || name == "QUIST.NTX")
+            EXPECT_EQ(fileBytes(kb / name), bytes) << name << " changed";
+    EXPECT_EQ(fileBytes(kb / "TESK.NTX").size(), before["TESK.NTX"].size());
+
+    // A table that cannot be opened leaves its index as it was, and says so.
+    fs::remove(kb / "TESK.DBF");
+    const std::string teskIndex = fileBytes(kb / "TESK.NTX");
+    r = run(quote(tool()) + " reindex " + quote(kb.string()));
+    EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.output;
+    EXPECT_NE(r.output.find((kb / "TESK.DBF").string() + " does not exist"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(fileBytes(kb / "TESK.NTX"), teskIndex);
 }
 
 TEST(KbTool, BuildAndSynthReportBadArgumentsAndRefusedSources) {

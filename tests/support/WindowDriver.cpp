@@ -146,7 +146,7 @@ UiRecorder::UiRecorder() {
         boxes.append(r);
         if (onBox)
             onBox(r);
-        return boxAnswer;
+        return answer ? answer(r) : boxAnswer;
     };
     hook.saveAs = [this](const wcl::SaveAsRequest& r) {
         saveAs.append(r);

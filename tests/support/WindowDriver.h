@@ -74,9 +74,10 @@ QString text(wcl::Window& window, const QString& label);
 bool enabled(wcl::Window& window, const QString& label);
 
 // ---- Answering the library's questions
-// Answers every message box with boxAnswer and Save As with saveAsAnswer, keeping what was
-// asked; `modal` acts on each modal window shown (else the one installed before, if any, else
-// the library ends it). Each box also goes to `onBox`. The previous hook comes back when it goes.
+// Answers every message box with boxAnswer (or what `answer` gives, when set) and Save As with
+// saveAsAnswer, keeping what was asked; `modal` acts on each modal window shown (else the one
+// installed before, if any, else the library ends it). Each box also goes to `onBox`. The previous
+// hook comes back when it goes.
 class UiRecorder {
 public:
     UiRecorder();
@@ -87,6 +88,7 @@ public:
     QVector<wcl::MessageBoxRequest> boxes;
     QVector<wcl::SaveAsRequest> saveAs;
     int boxAnswer = wcl::BoxOk;
+    std::function<int(const wcl::MessageBoxRequest&)> answer;
     QString saveAsAnswer;
     std::function<void(wcl::Window&)> modal;
     std::function<void(const wcl::MessageBoxRequest&)> onBox;

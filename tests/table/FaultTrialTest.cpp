@@ -80,9 +80,12 @@ protected:
     // Checks the files in `where` against the states before and after the operation.
     static void expectBeforeOrAfter(const TempDir& where, const std::vector<std::string>& before,
                                     const std::vector<std::string>& after,
-                                    const std::string& when) {
+                                    const std::string& when, bool killed = false) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(problemsText(verifyTable(where.file("T.DBF"))), "");
+        // An append ended with its process is left past the record count, for the roll-back;
+        // one that failed takes back what it wrote.
+        const auto problems = verifyTable(where.file("T.DBF"));
+        EXPECT_EQ(killed ? damageText(problems) : problemsText(problems), "");
         EXPECT_EQ(problemsText(verifyIndex(where.file("T.NTX"))), "")
             << "the index is a sound tree";
         const auto records = recordsOf(where.file("T.DBF"));
@@ -160,7 +163,8 @@ protected:
             ++failedTrials;
             if (!inChild)
                 expectBeforeOrAfter(atOnce, before, after, "right after the failure");
-            expectBeforeOrAfter(live, before, after, inChild ? "after the end" : "after closing");
+            expectBeforeOrAfter(live, before, after, inChild ? "after the end" : "after closing",
+                                inChild);
             if (HasFailure())
                 break;
             ASSERT_LT(n, 500u) << "the operation never ran through";

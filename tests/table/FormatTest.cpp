@@ -3,9 +3,13 @@
 #include "TableTestSupport.h"
 
 #include "table/Bytes.h"
+#include "table/Dbf.h"
 #include "table/Ntx.h"
 
 #include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvanth::table::test {
 namespace {
@@ -398,10 +402,11 @@ TEST_F(DamagedFiles, IndexOutOfStepWithItsTableIsReportedByVerify) {
     EXPECT_EQ(problemsText(verifyIndex(dir.file("T.NTX"))), "") << "as a tree it is sound";
     auto problems = verifyIndex(dir.file("T.NTX"), dir.file("T.DBF"));
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(
-        problems[0].what.find("holds 300 keys, but " + dir.file("T.DBF") + " has 301 records"),
-        std::string::npos)
-        << problems[0].what;
+    EXPECT_EQ(problems[0].kind, Problem::Kind::OutOfStep);
+    EXPECT_EQ(problems[0].text(), "The index file " + dir.file("T.NTX") +
+                                      " is out of step with " + dir.file("T.DBF") +
+                                      " (it holds 300 keys for 301 records), repaired at the "
+                                      "next open");
 
     writeBytes(dir.file("T.DBF"), table);
     auto bytes = table;
@@ -409,24 +414,189 @@ TEST_F(DamagedFiles, IndexOutOfStepWithItsTableIsReportedByVerify) {
     writeBytes(dir.file("T.DBF"), bytes);
     problems = verifyIndex(dir.file("T.NTX"), dir.file("T.DBF"));
     ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, Problem::Kind::OutOfStep);
     EXPECT_NE(problems[0].what.find("disagrees with"), std::string::npos) << problems[0].what;
 }
 
-TEST_F(DamagedFiles, UnfinishedAppendIsCutOffWhenOpened) {
-    // Records past the header's count, as a process killed inside a commit leaves them.
-    auto bytes = table;
-    bytes.pop_back(); // the end-of-file byte
-    for (int i = 0; i < 2; ++i)
-        bytes.insert(bytes.end(), table.begin() + static_cast<std::ptrdiff_t>(recordAt(1)),
-                     table.begin() + static_cast<std::ptrdiff_t>(recordAt(2)));
-    bytes.resize(bytes.size() - 5);
+// Bytes past the header's record count, as a process killed inside a commit leaves them.
+// Opening never writes; the repair keeps the bytes beside the table before it cuts them off.
+TEST_F(DamagedFiles, BytesPastTheRecordCountAreLeftByOpenAndKeptByTheRollBack) {
+    const std::vector<unsigned char> record(table.begin() + static_cast<std::ptrdiff_t>(recordAt(1)),
+                                            table.begin() + static_cast<std::ptrdiff_t>(recordAt(2)));
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> tail; // after the records, in place of the end-of-file byte
+        std::string found;               // verify's finding, empty for none
+    };
+    auto records = [&](int n, std::size_t cut) {
+        std::vector<unsigned char> tail;
+        for (int i = 0; i < n; ++i)
+            tail.insert(tail.end(), record.begin(), record.end());
+        tail.resize(tail.size() - cut);
+        return tail;
+    };
+    std::vector<unsigned char> twoWhole = records(2, 0);
+    twoWhole.push_back(dbf::kEndOfFile);
+    const Case cases[] = {
+        {"two whole records", twoWhole, "holds 2 whole records past its record count of 300"},
+        {"a half record", records(1, record.size() / 2),
+         ("holds " + std::to_string(record.size() - record.size() / 2) +
+          " bytes of a record past its record count of 300")},
+        {"clean", {dbf::kEndOfFile}, ""},
+        {"clean, without the end-of-file byte", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir here;
+        const std::string path = here.file("T.DBF");
+        std::filesystem::copy_file(dir.file("T.DBT"), here.file("T.DBT"));
+        std::vector<unsigned char> bytes(table.begin(), table.end() - 1);
+        bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+        writeBytes(path, bytes);
+
+        const auto problems = verifyTable(path);
+        if (!c.found.empty()) {
+            ASSERT_EQ(problems.size(), 1u) << problemsText(problems);
+            EXPECT_EQ(problems[0].kind, Problem::Kind::UnfinishedAppend);
+            EXPECT_EQ(problems[0].text(), path + " " + c.found +
+                                              ", left by an append that did not finish");
+        } else {
+            EXPECT_EQ(problemsText(problems), "");
+        }
+
+        // Opened and read: every record there, the file unchanged byte for byte.
+        auto t = Table::open(path);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->recordCount(), 300u);
+        t->goTo(300);
+        EXPECT_EQ(readRow(*t), (Row{300, "row 300", true, "memo 300"}));
+        t->attachIndex(dir.file("T.NTX"));
+        EXPECT_TRUE(t->seek(150));
+        EXPECT_EQ(t->findings().size(), c.found.empty() ? 0u : 1u);
+        t.reset();
+        EXPECT_EQ(fileBytes(path), bytes);
+        if (c.found.empty())
+            continue;
+
+        // Opened for writing: an append waits for the roll-back, which keeps the bytes first.
+        t = Table::open(path);
+        {
+            RecordingHook hook;
+            appendRow(*t, {301, "new", false, ""});
+            t->commit();
+            ASSERT_EQ(hook.errors.size(), 1u);
+            EXPECT_NE(hook.errors[0].message.find("roll them back first"), std::string::npos)
+                << hook.errors[0].message;
+        }
+        EXPECT_EQ(fileBytes(path), bytes);
+        ASSERT_EQ(t->findings().size(), 1u);
+        const std::string done = t->repair(t->findings()[0]);
+        EXPECT_EQ(done, "Rolled back an append that did not finish in " + path + ": the " +
+                            std::to_string(c.tail.size()) +
+                            " bytes past its last record are kept in " + path + ".rolled-back");
+        EXPECT_TRUE(t->findings().empty());
+        EXPECT_EQ(fileBytes(path + ".rolled-back"), c.tail);
+        t->commit(); // the append made before the roll-back goes in now
+        t.reset();
+        EXPECT_EQ(problemsText(verifyTable(path)), "");
+        t = Table::open(path);
+        EXPECT_EQ(t->recordCount(), 301u);
+        t->goTo(301);
+        EXPECT_EQ(readRow(*t).name, "new");
+        t.reset();
+
+        // A second roll-back keeps its bytes in a file of its own.
+        bytes = fileBytes(path);
+        bytes.pop_back();
+        bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+        writeBytes(path, bytes);
+        t = Table::open(path);
+        ASSERT_EQ(t->findings().size(), 1u);
+        EXPECT_NE(t->repair(t->findings()[0]).find(path + ".rolled-back.2"), std::string::npos);
+        EXPECT_EQ(fileBytes(path + ".rolled-back.2"), c.tail);
+        EXPECT_EQ(fileBytes(path + ".rolled-back"), c.tail);
+    }
+}
+
+// A table with 8 GB (sparse) past its records and a memo file of 8 GB opens and reads in a
+// process of 1 GB of address space; an index of 8 GB is refused as larger than the format
+// allows. Under the address sanitizer, whose shadow memory needs more, without the limit.
+TEST_F(DamagedFiles, VeryLargeFilesOpenInBoundedMemory) {
+    constexpr std::uintmax_t k8GB = std::uintmax_t{8} << 30;
+    std::filesystem::resize_file(dir.file("T.DBF"), k8GB);
+    std::filesystem::resize_file(dir.file("T.DBT"), k8GB);
+    const std::string bigIndex = dir.file("BIG.NTX");
+    writeBytes(bigIndex, index);
+    std::filesystem::resize_file(bigIndex, k8GB);
+    const pid_t child = fork();
+    if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit limit{rlim_t{1} << 30, rlim_t{1} << 30};
+        setrlimit(RLIMIT_AS, &limit);
+#endif
+        RecordingHook hook;
+        auto t = Table::open(dir.file("T.DBF"));
+        if (!t || t->recordCount() != 300 || t->findings().size() != 1)
+            _exit(2);
+        for (std::uint32_t n = 1; n <= 300; ++n) {
+            t->goTo(n);
+            if (readRow(*t).memo != "memo " + std::to_string(n))
+                _exit(3);
+        }
+        t->attachIndex(bigIndex);
+        if (hook.errors.size() != 1 ||
+            hook.errors[0].message.find("BIG.NTX is damaged at offset 0: the file (8589934592 "
+                                        "bytes) is larger than an index file can be") ==
+                std::string::npos)
+            _exit(4);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(std::filesystem::file_size(dir.file("T.DBF")), k8GB);
+    EXPECT_EQ(std::filesystem::file_size(dir.file("T.DBT")), k8GB);
+}
+
+TEST(Creation, NewTablesCarryTheWindows1252MarkAndOthersKeepTheirs) {
+    TempDir dir;
+    makeRowTable(dir.file("T.DBF"), {{1, "a", false, "m"}})->close();
+    auto bytes = fileBytes(dir.file("T.DBF"));
+    EXPECT_EQ(bytes.at(29), 0x03);
+    bytes[29] = 0x57; // another code page, as another program may have written
     writeBytes(dir.file("T.DBF"), bytes);
-    EXPECT_TRUE(verifyTable(dir.file("T.DBF")).empty());
     auto t = Table::open(dir.file("T.DBF"));
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->recordCount(), 300u);
+    appendRow(*t, {2, "b", true, "n"});
+    t->commit();
+    t->goTo(1);
+    t->deleteRecord();
+    t->pack();
     t.reset();
-    EXPECT_EQ(fileBytes(dir.file("T.DBF")), table);
+    EXPECT_EQ(fileBytes(dir.file("T.DBF")).at(29), 0x57);
+}
+
+TEST(Creation, MemoTextThatWouldComeBackCutIsRefused) {
+    TempDir dir;
+    auto t = makeRowTable(dir.file("T.DBF"), {{1, "a", false, "as it was"}});
+    const auto memoBefore = fileBytes(dir.file("T.DBT"));
+    for (const std::string text : {std::string("before\x1A\x1A after"), std::string("ends\x1A"),
+                                   std::string("\x1A\x1A")}) {
+        RecordingHook hook;
+        t->goTo(1);
+        t->write("FCM", text);
+        t->commit();
+        ASSERT_EQ(hook.errors.size(), 1u);
+        EXPECT_EQ(hook.errors[0].kind, TableError::Kind::Usage);
+        EXPECT_NE(hook.errors[0].message.find("1A 1A"), std::string::npos);
+        EXPECT_EQ(t->readText("FCM"), "as it was");
+        EXPECT_EQ(fileBytes(dir.file("T.DBT")), memoBefore);
+    }
+    t->write("FCM", std::string("a single \x1A inside is fine"));
+    EXPECT_EQ(t->readText("FCM"), "a single \x1A inside is fine");
+    t.reset();
+    t = Table::open(dir.file("T.DBF"));
+    EXPECT_EQ(t->readText("FCM"), "a single \x1A inside is fine");
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // Tests of corvanth-kb dump and verify, run as a program on folders the tests build.
 #include "TableTestSupport.h"
 
+#include "table/Ntx.h"
+
 #include <array>
 #include <cstdio>
+#include <map>
 #include <sys/wait.h>
 
 namespace corvanth::table::test {
@@ -105,8 +108,172 @@ TEST_F(KbTool, DamagedFilesGiveAMessageAndAFailingStatus) {
     }
 }
 
+// What verify says of each state of a table and an index; it changes no byte of them.
+TEST_F(KbTool, VerifyReportsEachFindingOnItsOwnLineAndChangesNothing) {
+    const auto table = fileBytes(dir.file("HALVOREN.DBF"));
+    const std::uint32_t recordLength = table[10] | table[11] << 8;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string line; // "" for a sound folder
+    };
+    auto withTail = [&](std::size_t size) {
+        auto b = table;
+        b.pop_back();
+        b.insert(b.end(), size, ' ');
+        writeBytes(dir.file("HALVOREN.DBF"), b);
+    };
+    const std::vector<Case> cases = {
+        {"clean", [] {}, ""},
+        {"two whole records past the count", [&] { withTail(2 * recordLength); },
+         "unfinished " + dir.file("HALVOREN.DBF") +
+             " holds 2 whole records past its record count of 3, left by an append that did "
+             "not finish\n"},
+        {"half a record past the count", [&] { withTail(recordLength / 2); },
+         "unfinished " + dir.file("HALVOREN.DBF") + " holds " +
+             std::to_string(recordLength / 2) + " bytes of a record past its record count of 3"},
+        {"an index that lags its table",
+         [&] {
+             auto t = Table::open(dir.file("HALVOREN.DBF"));
+             appendRow(*t, {40, "d", false, ""});
+         },
+         "out of step The index file " + dir.file("HALVOREN.NTX") + " is out of step with " +
+             dir.file("HALVOREN.DBF") + " (it holds 3 keys for 4 records), repaired at the next "
+             "open\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.change();
+        std::map<std::string, std::vector<unsigned char>> before;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            before[e.path().string()] = fileBytes(e.path().string());
+        const CommandOutput r = runTool("verify " + folder());
+        EXPECT_EQ(r.status, c.line.empty() ? 0 : 1) << r.text;
+        EXPECT_NE(r.text.find(c.line), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find("damaged"), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find("ok      " + dir.file("HALVOREN.DBF")) == std::string::npos,
+                  c.line.find("HALVOREN.DBF holds") != std::string::npos)
+            << r.text;
+        const CommandOutput d = runTool("dump " + dir.file("HALVOREN.DBF"));
+        EXPECT_NE(d.text.find("3: ANN_NO=20"), std::string::npos) << d.text;
+        for (const auto& [file, bytes] : before)
+            EXPECT_EQ(fileBytes(file), bytes) << file << " changed";
+    }
+}
+
+TEST_F(KbTool, AValidIndexOnACharacterKeyIsSound) {
+    // Built as another program would: keys are the field's text as stored.
+    auto t = Table::open(dir.file("HALVOREN.DBF"));
+    ntx::Header h = ntx::newHeader("NAME", 12, 0);
+    ntx::Keys keys(12);
+    for (t->goTop(); !t->eof(); t->skip())
+        keys.append(t->readText("NAME").c_str(), t->recordNumber());
+    keys.sort();
+    t.reset();
+    std::uint32_t root = 0;
+    std::vector<unsigned char> bytes = ntx::buildTree(h, keys, ntx::kPageSize, root);
+    h.root = root;
+    std::vector<unsigned char> file = ntx::headerBytes(h);
+    file.insert(file.end(), bytes.begin(), bytes.end());
+    writeBytes(dir.file("HALVOREN.NTX"), file);
+    CommandOutput r = runTool("verify " + folder());
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_NE(r.text.find("ok      " + dir.file("HALVOREN.NTX") + " (index of"), std::string::npos)
+        << r.text;
+
+    // A key that disagrees with the field is out of step, not sound.
+    std::swap(file[ntx::kPageSize + 100], file[ntx::kPageSize + 101]);
+    writeBytes(dir.file("HALVOREN.NTX"), file);
+    r = runTool("verify " + folder());
+    EXPECT_EQ(r.status, 1) << r.text;
+}
+
+// Files of 8 GB (sparse) are read in bounded memory: the tool runs with 512 MB of address
+// space. Each changes no byte.
+TEST_F(KbTool, VeryLargeFilesAreCheckedInBoundedMemory) {
+    constexpr std::uintmax_t k8GB = std::uintmax_t{8} << 30;
+    const auto limited = [&](const std::string& args) {
+        return runCommand("ulimit -v 524288; " + std::string(CORVANTH_KB_PATH) + " " + args);
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void()> grow;
+        int verifyStatus;
+        std::string verifySays;
+        int dumpStatus;
+        std::string dumpSays;
+    };
+    const std::string table = dir.file("HALVOREN.DBF");
+    const std::vector<Case> cases = {
+        {"a table with 8 GB past its records", "HALVOREN.DBF",
+         [&] { std::filesystem::resize_file(table, k8GB); }, 1,
+         "unfinished " + table + " holds ", 0, "3: ANN_NO=20"},
+        {"a table whose records fill 8 GB", "HALVOREN.DBF",
+         [&] {
+             auto b = fileBytes(table);
+             const std::uint32_t length = b[10] | b[11] << 8;
+             const std::uint64_t count = (k8GB - 1000) / length;
+             for (int i = 0; i < 4; ++i)
+                 b[4 + i] = static_cast<unsigned char>(count >> (8 * i));
+             writeBytes(table, b);
+             std::filesystem::resize_file(table, k8GB);
+         },
+         1, "damaged " + table + " is damaged at offset", 1, "has the flag byte 0"},
+        {"a memo file of 8 GB", "HALVOREN.DBT",
+         [&] { std::filesystem::resize_file(dir.file("HALVOREN.DBT"), k8GB); }, 0,
+         "ok      " + dir.file("HALVOREN.DBT"), 1, "is neither a table nor an index"},
+        {"an index of 8 GB", "HALVOREN.NTX",
+         [&] { std::filesystem::resize_file(dir.file("HALVOREN.NTX"), k8GB); }, 1,
+         dir.file("HALVOREN.NTX") + " is damaged at offset 0: the file (8589934592 bytes) is "
+                                    "larger than an index file can be (4294967296 bytes)",
+         1, "larger than an index file can be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.grow();
+        const std::string path = dir.file(c.file);
+        const auto size = std::filesystem::file_size(path);
+        const auto head = std::filesystem::file_size(table) < 100000
+                              ? fileBytes(table)
+                              : std::vector<unsigned char>{};
+        const auto time = std::filesystem::last_write_time(path);
+        CommandOutput r = limited("verify " + folder());
+        EXPECT_EQ(r.status, c.verifyStatus) << r.text;
+        EXPECT_NE(r.text.find(c.verifySays), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find("bad_alloc"), std::string::npos) << r.text;
+        r = limited("dump " + path);
+        EXPECT_EQ(r.status, c.dumpStatus) << r.text.substr(0, 2000);
+        EXPECT_NE(r.text.find(c.dumpSays), std::string::npos) << r.text.substr(0, 2000);
+        if (std::string(c.file) == "HALVOREN.DBT") {
+            r = limited("dump " + table);
+            EXPECT_EQ(r.status, 0) << r.text;
+            EXPECT_NE(r.text.find("second \\\"quoted"), std::string::npos) << r.text;
+        }
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+        EXPECT_EQ(std::filesystem::last_write_time(path), time);
+        if (!head.empty())
+            EXPECT_EQ(fileBytes(table), head);
+    }
+}
+
+TEST(KbToolFolders, AFolderWithoutTablesIsSaidToHoldNone) {
+    TempDir empty;
+    CommandOutput r = runTool("verify " + empty.path().string());
+    EXPECT_EQ(r.status, 1) << r.text;
+    EXPECT_NE(r.text.find(empty.path().string() + " holds no tables"), std::string::npos) << r.text;
+    writeBytes(empty.file("README.TXT"), {'h', 'i'});
+    r = runTool("verify " + empty.path().string());
+    EXPECT_EQ(r.status, 1) << r.text;
+    EXPECT_NE(r.text.find("holds no tables"), std::string::npos) << r.text;
+}
+
 TEST(KbToolUsage, UnknownVerbsAndMissingArgumentsAreRefused) {
-    for (const char* args : {"", "frobnicate", "dump", "verify /nonexistent-folder"}) {
+    for (const char* args : {"", "frobnicate", "dump", "verify /nonexistent-folder", "reindex"}) {
         const CommandOutput r = runTool(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.text;
         EXPECT_NE(r.text.find("corvanth-kb"), std::string::npos) << args;

@@ -25,6 +25,7 @@ std::string memoFor(int n) {
     auto t = Table::open(path);
     if (!t)
         _exit(3);
+    repairAll(*t);
     t->attachIndex("K");
     for (int n = static_cast<int>(t->recordCount()) + 1;; ++n) {
         appendRow(*t, {n % 9000, "row " + std::to_string(n), n % 2 == 0, memoFor(n)});
@@ -77,7 +78,8 @@ TEST(KillTest, CommittedRowsSurviveAKillAtAnyMoment) {
         ASSERT_FALSE(reports.empty());
         lastCommitted = reports.back();
 
-        ASSERT_EQ(problemsText(verifyTable(path)), "");
+        // An append cut short by the kill is left past the record count, for the roll-back.
+        ASSERT_EQ(damageText(verifyTable(path)), "");
         ASSERT_EQ(problemsText(verifyIndex(dir.file("K.NTX"))), "");
         auto t = Table::open(path);
         ASSERT_NE(t, nullptr);
@@ -108,6 +110,7 @@ TEST(KillTest, CommittedRowsSurviveAKillAtAnyMoment) {
     auto t = Table::open(path);
     if (!t)
         _exit(3);
+    repairAll(*t);
     t->attachIndex("P");
     int n = 0;
     if (t->recordCount() > 0) {
@@ -146,7 +149,8 @@ TEST(KillTest, PackLeavesTheTableBeforeOrAfterIt) {
                 packs.insert(-n);
         }
 
-        ASSERT_EQ(problemsText(verifyTable(path)), "");
+        // An append cut short by the kill is left past the record count, for the roll-back.
+        ASSERT_EQ(damageText(verifyTable(path)), "");
         ASSERT_EQ(problemsText(verifyIndex(dir.file("P.NTX"))), "");
         auto t = Table::open(path);
         ASSERT_NE(t, nullptr);

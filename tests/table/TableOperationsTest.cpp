@@ -512,7 +512,7 @@ TEST_F(TableTest, AttachFindsTheIndexByBaseNameInAnyCase) {
     EXPECT_FALSE(t->hasIndex());
 }
 
-TEST_F(TableTest, AttachRebuildsAnIndexThatIsOutOfStep) {
+TEST_F(TableTest, AnIndexOutOfStepIsFollowedAtOnceAndWrittenOnlyByTheRepair) {
     auto t = makeRowTable(dir.file("ROWS.DBF"), {{2, "b", false, ""}, {1, "a", false, ""}});
     t->createIndex(dir.file("ROWS.NTX"), "ANN_NO");
     t->close();
@@ -520,11 +520,23 @@ TEST_F(TableTest, AttachRebuildsAnIndexThatIsOutOfStep) {
     t = Table::open(dir.file("ROWS.DBF"));
     appendRow(*t, {0, "z", false, ""}); // a change made without the index
     t->close();
+    const auto tableBytes = fileBytes(dir.file("ROWS.DBF"));
     t = Table::open(dir.file("ROWS.DBF"));
     t->attachIndex("ROWS");
     EXPECT_EQ(numbersInOrder(*t), (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(t->findings().size(), 1u);
+    EXPECT_EQ(t->findings()[0].kind, Finding::Kind::IndexOutOfStep);
+    EXPECT_EQ(t->findings()[0].file, dir.file("ROWS.NTX"));
+    EXPECT_EQ(fileBytes(dir.file("ROWS.NTX")), staleIndex) << "attaching writes nothing";
+
+    const std::string done = t->repair(t->findings()[0]);
+    EXPECT_NE(done.find("ROWS.NTX"), std::string::npos) << done;
+    EXPECT_TRUE(t->findings().empty());
     EXPECT_NE(fileBytes(dir.file("ROWS.NTX")), staleIndex);
     EXPECT_EQ(indexProblems(t, dir.file("ROWS.NTX")), "");
+    EXPECT_EQ(numbersInOrder(*t), (std::vector<int>{0, 1, 2}));
+    t->close();
+    EXPECT_EQ(fileBytes(dir.file("ROWS.DBF")), tableBytes);
 }
 
 TEST_F(TableTest, RebuildIndexRestoresADeletedKeyOrder) {

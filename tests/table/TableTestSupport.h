@@ -92,6 +92,22 @@ inline std::string problemsText(const std::vector<Problem>& problems) {
     return s;
 }
 
+// Only what no repair can mend.
+inline std::string damageText(const std::vector<Problem>& problems) {
+    std::string s;
+    for (const Problem& p : problems)
+        if (p.kind == Problem::Kind::Damaged)
+            s += p.text() + "\n";
+    return s;
+}
+
+// Makes every repair the open table's findings ask for.
+inline void repairAll(Table& t) {
+    const std::vector<Finding> findings = t.findings();
+    for (const Finding& f : findings)
+        t.repair(f);
+}
+
 // One row of the test tables: an element number, a name, a flag and a memo.
 struct Row {
     int number;

@@ -9,9 +9,12 @@
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,6 +23,7 @@
 
 using namespace corvanth::wcl;
 using wcltest::dataPath;
+using wcltest::settle;
 
 namespace {
 
@@ -146,6 +150,36 @@ TEST(Controls, ComboBoxSortsAndGivesPositionTextAndValue) {
     delete form;
 }
 
+// Sorted lists and boxes order their entries as the platform's do: without regard to case, an
+// entry equal to another going after it.
+TEST(Controls, SortedListsIgnoreCase) {
+    auto* form = new wcltest::TESTFORM(nullptr);
+    auto* list = new LISTBOX(form, form->surface());
+    auto* combo = new COMBOBOX(form, form->surface());
+    ControlSpec spec;
+    spec.label = "SORTEDLIST";
+    spec.styles = {"sorted", "multiple"};
+    list->applySpec(spec);
+    spec.label = "SORTEDBOX";
+    combo->applySpec(spec);
+    form->addControl(list);
+    form->addControl(combo);
+    const ListItems items{{"bridge", 1}, {"Anchor", 2}, {"Cage", 3}, {"BRIDGE", 4}, {"apple", 5}};
+    list->FILLUSING(items);
+    combo->FILLUSING(items);
+    QStringList listed, boxed;
+    QList<int> values;
+    for (int n = 1; n <= list->ITEMCOUNT(); ++n) {
+        listed.append(list->GETITEM(n));
+        values.append(list->GETVALUE(n).toInt());
+        boxed.append(combo->itemText(n - 1));
+    }
+    EXPECT_EQ(listed, (QStringList{"Anchor", "apple", "bridge", "BRIDGE", "Cage"}));
+    EXPECT_EQ(values, (QList<int>{2, 5, 1, 4, 3}));
+    EXPECT_EQ(boxed, listed);
+    delete form;
+}
+
 TEST(Controls, DropDownListBoxIsOneLineHighWithItsTemplateHeightAsTheList) {
     auto* form = new wcltest::TESTFORM(nullptr, QStringLiteral("Enter"));
     auto* box = form->control<COMBOBOX>("COMBOBOX1");
@@ -203,6 +237,47 @@ TEST(Controls, FramesLieBelowWhatTheyFrameAndLetTheMouseThrough) {
     QWidget* frame = form->findControl(QStringLiteral("GROUPBOX1"))->asWidget();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(form->childAt(frame->mapTo(form, QPoint(3, frame->height() - 3))), form->surface());
+    delete form;
+}
+
+// A vertical scroll bar that the template asks for shows also while the text fits, whatever
+// the program's options say; without one in the template it shows only when the text needs it.
+TEST(Controls, TemplateScrollBarsShowAlsoWhenTheTextFits) {
+    auto* form = new wcltest::TESTFORM(nullptr, QStringLiteral("Scrolls"));
+    for (const char* label : {"RICHEDIT1", "RICHEDIT2"}) {
+        auto* rich = form->control<RICHEDIT>(QString::fromLatin1(label));
+        rich->SETOPTION(RICHEDIT::AUTOVSCROLL);
+        rich->setVALUE(QByteArray("{\\rtf1 one short line}"));
+    }
+    for (const char* label : {"COMBOBOX1", "COMBOBOX2"})
+        form->control<COMBOBOX>(QString::fromLatin1(label))->FILLUSING(QStringList{"one", "two"});
+    form->control<LISTBOX>("LISTBOX1")->FILLUSING(QStringList{"one"});
+    form->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    settle();
+    auto shown = [form](const char* label) {
+        auto* area = dynamic_cast<QAbstractScrollArea*>(
+            form->findControl(QString::fromLatin1(label))->asWidget());
+        return area->verticalScrollBar()->isVisible();
+    };
+    EXPECT_TRUE(shown("RICHEDIT1"));
+    EXPECT_FALSE(shown("RICHEDIT2"));
+    EXPECT_TRUE(shown("LISTBOX1"));
+    EXPECT_TRUE(shown("MULTILINEEDIT1"));
+    for (const auto& [label, expected] : {std::pair{"COMBOBOX1", true}, {"COMBOBOX2", false}}) {
+        auto* box = form->control<COMBOBOX>(QString::fromLatin1(label));
+        box->showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box->view()->window())) << label;
+        EXPECT_EQ(box->view()->verticalScrollBar()->isVisible(), expected) << label;
+        box->hidePopup();
+    }
+    // The text that needs it brings the other field's scroll bar.
+    QByteArray longText("{\\rtf1 ");
+    for (int i = 0; i < 40; ++i)
+        longText += "line\\par ";
+    form->control<RICHEDIT>("RICHEDIT2")->setVALUE(longText + "}");
+    settle();
+    EXPECT_TRUE(shown("RICHEDIT2"));
     delete form;
 }
 

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -393,6 +394,31 @@ TEST(Windows, TheTitleBarFollowsTheCaptionAndTheSystemMenu) {
     EXPECT_TRUE(child->frame()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     shell->DESTROY();
     settle();
+}
+
+// A notice shown for real is at least as wide as its title, with room beside the title for the
+// title bar's icon and boxes; a click on OK ends it.
+TEST(Windows, ANoticeIsAtLeastAsWideAsItsTitle) {
+    const UiHook previous = setUiHook({});
+    const QString title = QStringLiteral("Contents copied to the Clipboard.");
+    int width = 0;
+    QTimer::singleShot(0, [&width] {
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        // Whatever happens below, the box does not stay open.
+        QTimer::singleShot(5000, box, [box] { box->done(0); });
+        width = box->width();
+        QAbstractButton* ok = box->buttons().value(0);
+        ASSERT_TRUE(ok);
+        const QPoint at = ok->mapTo(box, ok->rect().center());
+        QTest::mousePress(box->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(box->windowHandle(), Qt::LeftButton, {}, at);
+    });
+    EXPECT_EQ(TEXTBOX(nullptr, title, QStringLiteral(" "), 0).SHOW(), BoxOk);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 60) << width;
+    setUiHook(previous);
 }
 
 TEST(Services, RegistryCheckOpensOnlyRegisteredControlClasses) {

@@ -23,11 +23,14 @@ namespace {
 using namespace corvanth;
 using table::FaultyFileIO;
 
-// The BOOK_URL of every row, trimmed, in record order; the verify problems last.
+// The BOOK_URL of every row, trimmed, in record order, after the verify problems. An append
+// ended before its commit point is left past the record count for the start-up's roll-back:
+// not a problem here.
 std::vector<std::string> linksIn(const std::string& path) {
     std::vector<std::string> rows;
     for (const table::Problem& p : table::verifyTable(path))
-        rows.push_back("problem: " + p.text());
+        if (p.kind != table::Problem::Kind::UnfinishedAppend)
+            rows.push_back("problem: " + p.text());
     auto t = table::Table::open(path);
     if (!t)
         return {"cannot open"};

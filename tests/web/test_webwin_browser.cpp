@@ -7,6 +7,7 @@
 #include "TestServer.h"
 
 #include "app/CommandIds.h"
+#include "app/ElUpdate.h"
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
@@ -18,6 +19,7 @@
 #include "wcl/Menu.h"
 #include "wcl/OtherControls.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -138,6 +140,38 @@ TEST_F(BrowserWindow, EnterBackAndForwardFollowTheSharedHistory) {
     ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
 }
 
+TEST_F(BrowserWindow, AnEntryChosenFromTheDropDownListIsLoadedWithoutMovingThePosition) {
+    BROWSER* w = openAndLoad("/a", "Page A");
+    ASSERT_NE(w, nullptr);
+    typeAddress(*w, server.url("/b"));
+    ASSERT_TRUE(waitForPage(*w, server.url("/b"), "Page B"));
+    web::HISTORYBOX* box = w->addressBox();
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    const QModelIndex older = list->model()->index(1, 0);
+    ASSERT_EQ(older.data().toString(), server.url("/a"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(older).center());
+    ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
+    // The position stayed at 1; the title change put the page in again there.
+    EXPECT_EQ(web::browserHistory().position(), 1);
+    EXPECT_EQ(web::browserHistory().entries(),
+              QStringList({server.url("/a"), server.url("/b"), server.url("/a")}));
+}
+
+TEST_F(BrowserWindow, TheAnimationRunsWhileAPageLoadsAndCancelStopsIt) {
+    server.route("/slow", {htmlPage("Slow", "<p>never ends"), {}, true});
+    BROWSER* w = open(server.url("/slow"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->animation()->PLAYING(); }, kLoadTimeoutMs));
+    const int frame = w->animation()->FRAME();
+    QTest::qWait(600);
+    EXPECT_NE(w->animation()->FRAME(), frame) << "four frames a second";
+    EXPECT_FALSE(w->menu()->ITEMENABLED(cmd::Back));
+    ASSERT_TRUE(clickTool(*w, cmd::Cancel));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->animation()->PLAYING(); }, kLoadTimeoutMs));
+    EXPECT_TRUE(w->menu()->ITEMENABLED(cmd::Back)) << "a stopped download completes too";
+}
+
 TEST_F(BrowserWindow, ANewWindowEmptiesTheHistoryThatTheOlderOneThenFollows) {
     BROWSER* first = openAndLoad("/a", "Page A");
     ASSERT_NE(first, nullptr);
@@ -173,9 +207,10 @@ TEST_F(BrowserWindow, AddsThePageToTheBookmarksOncePerLoad) {
 TEST_F(BrowserWindow, ReturnToProbeModeWithOneWindowAndEmptyHistories) {
     ASSERT_EQ(web::addUserLink("Mine", "http://127.0.0.1:9/mine"), web::StoreResult::Stored);
     ShellFixture& f = fixture;
-    web::enterWebMode();
-    BROWSER* w = openAndLoad("/a", "Page A");
+    app::openInWebMode(server.url("/a").toStdString());
+    auto* w = dynamic_cast<BROWSER*>(f.shell().FRONTCHILD());
     ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
     ASSERT_TRUE(f.shell().menu()->hasItem(cmd::Back)) << "the shell is in web mode";
     ASSERT_TRUE(clickTool(*w, cmd::ReturnToMain));
     settle();

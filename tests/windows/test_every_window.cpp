@@ -11,6 +11,9 @@
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 #include "app/names/ViewWindows.h"
+#include "views/PROBEYIELDALT.h"
+#include "views/ViewPageWindow.h"
+#include "wcl/OtherControls.h"
 #include "wcl/WindowClasses.h"
 
 #include <QDir>
@@ -19,26 +22,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
 using namespace corvanth;
 
-// A small knowledge base every window finds something in: two terms with both views, members
+// A small knowledge base every window finds something in: three terms with both views, members
 // with citations, sources, So What texts, metaphors, Relata and What Else terms, links and
 // histories, and the first term selected for a workspace.
 struct SmallKb : support::FixtureKb {
     SmallKb() {
-        term("alpha", 1, 10, 11).term("beta (qualifier)", 2, 20, 21);
-        morvel(10, {1, 2, 3}).morvel(11, {4}).morvel(20, {5}).morvel(21, {6});
-        for (int e = 1; e <= 6; ++e) {
+        term("alpha", 1, 10, 11).term("beta (qualifier)", 2, 20, 21).term("gamma", 3, 30, 31);
+        morvel(10, {1, 2, 3, 4}).morvel(11, {5, 6, 7, 8}).morvel(20, {1}).morvel(21, {2});
+        morvel(30, {9}).morvel(31, {10});
+        for (int e = 1; e <= 10; ++e) {
             element(e)
                 .citation("Citation " + std::to_string(e))
                 .source(100 + e)
                 .soWhat("So what " + std::to_string(e))
                 .metaphors({1, 2})
-                .relata({2})
-                .whatElse({1, 2});
+                .relata({2, 3})
+                .whatElse({2, 3});
             source(100 + e, "Source " + std::to_string(e));
         }
         metaphor("Lion", 1).metaphor("River", 2);
@@ -93,14 +99,75 @@ private:
     QString saved_;
 };
 
-// Opens a window of the class with the shell as owner, checks it once shown (a modal one in the
-// hook, while it is up), closes it and gathers what went wrong.
+// A class a view page opens: the page and the button a person presses for it.
+struct PageOpener {
+    app::Family family;
+    const char* button;
+};
+
+std::optional<PageOpener> pageOpener(const QString& className) {
+    using views::PageFamily;
+    const std::pair<wcl::WindowClassName PageFamily::*, const char*> buttons[] = {
+        {&PageFamily::soWhatWindow, "SOWHATBUTTON"},
+        {&PageFamily::transferWindow, "TRANSFERBUTTON"},
+        {&PageFamily::whatElseWindow, "WHATELSEBUTTON"},
+        {&PageFamily::relataWindow, "RELATABUTTON"},
+        {&PageFamily::metaphorWindow, "METAPHORBUTTON"},
+        {&PageFamily::skipToWindow, "SKIPTOBUTTON"},
+        {&PageFamily::contextWindow, "BROWSERBUTTON"},
+    };
+    for (const views::PageFamily* page : {&views::kFocusedPage, &views::kFuzzyPage}) {
+        for (const auto& [window, button] : buttons) {
+            if ((page->*window).toString() == className)
+                return PageOpener{page->family, button};
+        }
+    }
+    return std::nullopt;
+}
+
+// Opens a probe workspace and presses the page's button; problems if it cannot be pressed.
+void openFromPage(const PageOpener& opener, wcl::Window* shell, QStringList& problems) {
+    auto* workspace = dynamic_cast<views::PROBEYIELDALT*>(
+        wcl::WindowClasses::open(windows::PROBEYIELDALT, shell));
+    support::settle();
+    if (!workspace) {
+        problems.append(QStringLiteral("no workspace opened"));
+        return;
+    }
+    const bool focused = opener.family == app::Family::Focused;
+    views::ViewPageWindow* page = focused ? workspace->focusedPage() : workspace->fuzzyPage();
+    workspace->tabs()->SELECTTAB(focused ? windows::ALTTABCONTROL1_PAGE1
+                                         : windows::ALTTABCONTROL1_PAGE2);
+    support::settle();
+    const QString button = QString::fromLatin1(opener.button);
+    if (button == QLatin1String("METAPHORBUTTON")) {
+        // The button waits for a pick in the metaphor box.
+        const QString box = QString::fromLatin1(focused ? views::kFocusedPage.metaphorBox
+                                                        : views::kFuzzyPage.metaphorBox);
+        const QStringList entries = support::comboEntries(*page, box);
+        if (!entries.isEmpty())
+            support::pickInCombo(*page, box, entries.first());
+    }
+    if (!support::click(*page, button))
+        problems.append(button + QStringLiteral(" is disabled on the fixture"));
+    support::settle();
+}
+
+// Opens a window of the class as a person does (from the shell, or with its page's button),
+// checks it once shown (a modal one in the hook, while it is up), closes it and gathers what
+// went wrong.
 Outcome openCheckAndClose(const QString& className) {
     SmallKb kb;
     InFolder inFolder(kb.folder());
     Shell shell;
     support::RecordedErrors errors;
     support::UiRecorder ui;
+    // A person goes on where asked: Yes where offered, else the first button.
+    ui.answer = [](const wcl::MessageBoxRequest& r) {
+        if (r.buttons.contains(wcl::BoxYes))
+            return int(wcl::BoxYes);
+        return r.buttons.isEmpty() ? int(wcl::BoxOk) : r.buttons.first();
+    };
     Outcome out;
     auto check = [&](wcl::Window& w) {
         support::settle();
@@ -111,11 +178,17 @@ Outcome openCheckAndClose(const QString& className) {
         out.checked = true;
     };
     ui.modal = [&](wcl::Window& w) {
-        if (!out.checked)
+        if (!out.checked && w.className() == className)
             check(w);
         w.ENDWINDOW();
     };
-    QPointer<wcl::Window> w = wcl::WindowClasses::open(className, shell.get());
+    QPointer<wcl::Window> w;
+    if (const auto opener = pageOpener(className)) {
+        openFromPage(*opener, shell.get(), out.problems);
+        w = support::newestOpen<wcl::Window>(className);
+    } else {
+        w = wcl::WindowClasses::open(className, shell.get());
+    }
     if (wcl::WindowClasses::kind(className) != wcl::WindowKind::Modal && w && !w->isClosed()) {
         check(*w);
         w->ENDWINDOW();

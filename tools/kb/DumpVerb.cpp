@@ -1,5 +1,6 @@
 // corvanth-kb dump FILE: a table's fields and records, or an index's keys in order with their
-// record numbers. Which of the two a file is comes from its content, not its name.
+// record numbers. Which of the two a file is comes from its content, not its name. Reads only,
+// in bounded memory.
 #include "Verb.h"
 
 #include "table/Ntx.h"
@@ -7,8 +8,6 @@
 #include "table/Verify.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace corvanth::kb {
 
@@ -47,18 +46,15 @@ std::string trimmed(std::string text) {
     return text;
 }
 
+// Read in bounded memory, a record at a time; writes nothing.
 int dumpTable(const std::string& path, std::ostream& out, std::ostream& err) {
-    std::vector<TableError> errors;
-    setErrorHook([&](const TableError& e) {
-        errors.push_back(e);
-        return ErrorAnswer::Ignore;
-    });
-    auto t = Table::open(path);
-    if (t) {
-        out << path << ": table, " << t->fields().size() << " fields, " << t->recordCount()
+    std::vector<Problem> problems;
+    TableReader t;
+    if (t.open(path, problems)) {
+        out << path << ": table, " << t.fields().size() << " fields, " << t.recordCount()
             << " records\nfields:\n";
         int position = 1;
-        for (const FieldSpec& f : t->fields()) {
+        for (const FieldSpec& f : t.fields()) {
             out << "  " << position++ << " " << f.name << " " << static_cast<char>(f.type) << " "
                 << f.length;
             if (f.type == FieldType::Numeric)
@@ -66,41 +62,34 @@ int dumpTable(const std::string& path, std::ostream& out, std::ostream& err) {
             out << "\n";
         }
         out << "records:\n";
-        for (std::uint32_t n = 1; n <= t->recordCount() && errors.empty(); ++n) {
-            t->goTo(n);
-            out << "  " << n << (t->isDeleted() ? "*" : "") << ":";
-            for (std::size_t i = 0; i < t->fields().size(); ++i) {
-                const FieldSpec& f = t->fields()[i];
-                const std::string text = t->readText(static_cast<int>(i) + 1);
+        std::string text;
+        for (std::uint32_t n = 1; n <= t.recordCount() && problems.empty(); ++n) {
+            if (!t.read(n, problems))
+                break;
+            std::string line = "  " + std::to_string(n) + (t.isDeleted() ? "*" : "") + ":";
+            for (std::size_t i = 0; i < t.fields().size() && problems.empty(); ++i) {
+                const FieldSpec& f = t.fields()[i];
+                if (!t.text(i, text, problems))
+                    break;
                 const bool plain = f.type == FieldType::Numeric || f.type == FieldType::Logical;
-                out << (i ? ", " : " ") << f.name << "=" << (plain ? trimmed(text) : quoted(text));
+                line += (i ? ", " : " ") + f.name + "=" + (plain ? trimmed(text) : quoted(text));
             }
-            out << "\n";
+            if (problems.empty())
+                out << line << "\n";
         }
     }
-    setErrorHook({});
-    for (const TableError& e : errors)
-        err << e.message << "\n";
-    return errors.empty() ? 0 : 1;
+    for (const Problem& p : problems)
+        err << p.text() << "\n";
+    return problems.empty() ? 0 : 1;
 }
 
 int dumpIndex(const std::string& path, std::ostream& out, std::ostream& err) {
-    const auto problems = verifyIndex(path);
-    if (!problems.empty()) {
-        for (const Problem& p : problems)
-            err << p.text() << "\n";
-        return 1;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                           std::istreambuf_iterator<char>()};
     ntx::Header h;
     ntx::Keys keys;
-    ntx::TreeShape shape;
-    Damage damage;
-    if (!ntx::parseHeader(bytes.data(), bytes.size(), h, damage) ||
-        !ntx::readTree(bytes.data(), bytes.size(), h, keys, shape, damage)) {
-        err << damagedText(path, damage.offset, damage.what) << "\n";
+    std::vector<Problem> problems;
+    if (!readIndex(path, h, keys, problems)) {
+        for (const Problem& p : problems)
+            err << p.text() << "\n";
         return 1;
     }
     out << path << ": index on " << h.keyExpression << ", key " << h.keySize << " bytes, "
@@ -119,10 +108,14 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     switch (identifyFile(args[0])) {
     case FileKind::Table: {
+        // Bytes past the counted records are not part of the table: told, and not shown.
         const auto problems = verifyTable(args[0]);
-        for (const Problem& p : problems)
+        bool damaged = false;
+        for (const Problem& p : problems) {
             err << p.text() << "\n";
-        return problems.empty() ? dumpTable(args[0], out, err) : 1;
+            damaged = damaged || p.kind == Problem::Kind::Damaged;
+        }
+        return damaged ? 1 : dumpTable(args[0], out, err);
     }
     case FileKind::Index:
         return dumpIndex(args[0], out, err);

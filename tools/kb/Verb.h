@@ -17,5 +17,6 @@ struct Verb {
 
 int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int verify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int reindex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace corvanth::kb

@@ -1,7 +1,10 @@
 // corvanth-kb verify FOLDER: every table, memo and index in the folder (the files whose
 // extension is DBF, DBT or NTX in any case), each judged by its content. A memo file is checked
 // with its table; an index with the table of its base name and the extension DBF, when there
-// is one. Status 0 only when every file is sound.
+// is one. Reads only. Each finding is a line of its own: "damaged" for what no repair mends,
+// "unfinished" for bytes past a table's counted records, "out of step" for an index that the
+// program rebuilds when it next opens it. Status 0 only when every file is sound; a folder
+// without tables is status 1.
 #include "Verb.h"
 
 #include "table/Paths.h"
@@ -46,12 +49,14 @@ int verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::sort(files.begin(), files.end());
 
     std::vector<Problem> problems;
+    bool tables = false;
     std::set<std::string> memoFiles; // checked with their tables
     std::vector<std::filesystem::path> unknown;
     for (const auto& file : files) {
         const std::string path = file.string();
         switch (identifyFile(path)) {
         case FileKind::Table: {
+            tables = true;
             auto found = verifyTable(path);
             if (found.empty())
                 out << "ok      " << path << " (table)\n";
@@ -88,8 +93,24 @@ int verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 {file.string(), 0,
                  "it is neither a table, nor the memo file of a table here, nor an index"});
     }
-    for (const Problem& p : problems)
-        err << "damaged " << p.text() << "\n";
+    for (const Problem& p : problems) {
+        switch (p.kind) {
+        case Problem::Kind::Damaged:
+            err << "damaged ";
+            break;
+        case Problem::Kind::UnfinishedAppend:
+            err << "unfinished ";
+            break;
+        case Problem::Kind::OutOfStep:
+            err << "out of step ";
+            break;
+        }
+        err << p.text() << "\n";
+    }
+    if (!tables) {
+        err << "corvanth-kb: " << args[0] << " holds no tables\n";
+        return 1;
+    }
     return problems.empty() ? 0 : 1;
 }
 

@@ -13,6 +13,8 @@ const corvanth::kb::Verb verbs[] = {
      corvanth::kb::dump},
     {"verify", "FOLDER", "check every table, memo and index in a folder (status 0: all sound)",
      corvanth::kb::verify},
+    {"reindex", "FOLDER", "build the three index files of a knowledge base anew from their tables",
+     corvanth::kb::reindex},
     {"build", "SOURCE OUTDIR", "build the knowledge-base folder OUTDIR from the readable sources in SOURCE",
      corvanth::kbdata::runBuildVerb},
     {"synth", "OUTDIR [--terms N] [--elements N] [--seed S]",

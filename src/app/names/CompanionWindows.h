@@ -13,6 +13,10 @@ inline constexpr wcl::WindowClassName SOWHATFUZZY{"SOWHATFUZZY"};
 // Metaphors and modes, metaphor transfer.
 inline constexpr wcl::WindowClassName METAPHORSFOCUSED{"METAPHORSFOCUSED"};
 inline constexpr wcl::WindowClassName METAPHORSFUZZY{"METAPHORSFUZZY"};
+inline constexpr wcl::WindowClassName METAPHORSFOCUSEDSOWHAT{"METAPHORSFOCUSEDSOWHAT"};
+inline constexpr wcl::WindowClassName METAPHORSFUZZYSOWHAT{"METAPHORSFUZZYSOWHAT"};
+inline constexpr wcl::WindowClassName METAPHORSFOCUSEDTRANSFER{"METAPHORSFOCUSEDTRANSFER"};
+inline constexpr wcl::WindowClassName METAPHORSFUZZYTRANSFER{"METAPHORSFUZZYTRANSFER"};
 
 // Transfer Out.
 inline constexpr wcl::WindowClassName TRANSFERFOCUSED{"TRANSFERFOCUSED"};
