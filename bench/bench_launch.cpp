@@ -1,7 +1,9 @@
 // Benchmark of start-up against a plain Qt program, on a virtual X server of its own (Xvfb, no
 // window manager), in one run:
 //   BM_ProgramStart      the corvanth program on a synthetic knowledge base on which the welcome
-//                        window has been continued (item 5 holds the marker)
+//                        window has been continued (WelcomedKb.h)
+//   BM_ProgramStartSample  the same on the bundled sample knowledge base, small enough that
+//                        what start-up costs apart from reading the tables shows
 //   BM_MinimalQtStart    minimal_qt: a main window with a menu bar and an MDI area
 // Each start is timed from spawning the process to the X server's MapNotify of the process's
 // first top-level window, watched on the root window; its peak memory is the process's VmHWM
@@ -14,21 +16,18 @@
 //                        time), and the peak memory before and after.
 // At the end the medians are set side by side.
 #include "ChildProcess.h"
+#include "WelcomedKb.h"
 
 #include "app/App.h"
 #include "app/CommandIds.h"
 #include "app/ElUpdate.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "app/TextRules.h"
 #include "browser/ProcessSetup.h"
-#include "data/KbData.h"
 #include "program/Subsystems.h"
-#include "table/Table.h"
 #include "wcl/Menu.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -223,16 +222,19 @@ const fs::path& workFolder() {
 const fs::path& knowledgeBase() {
     static const fs::path folder = [] {
         const fs::path f = workFolder() / "kb";
-        fs::remove_all(f);
-        fs::create_directories(f);
-        corvanth::kbdata::synthesize(f.string(), corvanth::kbdata::SynthOptions{});
-        auto settings = corvanth::table::Table::open((f / "DRUME.DBT").string());
-        settings->goTo(5);
-        settings->write("ART", std::string(corvanth::app::WelcomeMarker));
-        settings->commit();
+        bench::makeWelcomedSynthetic(f);
         std::ofstream(workFolder() / "page.html")
             << "<!DOCTYPE html><html><head><title>Local page</title></head>"
                "<body><h1>Local page</h1><p>A page on this machine.</p></body></html>\n";
+        return f;
+    }();
+    return folder;
+}
+
+const fs::path& sampleKnowledgeBase() {
+    static const fs::path folder = [] {
+        const fs::path f = workFolder() / "sample";
+        bench::makeWelcomedSample(f, CORVANTH_SAMPLE_KB);
         return f;
     }();
     return folder;
@@ -277,6 +279,10 @@ void BM_ProgramStart(benchmark::State& state) {
     timeStart(state, "corvanth", CORVANTH_PROGRAM, knowledgeBase());
 }
 
+void BM_ProgramStartSample(benchmark::State& state) {
+    timeStart(state, "corvanth (sample)", CORVANTH_PROGRAM, sampleKnowledgeBase());
+}
+
 void BM_MinimalQtStart(benchmark::State& state) {
     timeStart(state, "minimal_qt", MINIMAL_QT_PROGRAM, workFolder());
 }
@@ -311,6 +317,7 @@ void BM_FirstBrowserWindow(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ProgramStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
+BENCHMARK(BM_ProgramStartSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 BENCHMARK(BM_MinimalQtStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 BENCHMARK(BM_FirstBrowserWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
