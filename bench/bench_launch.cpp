@@ -127,10 +127,12 @@ void end(pid_t pid) {
 class XServer {
 public:
     XServer() {
-        // Xvfb picks a free display and writes its number to its standard output.
-        const bench::Child x = bench::spawnChild(
-            {"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {},
-            {}, true);
+        // Xvfb picks a free display and writes its number to its standard output; it ends when
+        // its last client has gone, so also when this program ends abnormally.
+        const bench::Child x = bench::spawnChild({"Xvfb", "-displayfd", "1", "-terminate",
+                                                  "-nolisten", "tcp", "-screen", "0",
+                                                  "1280x1024x24"},
+                                                 {}, {}, true);
         pid_ = x.pid;
         std::string number;
         for (int c = std::fgetc(x.output); c != EOF && c != '\n'; c = std::fgetc(x.output))
