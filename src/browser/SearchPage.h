@@ -4,14 +4,13 @@
 // navigation.
 #pragma once
 
+#include "WebBrowser.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
 namespace corvanth::browser {
-
-QUrl searchPageUrl();
 
 // The scheme has to be known to the engine before its first profile exists: the engine module
 // registers it when it is loaded.

@@ -9,8 +9,14 @@
 #include "wcl/HostedControl.h"
 
 #include <QString>
+#include <QUrl>
 
 namespace corvanth::browser {
+
+// The address of the control's own search page (SearchPage.h).
+inline QUrl searchPageUrl() {
+    return QUrl(QStringLiteral("corvanth:search"));
+}
 
 class WebBrowser : public wcl::HostedControl {
 public:

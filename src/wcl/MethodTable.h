@@ -44,14 +44,6 @@ public:
                 return wrap([&] { return (cast<W>(w).*fn)(e); });
             };
         }
-        // The name spelt apart from the member ({"NAME", &Class::NAME}): kept while windows
-        // written that way are converted; a name that differs from the member compiles.
-        template <class W, class R>
-        [[deprecated("write WCL_METHOD(NAME)")]] Entry(const char* n, R (W::*fn)())
-            : Entry(FromMember{}, n, fn) {}
-        template <class W, class R>
-        [[deprecated("write WCL_METHOD(NAME)")]] Entry(const char* n, R (W::*fn)(const Event&))
-            : Entry(FromMember{}, n, fn) {}
 
     private:
         template <class W> static W& cast(Window& w) { return static_cast<W&>(w); }

@@ -88,10 +88,13 @@ QString& dateFormat() {
 } // namespace
 
 void takeDateFormat() {
-    // The locale's short format, with every year field four digits long and no day names.
+    // The locale's short format in its order and with its separators, all in numbers: every year
+    // field four digits long, a month name by its number, no day names (with what follows them).
     QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("d{3,}[^dMy]*")));
+    format.replace(QRegularExpression(QStringLiteral("M{3,}")), QStringLiteral("MM"));
     format.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
-    dateFormat() = format;
+    dateFormat() = format.trimmed();
 }
 
 QString DATETEXT(const QDate& date) {

@@ -1,7 +1,8 @@
 // Window class library: the registry of window classes by name, used by command routing to
 // open a window of the command's name. Registration is an explicit call (each subsystem has one
 // registerWindowClasses() function):
-//   wcl::WindowClasses::add<DRUMEVIEW>("DRUMEVIEW", wcl::WindowKind::Modeless);
+//   wcl::WindowClasses::add<DRUMEVIEW>(windows::DRUMEVIEW, wcl::WindowKind::Modeless);
+// with the name a constant of its subsystem's header in app/names/.
 // The class's constructor takes the owner and builds the window (INIT).
 #pragma once
 

@@ -8,6 +8,8 @@
 #include "app/Shell.h"
 #include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
+#include "app/WindowSupport.h"
+#include "app/names/WebWindows.h"
 
 #include "rtf/Cp1252.h"
 #include "wcl/ButtonControls.h"
@@ -22,13 +24,10 @@ namespace corvanth::web {
 
 using app::state;
 
-WCL_METHOD_TABLE(ZAPHISTORY, DIALOGWINDOW, {"CANCELBUTTON", &ZAPHISTORY::CANCELBUTTON},
-                 {"CONTINUEBUTTON", &ZAPHISTORY::CONTINUEBUTTON})
-WCL_METHOD_TABLE(SELECTURLS, DATADIALOG, {"LISTBOXSELECT", &SELECTURLS::LISTBOXSELECT},
-                 {"REMOVESELECTIONSBUTTON", &SELECTURLS::REMOVESELECTIONSBUTTON},
-                 {"CLEARALLBUTTON", &SELECTURLS::CLEARALLBUTTON},
-                 {"RESETBUTTONS", &SELECTURLS::RESETBUTTONS},
-                 {"CANCELBUTTON", &SELECTURLS::CANCELBUTTON})
+WCL_METHOD_TABLE(ZAPHISTORY, DIALOGWINDOW, WCL_METHOD(CANCELBUTTON), WCL_METHOD(CONTINUEBUTTON))
+WCL_METHOD_TABLE(SELECTURLS, DATADIALOG, WCL_METHOD(LISTBOXSELECT),
+                 WCL_METHOD(REMOVESELECTIONSBUTTON), WCL_METHOD(CLEARALLBUTTON),
+                 WCL_METHOD(RESETBUTTONS), WCL_METHOD(CANCELBUTTON))
 
 namespace {
 
@@ -51,8 +50,7 @@ void applyPurgeRule() {
 }
 
 bool checked(wcl::Window& window, const char* label) {
-    auto* box = window.control<wcl::CHECKBOX>(QString::fromLatin1(label));
-    return box && box->CHECKED();
+    return window.control<wcl::CHECKBOX>(QString::fromLatin1(label))->CHECKED();
 }
 
 } // namespace
@@ -87,7 +85,7 @@ void ZAPHISTORY::CONTINUEBUTTON() {
     }
     // The removal window goes on after this one has ended, so the shell owns it.
     if (checked(*this, "CHECKBOX3"))
-        wcl::WindowClasses::open(QStringLiteral("SELECTURLS"), app::shell());
+        app::openWindow(windows::SELECTURLS, app::shell());
     applyPurgeRule();
     ENDDIALOG();
 }
@@ -110,11 +108,9 @@ void SELECTURLS::PREINIT() {
 
 void SELECTURLS::POSTINIT() {
     auto* list = control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"));
-    if (list) {
-        list->TEXTCOLOR(QColor(0, 0, 255));
-        list->BACKGROUND(QColor(255, 255, 255));
-        list->FILLUSING(descriptions_);
-    }
+    list->TEXTCOLOR(QColor(0, 0, 255));
+    list->BACKGROUND(QColor(255, 255, 255));
+    list->FILLUSING(descriptions_);
     app::placeFacesPicture(*this);
 }
 
@@ -123,8 +119,7 @@ void SELECTURLS::AXIT() {
 }
 
 void SELECTURLS::LISTBOXSELECT() {
-    if (auto* remove = control<wcl::PUSHBUTTON>(QStringLiteral("REMOVESELECTIONSBUTTON")))
-        remove->setEnabled(true);
+    control<wcl::PUSHBUTTON>(QStringLiteral("REMOVESELECTIONSBUTTON"))->setEnabled(true);
 }
 
 // The listed item numbers name the rows of QUIST.DBT only while the table still begins with the
@@ -135,9 +130,9 @@ void SELECTURLS::LISTBOXSELECT() {
 void SELECTURLS::REMOVESELECTIONSBUTTON() {
     app::Table& links = *state().quistDbt;
     std::vector<int> chosen;
-    if (auto* list = control<wcl::LISTBOX>(QStringLiteral("LISTBOX1")))
-        for (int item = list->FIRSTSELECTED(); item > 0; item = list->NEXTSELECTED())
-            chosen.push_back(item);
+    auto* list = control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"));
+    for (int item = list->FIRSTSELECTED(); item > 0; item = list->NEXTSELECTED())
+        chosen.push_back(item);
 
     const std::vector<std::string> now = storedEntries(links);
     const bool unchanged = now.size() >= entries_.size() &&

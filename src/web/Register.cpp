@@ -32,8 +32,8 @@ void registerWindowClasses() {
     WindowClasses::add<CONTEXTURL_MM>(windows::CONTEXTURL_MM, WindowKind::Modeless);
 
     // Purge and removal of the user's links.
-    WindowClasses::add<ZAPHISTORY>(QStringLiteral("ZAPHISTORY"), WindowKind::Modal);
-    WindowClasses::add<SELECTURLS>(QStringLiteral("SELECTURLS"), WindowKind::Modeless);
+    WindowClasses::add<ZAPHISTORY>(windows::ZAPHISTORY, WindowKind::Modal);
+    WindowClasses::add<SELECTURLS>(windows::SELECTURLS, WindowKind::Modeless);
 }
 
 } // namespace corvanth::web

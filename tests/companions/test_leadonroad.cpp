@@ -102,7 +102,7 @@ TEST(LeadOnRoad, FromAProbeThroughRelataAndWhatElseToNewWorkspaces) {
         PROBEYIELDALT* third = frontWorkspace();
         ASSERT_NE(third, echo);
         EXPECT_EQ(third->CAPTION(),
-                  shown(probeTermForHistory(rtf::toCp1252(option))));
+                  app::shown(probeTermForHistory(rtf::toCp1252(option))));
         EXPECT_EQ(openWindows(QStringLiteral("PROBEYIELDALT")).size(), 3);
         walked = true;
     });

@@ -10,7 +10,7 @@
 #include "app/Shell.h"
 #include "views/DRUMEVIEW.h"
 #include "views/Register.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/ListControls.h"
 
 #include <QApplication>
@@ -53,10 +53,10 @@ struct SampleCopy {
 struct Program {
     explicit Program(const std::string& folder) : app(folder) {
         views::registerWindowClasses();
-        setProgramEnd([this] { ++programEnds; });
+        app::setProgramEnd([this] { ++programEnds; });
     }
     ~Program() {
-        setProgramEnd({});
+        app::setProgramEnd({});
         support::FixtureKb::resetState();
     }
     int run(const std::function<void(app::VELK_SHELLWINDOW&)>& road) {

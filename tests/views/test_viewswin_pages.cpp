@@ -7,7 +7,7 @@
 
 #include "views/PROBEYIELDALT.h"
 #include "views/SkipToWindow.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
@@ -342,7 +342,7 @@ TEST(PageButtons, EachOpensItsFamilysWindowWithTheWorkspaceAsOwner) {
             EXPECT_EQ(v.ui->shell().POINTERKIND(), wcl::POINTER_DEFAULT);
 
             // The Relata window puts the default pointer back once it is built.
-            StandIns standIns({name}, [](STANDIN&) { shellPointer(wcl::POINTER_DEFAULT); });
+            StandIns standIns({name}, [](STANDIN&) { app::shellPointer(wcl::POINTER_DEFAULT); });
             app::state().currentViewSlot[f] = 0;
             EXPECT_TRUE(click(page, QString::fromLatin1(c.button)));
             settle();
@@ -395,7 +395,7 @@ TEST(PageButtons, TheMouseReachesEveryButtonOfTheGroupBox) {
             if (c.focused)
                 names.append(QString::fromLatin1(family == Family::Focused ? c.focused : c.fuzzy));
         }
-        StandIns standIns(names, [](STANDIN&) { shellPointer(wcl::POINTER_DEFAULT); });
+        StandIns standIns(names, [](STANDIN&) { app::shellPointer(wcl::POINTER_DEFAULT); });
         for (const Case& c : cases) {
             SCOPED_TRACE(c.button);
             QWidget& button = *page.findControl(QString::fromLatin1(c.button))->asWidget();
@@ -423,7 +423,7 @@ TEST(PageButtons, ARelataWindowThatFindsNothingDisablesRelataForThatMember) {
     // pointer back and close at once.
     StandIns relata({QStringLiteral("RELATAFOCUSED")}, [](STANDIN& w) {
         app::state().relataEmpty = true;
-        shellPointer(wcl::POINTER_DEFAULT);
+        app::shellPointer(wcl::POINTER_DEFAULT);
         QTimer::singleShot(0, &w, [&w] { w.ENDWINDOW(); });
     });
     click(page, QStringLiteral("BUTTON_NEXT"));

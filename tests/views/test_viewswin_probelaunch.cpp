@@ -39,7 +39,7 @@ private:
     int* workspacesAtClose_;
 };
 
-WCL_METHOD_TABLE(Caller, DATADIALOG, {"CANCELBUTTON", &Caller::CANCELBUTTON})
+WCL_METHOD_TABLE(Caller, DATADIALOG, WCL_METHOD(CANCELBUTTON))
 
 struct TwinTerms : FixtureKb {
     TwinTerms() {

@@ -11,7 +11,7 @@
 #include "views/PlainText.h"
 #include "views/Register.h"
 #include "views/SkipToWindow.h"
-#include "views/WindowSupport.h"
+#include "app/WindowSupport.h"
 #include "wcl/ListControls.h"
 #include "wcl/Menu.h"
 #include "wcl/OtherControls.h"
@@ -93,7 +93,7 @@ TEST(Road, NewProbeThroughBothViewsToTheClipboardAndClosed) {
         const std::string expected = rtfClear(texts.first + "\r\n" + texts.second);
         const std::size_t boxesBefore = program.boxes.boxes().size();
         click(focused, QStringLiteral("CLIPBOARDBUTTON"));
-        EXPECT_EQ(QApplication::clipboard()->text(), shown(expected));
+        EXPECT_EQ(QApplication::clipboard()->text(), app::shown(expected));
         EXPECT_FALSE(QApplication::clipboard()->text().contains(QStringLiteral("\\par")));
         ASSERT_EQ(program.boxes.boxes().size(), boxesBefore + 1);
         EXPECT_EQ(program.boxes.boxes().back().title, "Contents copied to the Clipboard.");

@@ -198,7 +198,9 @@ TEST(Services, DatesHaveFourDigitYearsInTheLocaleOrder) {
     };
     const Case cases[] = {{QLocale::English, QLocale::UnitedStates, "3/7/2026"},
                           {QLocale::German, QLocale::Germany, "07.03.2026"},
-                          {QLocale::English, QLocale::UnitedKingdom, "07/03/2026"}};
+                          {QLocale::English, QLocale::UnitedKingdom, "07/03/2026"},
+                          // The C locale's short form names the month: its number is taken.
+                          {QLocale::C, QLocale::AnyTerritory, "7 03 2026"}};
     for (const Case& c : cases) {
         QLocale::setDefault(QLocale(c.language, c.territory));
         takeDateFormat();

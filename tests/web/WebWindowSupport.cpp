@@ -1,16 +1,17 @@
 // Web mode window tests: shared helpers.
 #include "WebWindowSupport.h"
 
+#include "app/App.h"
+#include "AppTestSupport.h"
+
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
+#include "app/WindowSupport.h"
 #include "browser/WebBrowser.h"
-#include "browser/Registration.h"
+#include "program/Subsystems.h"
 #include "table/Table.h"
-#include "views/Register.h"
-#include "views/WindowSupport.h"
 #include "web/BROWSER.h"
-#include "web/Register.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ExposeScheduler.h"
 #include "wcl/ListControls.h"
@@ -32,9 +33,7 @@
 namespace corvanth::webtest {
 
 void registerEverything() {
-    browser::registerControls();
-    views::registerWindowClasses();
-    web::registerWindowClasses();
+    program::registerEverySubsystem();
 }
 
 ShellFixture::ShellFixture(support::FixtureKb& kb) {
@@ -69,7 +68,7 @@ ShellFixture::ShellFixture(support::FixtureKb& kb) {
         return true;
     };
     previousHook_ = wcl::setUiHook(hook);
-    views::setProgramEnd([] {});
+    app::setProgramEnd([] {});
 
     shell_ = new app::VELK_SHELLWINDOW(nullptr);
     shell_->setCONFIRMCLOSE(false);
@@ -94,7 +93,7 @@ ShellFixture::~ShellFixture() {
     settle();
     delete shell_.data();
     app::state().shell = nullptr;
-    views::setProgramEnd({});
+    app::setProgramEnd({});
     wcl::setUiHook(previousHook_);
     QDir::setCurrent(previousFolder_);
     support::FixtureKb::resetState();
@@ -201,6 +200,44 @@ QString writePage(const std::string& folder, const QString& name, const QByteArr
     file.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
                "</title></head><body>" + body + "</body></html>");
     return QUrl::fromLocalFile(QString::fromStdString(path.string())).toString(QUrl::FullyEncoded);
+}
+
+} // namespace corvanth::webtest
+
+namespace corvanth::webtest {
+
+QString pageOf(const views::wintest::SampleCopy& kb, const char* name) {
+    return QUrl::fromLocalFile(QString::fromStdString(kb.folder + "/pages/" + name))
+        .toString(QUrl::FullyEncoded);
+}
+
+int SampleRoad::run(const std::function<void(app::VELK_SHELLWINDOW&)>& walk) {
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(kb.folder));
+    registerEverything();
+    apptest::BoxRecorder boxes(wcl::BoxOk);
+    wcl::UiHook hook = wcl::uiHook();
+    hook.modal = [this](wcl::Window& w) {
+        modalShown << w.className();
+        auto act = std::move(onModal);
+        onModal = {};
+        if (act)
+            act(w);
+    };
+    const wcl::UiHook previous = wcl::setUiHook(hook);
+    app::APP program(kb.folder);
+    const int rc = apptest::startAndThen(program, [&](app::VELK_SHELLWINDOW& shell) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<wcl::Window*>(w);
+                window && window->className() == QLatin1String("HELLO"))
+                window->ENDWINDOW();
+        }
+        settle();
+        walk(shell);
+    });
+    wcl::setUiHook(previous);
+    QDir::setCurrent(previousFolder);
+    return rc;
 }
 
 } // namespace corvanth::webtest

@@ -10,6 +10,8 @@
 
 #include <QPointer>
 #include <QString>
+#include "RoadSupport.h"
+
 #include <QStringList>
 #include <QVector>
 
@@ -82,6 +84,20 @@ void typeInto(wcl::Window& window, const QString& editLabel, const QString& text
 
 // The rows of a table file, trimmed field by field and joined with "|".
 std::vector<std::string> rowsOf(const std::string& path);
+
+// The real program's start-up over a copy of the sample, run in its folder with every subsystem
+// registered, message boxes answered OK and the welcome window closed; `walk` runs once the shell
+// is shown. A modal window is handed to the action in `onModal` (taken once; none ends it at
+// once), and `modalShown` lists the class of every modal window shown. Returns START's result.
+// The address of a local page of the sample's copy.
+QString pageOf(const views::wintest::SampleCopy& kb, const char* name);
+
+struct SampleRoad {
+    int run(const std::function<void(app::VELK_SHELLWINDOW&)>& walk);
+    views::wintest::SampleCopy kb;
+    std::function<void(wcl::Window&)> onModal;
+    QStringList modalShown;
+};
 
 // An HTML page with `title` and `body`, written to `folder`/`name`; its file address.
 QString writePage(const std::string& folder, const QString& name, const QByteArray& title,

@@ -58,8 +58,9 @@ protected:
 
     BROWSER* openAndLoad(const QByteArray& path, const QString& title) {
         BROWSER* w = open(server.url(path));
-        if (w)
+        if (w) {
             EXPECT_TRUE(waitForPage(*w, server.url(path), title)) << path.toStdString();
+        }
         return w;
     }
 
@@ -140,6 +141,19 @@ TEST_F(BrowserWindow, EnterBackAndForwardFollowTheSharedHistory) {
     ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
 }
 
+TEST_F(BrowserWindow, SearchOpensTheControlsOwnSearchPageAndRefreshLoadsAgain) {
+    BROWSER* w = openAndLoad("/a", "Page A");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(clickTool(*w, cmd::Refresh));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor("/a") == 2; }, kLoadTimeoutMs));
+    ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
+    ASSERT_TRUE(clickTool(*w, cmd::SearchWeb));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->html()->LOCATIONURL() == browser::searchPageUrl().toString() &&
+                     !w->animation()->PLAYING(); },
+        kLoadTimeoutMs));
+}
+
 TEST_F(BrowserWindow, AnEntryChosenFromTheDropDownListIsLoadedWithoutMovingThePosition) {
     BROWSER* w = openAndLoad("/a", "Page A");
     ASSERT_NE(w, nullptr);
@@ -196,7 +210,8 @@ TEST_F(BrowserWindow, AddsThePageToTheBookmarksOncePerLoad) {
     EXPECT_FALSE(w->menu()->ITEMENABLED(cmd::AddBookmark));
     EXPECT_FALSE(clickTool(*w, cmd::AddBookmark));
     ASSERT_TRUE(clickTool(*w, cmd::Refresh));
-    QTest::qWaitFor([&] { return w->menu()->ITEMENABLED(cmd::AddBookmark); }, kLoadTimeoutMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->menu()->ITEMENABLED(cmd::AddBookmark); },
+                                kLoadTimeoutMs));
     ASSERT_TRUE(clickTool(*w, cmd::AddBookmark));
     const std::string entry = "Page A | " + server.url("/a").toStdString();
     EXPECT_EQ(app::state().bookmarkDescriptions, (std::vector<std::string>{"Page A ", "Page A "}));

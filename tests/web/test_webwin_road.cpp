@@ -50,39 +50,16 @@ int itemOf(wcl::Window& window, const QString& list, const QString& text) {
     return 0;
 }
 
-QString pageOf(const SampleCopy& kb, const char* name) {
-    return QUrl::fromLocalFile(QString::fromStdString(kb.folder + "/pages/" + name))
-        .toString(QUrl::FullyEncoded);
-}
-
 BROWSER* front(app::VELK_SHELLWINDOW& shell) {
     return dynamic_cast<BROWSER*>(shell.FRONTCHILD());
 }
 
 TEST(WebRoad, FromAProbeToItsPagesTheBookmarksAndBackThroughTheHistory) {
-    SampleCopy kb;
-    const QString previousFolder = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(kb.folder));
-    registerEverything();
-    apptest::BoxRecorder boxes(wcl::BoxOk);
-    wcl::UiHook hook = wcl::uiHook();
-    std::function<void(wcl::Window&)> onModal;
-    hook.modal = [&](wcl::Window& w) {
-        auto act = std::move(onModal);
-        onModal = {};
-        if (act)
-            act(w);
-    };
-    const wcl::UiHook previous = wcl::setUiHook(hook);
-    app::APP program(kb.folder);
+    SampleRoad road;
+    const SampleCopy& kb = road.kb;
+    auto& onModal = road.onModal;
     bool walked = false;
-    const int rc = apptest::startAndThen(program, [&](app::VELK_SHELLWINDOW& shell) {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<wcl::Window*>(w);
-                window && window->className() == QLatin1String("HELLO"))
-                window->ENDWINDOW();
-        }
-        settle();
+    const int rc = road.run([&](app::VELK_SHELLWINDOW& shell) {
 
         // Launch "Betrayal (of a friend)", whose first member has a local page.
         shell.menu()->COMMAND(cmd::NewProbe);
@@ -171,8 +148,6 @@ TEST(WebRoad, FromAProbeToItsPagesTheBookmarksAndBackThroughTheHistory) {
         EXPECT_NE(dynamic_cast<views::PROBEYIELDALT*>(shell.FRONTCHILD()), nullptr);
         walked = true;
     });
-    wcl::setUiHook(previous);
-    QDir::setCurrent(previousFolder);
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(walked);
 

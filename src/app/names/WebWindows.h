@@ -18,5 +18,6 @@ inline constexpr wcl::WindowClassName CONTEXTURL_MM{"CONTEXTURL_MM"};
 
 // Purge and removal of the user's links.
 inline constexpr wcl::WindowClassName ZAPHISTORY{"ZAPHISTORY"};
+inline constexpr wcl::WindowClassName SELECTURLS{"SELECTURLS"};
 
 } // namespace corvanth::windows
