@@ -9,7 +9,7 @@
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/WindowSupport.h"
-#include "browser/BrowserControl.h"
+#include "browser/WebBrowser.h"
 #include "rtf/Cp1252.h"
 #include "wcl/Menu.h"
 #include "wcl/OtherControls.h"
@@ -69,9 +69,9 @@ BROWSER::BROWSER(wcl::Window* owner) : DATAWINDOW(owner) {
     INIT(QStringLiteral("Browser"));
 }
 
-browser::BrowserControl* BROWSER::html() const {
+browser::WebBrowser* BROWSER::html() const {
     auto* box = control<wcl::AXCONTROL>(QStringLiteral("HTML"));
-    return box ? dynamic_cast<browser::BrowserControl*>(box->control()) : nullptr;
+    return box ? dynamic_cast<browser::WebBrowser*>(box->control()) : nullptr;
 }
 
 void BROWSER::POSTINIT() {
@@ -124,11 +124,11 @@ int BROWSER::SHOW() {
     frame()->setGeometry(20 * n, 20 * n, kBrowserWidth, canvasHeight * 2 / 3);
     TOTOP();
     // The shell gives the focus back to this window when a dialog that opened it closes.
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->widget()->setFocus();
     addressBox_->setCURRENTTEXT(home_);
     addressBox_->UPDATEHISTORY();
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->NAVIGATE(home_);
     RESIZE();
     return result;
@@ -145,7 +145,7 @@ bool BROWSER::JUMP(const wcl::Event& event) {
 }
 
 bool BROWSER::jump(const QString& address) {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->NAVIGATE(address);
     return true;
 }
@@ -180,7 +180,7 @@ void BROWSER::HTMLTITLECHANGE(const wcl::Event& event) {
 }
 
 void BROWSER::CANCEL() {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->STOP();
 }
 
@@ -209,12 +209,12 @@ void BROWSER::GOHOME() {
 }
 
 void BROWSER::GOSEARCH() {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->GOSEARCH();
 }
 
 void BROWSER::RELOAD() {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->REFRESH(3);
 }
 
@@ -253,7 +253,7 @@ void BROWSER::RETURNTOMAIN() {
 
 void BROWSER::URL_ADD() {
     menu()->DISABLEITEM(cmd::AddBookmark);
-    browser::BrowserControl* control = html();
+    browser::WebBrowser* control = html();
     if (!control)
         return;
     const StoreResult stored =

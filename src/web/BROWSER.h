@@ -15,7 +15,7 @@
 #include <QString>
 
 namespace corvanth::browser {
-class BrowserControl;
+class WebBrowser;
 }
 
 namespace corvanth::web {
@@ -55,7 +55,7 @@ public:
     // Places the window and starts the first navigation once it is a child of the shell.
     int SHOW() override;
 
-    browser::BrowserControl* html() const;
+    browser::WebBrowser* html() const;
     HISTORYBOX* addressBox() const { return addressBox_; }
     wcl::ANIMATIONCONTROL* animation() const { return animation_; }
     const QString& homeAddress() const { return home_; }

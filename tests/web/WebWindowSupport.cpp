@@ -8,7 +8,7 @@
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 #include "app/WindowSupport.h"
-#include "browser/BrowserControl.h"
+#include "browser/WebBrowser.h"
 #include "program/Subsystems.h"
 #include "table/Table.h"
 #include "web/BROWSER.h"

@@ -11,8 +11,7 @@
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "browser/BrowserControl.h"
-#include "browser/SearchPage.h"
+#include "browser/WebBrowser.h"
 #include "web/AddressHistory.h"
 #include "web/BROWSER.h"
 #include "web/WebCaller.h"
@@ -300,16 +299,16 @@ TEST_F(BrowserWindow, ALocalPageReadsNoLocalFileReachesNoNetworkAndOpensNoOtherS
     QWidget* target = view->focusProxy() ? view->focusProxy() : view;
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(60, 60));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w->statusText().startsWith(browser::BrowserControl::kRefusedText); },
+        [&] { return w->statusText().startsWith(browser::WebBrowser::kRefusedText); },
         kLoadTimeoutMs));
-    EXPECT_EQ(w->statusText(), browser::BrowserControl::kRefusedText + "ftp:");
+    EXPECT_EQ(w->statusText(), browser::WebBrowser::kRefusedText + "ftp:");
     EXPECT_EQ(w->html()->LOCATIONURL(), page) << "the page stays";
 
     // Typed, the same.
     w->ownStatusBar()->clearMessage();
     typeAddress(*w, QStringLiteral("javascript:alert(1)"));
     settle();
-    EXPECT_EQ(w->statusText(), browser::BrowserControl::kRefusedText + "javascript:");
+    EXPECT_EQ(w->statusText(), browser::WebBrowser::kRefusedText + "javascript:");
     EXPECT_EQ(w->html()->LOCATIONURL(), page);
 }
 

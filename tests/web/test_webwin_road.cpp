@@ -12,7 +12,7 @@
 #include "app/CommandIds.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "browser/BrowserControl.h"
+#include "browser/WebBrowser.h"
 #include "views/DRUMEVIEW.h"
 #include "views/PROBEYIELDALT.h"
 #include "views/ViewPageWindow.h"
