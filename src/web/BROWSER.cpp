@@ -16,6 +16,7 @@
 #include "wcl/Services.h"
 #include "wcl/ShellWindow.h"
 
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -47,8 +48,10 @@ constexpr std::uint16_t kPageCommands[] = {cmd::Bookmarks, cmd::Print,   cmd::Ad
                                            cmd::SearchWeb, cmd::Forward, cmd::Back,
                                            cmd::Home,      cmd::Refresh};
 
-// The address box and the animation stand on the tool bar after its buttons, at the box's
-// width of 280 pixels and the animation's 32 by 32.
+// The address box and the animation stand on a row of their own under the tool bar's buttons
+// (the buttons alone fill a browser window's width): the box at least 280 pixels wide and
+// stretching with the window, its drop-down list reaching 150 pixels down, and the animation's
+// 32 by 32 beside it.
 constexpr QSize kAddressBox(280, 150);
 constexpr QSize kAnimation(32, 32);
 
@@ -99,13 +102,19 @@ void BROWSER::POSTINIT() {
     home_ = rtf::fromCp1252(app::state().urlToOpen);
 
     QToolBar* bar = menu()->TOOLBAROBJ()->widget();
-    bar->addSeparator();
-    addressBox_ = new HISTORYBOX(this, bar, QRect(QPoint(0, 0), kAddressBox));
-    bar->addWidget(addressBox_);
-    animation_ = new wcl::ANIMATIONCONTROL(this, bar);
+    auto* addressRow = new QWidget(bar->parentWidget());
+    auto* rowLayout = new QHBoxLayout(addressRow);
+    rowLayout->setContentsMargins(4, 0, 4, 2);
+    addressBox_ = new HISTORYBOX(this, addressRow, QRect(QPoint(0, 0), kAddressBox));
+    addressBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    rowLayout->addWidget(addressBox_, 1);
+    animation_ = new wcl::ANIMATIONCONTROL(this, addressRow);
     animation_->setFixedSize(kAnimation);
     animation_->OPEN(111);
-    bar->addWidget(animation_);
+    rowLayout->addWidget(animation_);
+    if (QLayout* top = bar->parentWidget()->layout())
+        top->addWidget(addressRow);
+    addressRow->show();
     animation_->SHOW();
 }
 

@@ -20,12 +20,14 @@
 #include "wcl/OtherControls.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,29 @@ TEST_F(BrowserWindow, OpensAt40By40AndEachFurtherOne20Further) {
     BROWSER* third = openAndLoad("/c", "Page C");
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(placeOf(*third), QRect(40, 40, 625, canvasHeight() * 2 / 3));
+}
+
+TEST_F(BrowserWindow, TheAddressBoxAndTheAnimationShowUnderTheButtonsAtTheWindowsWidth) {
+    BROWSER* w = openAndLoad("/a", "Page A");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->frame()->width(), 625);
+    QWidget* box = w->addressBox();
+    QWidget* buttons = w->menu()->TOOLBAROBJ()->widget();
+    for (QWidget* part : {box, static_cast<QWidget*>(w->animation())}) {
+        ASSERT_TRUE(part->isVisible()) << "the tool bar's overflow holds it";
+        const QRect place(part->mapTo(w->frame(), QPoint(0, 0)), part->size());
+        EXPECT_TRUE(w->frame()->rect().contains(place)) << "cut off by the window's edge";
+        EXPECT_GE(place.top(), buttons->mapTo(w->frame(), QPoint(0, buttons->height())).y())
+            << "under the buttons";
+        EXPECT_LE(place.bottom(), w->html()->widget()->mapTo(w->frame(), QPoint(0, 0)).y())
+            << "above the page";
+    }
+    EXPECT_GE(box->width(), 280);
+    EXPECT_LT(box->mapTo(w->frame(), QPoint(0, 0)).x(),
+              w->animation()->mapTo(w->frame(), QPoint(0, 0)).x()) << "the animation beside it";
+    // A person's click on it and the keys typed there load the address.
+    typeAddress(*w, server.url("/b"));
+    EXPECT_TRUE(waitForPage(*w, server.url("/b"), "Page B"));
 }
 
 TEST_F(BrowserWindow, ShowsThePageWithItsTitleAndEnablesThePageCommandsWhenLoaded) {
