@@ -118,6 +118,35 @@ TEST_F(BrowserWindow, TheAddressBoxAndTheAnimationShowUnderTheButtonsAtTheWindow
     EXPECT_TRUE(waitForPage(*w, server.url("/b"), "Page B"));
 }
 
+TEST_F(BrowserWindow, AWindowFetchedFromTheBookmarksComesInFrontWithTheFocus) {
+    ASSERT_EQ(web::addUserLink("Page B", server.url("/b").toStdString()), web::StoreResult::Stored);
+    BROWSER* first = openAndLoad("/a", "Page A");
+    ASSERT_NE(first, nullptr);
+    // The focus in the first window's page, as after a person's click there.
+    support::mouseClickAt(*first->html()->widget());
+    settle();
+    BROWSER* inFront = first;
+    for (int round = 1; round <= 2; ++round) {
+        fixture.onModal = [](wcl::Window& bookmarks) {
+            pick(bookmarks, "LISTBOX1", 1);
+            click(bookmarks, "FETCHBUTTON");
+        };
+        ASSERT_TRUE(clickTool(*inFront, cmd::Bookmarks));
+        settle();
+        QTest::qWait(200);
+        settle();
+        const QList<wcl::Window*> browsers = openWindows("BROWSER");
+        ASSERT_EQ(browsers.size(), round + 1);
+        auto* fetched = dynamic_cast<BROWSER*>(browsers.last());
+        EXPECT_EQ(fixture.shell().FRONTCHILD(), fetched) << "round " << round;
+        EXPECT_EQ(fixture.shell().mdiArea()->activeSubWindow(), fetched->frame());
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused && fetched->isAncestorOf(focused)) << "round " << round;
+        ASSERT_TRUE(waitForPage(*fetched, server.url("/b"), "Page B"));
+        inFront = fetched;
+    }
+}
+
 TEST_F(BrowserWindow, ShowsThePageWithItsTitleAndEnablesThePageCommandsWhenLoaded) {
     BROWSER* w = open(server.url("/a"));
     ASSERT_NE(w, nullptr);
