@@ -16,12 +16,15 @@
 #include "wcl/Services.h"
 #include "wcl/ShellWindow.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 
 namespace corvanth::web {
 
@@ -54,6 +57,23 @@ constexpr std::uint16_t kPageCommands[] = {cmd::Bookmarks, cmd::Print,   cmd::Ad
 // 32 by 32 beside it.
 constexpr QSize kAddressBox(280, 150);
 constexpr QSize kAnimation(32, 32);
+
+// A relative address names a file of the knowledge base's folder (the working folder), as the
+// sample's own pages are stored; it opens as that file's address when the file is there and
+// lies inside the folder. Every other address goes to the control as it stands.
+QString resolvedAddress(const QString& address) {
+    const QString relative = QUrl::fromPercentEncoding(address.trimmed().toUtf8());
+    if (relative.isEmpty() || !QUrl(address.trimmed()).isRelative() ||
+        QDir::isAbsolutePath(relative))
+        return address;
+    const QString folder = QFileInfo(QDir::currentPath()).canonicalFilePath();
+    const QFileInfo file(QDir(folder).filePath(relative));
+    const QString path = file.canonicalFilePath();
+    if (folder.isEmpty() || path.isEmpty() || !file.isFile() ||
+        !path.startsWith(folder + QLatin1Char('/')))
+        return address;
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
 
 } // namespace
 
@@ -99,7 +119,7 @@ void BROWSER::POSTINIT() {
             shell->menu()->TOOLBAROBJ()->HIDE();
     }
     ENABLESYSTEMMENU(true);
-    home_ = rtf::fromCp1252(app::state().urlToOpen);
+    home_ = resolvedAddress(rtf::fromCp1252(app::state().urlToOpen));
 
     QToolBar* bar = menu()->TOOLBAROBJ()->widget();
     auto* addressRow = new QWidget(bar->parentWidget());
@@ -155,7 +175,7 @@ bool BROWSER::JUMP(const wcl::Event& event) {
 
 bool BROWSER::jump(const QString& address) {
     if (browser::WebBrowser* control = html())
-        control->NAVIGATE(address);
+        control->NAVIGATE(resolvedAddress(address));
     return true;
 }
 

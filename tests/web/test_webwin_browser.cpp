@@ -21,6 +21,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -364,6 +365,33 @@ TEST_F(BrowserWindow, ALocalPageReadsNoLocalFileReachesNoNetworkAndOpensNoOtherS
     settle();
     EXPECT_EQ(w->statusText(), browser::WebBrowser::kRefusedText + "javascript:");
     EXPECT_EQ(w->html()->LOCATIONURL(), page);
+}
+
+TEST_F(BrowserWindow, ARelativeAddressOpensAFileOfTheKnowledgeBasesFolderAndNothingOutsideIt) {
+    const QString inside = writePage(kb.folder(), QStringLiteral("inside.htm"), "Inside", "here");
+    QTemporaryDir elsewhere;
+    const QString outside =
+        writePage(elsewhere.path().toStdString(), QStringLiteral("outside.htm"), "Outside", "no");
+    const QString outsidePath = elsewhere.filePath(QStringLiteral("outside.htm"));
+    ASSERT_TRUE(QFile::link(outsidePath, QString::fromStdString(kb.path("link.htm"))));
+    const QString upAndOver = QDir(QString::fromStdString(kb.folder())).relativeFilePath(outsidePath);
+    ASSERT_TRUE(upAndOver.startsWith(QStringLiteral("../")));
+
+    // As a stored link opens it, and typed into the address box.
+    BROWSER* w = open(QStringLiteral("inside.htm"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitForPage(*w, inside, "Inside"));
+    EXPECT_EQ(w->homeAddress(), inside);
+    for (const QString& address : {upAndOver, QStringLiteral("link.htm"), outsidePath.mid(1)}) {
+        typeAddress(*w, address);
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->animation()->PLAYING(); }, kLoadTimeoutMs));
+        QTest::qWait(300);
+        EXPECT_NE(w->html()->LOCATIONURL(), outside) << address.toStdString();
+        EXPECT_NE(w->CAPTION(), "Context - Outside") << address.toStdString();
+        ASSERT_TRUE(clickTool(*w, cmd::Home));
+        ASSERT_TRUE(waitForPage(*w, inside, "Inside"));
+    }
 }
 
 TEST_F(BrowserWindow, LocalPagesLinkToEachOther) {
