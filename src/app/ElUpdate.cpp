@@ -29,8 +29,6 @@ void EL_UPDATE::POSTINIT() {
         if (item > settings.size())
             continue;
         box->setTEXTVALUE(app::shown(trim(settings[item - 1])));
-        // A text longer than its box shows from its beginning.
-        box->setCursorPosition(0);
     }
     placeFacesPicture(*this);
 }

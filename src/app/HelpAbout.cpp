@@ -7,7 +7,6 @@
 #include "WindowSupport.h"
 #include "names/AppWindows.h"
 
-#include <QLineEdit>
 
 #include <utility>
 
@@ -35,9 +34,6 @@ void _HELPABOUT::POSTINIT() {
         if (!box || item > settings.size())
             continue;
         box->setTEXTVALUE(app::shown(trimRight(settings[item - 1])));
-        // A text longer than its box shows from its beginning.
-        if (auto* line = dynamic_cast<QLineEdit*>(box))
-            line->setCursorPosition(0);
     }
     REPAINT();
 }

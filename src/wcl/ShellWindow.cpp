@@ -14,9 +14,12 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvanth::wcl {
 
@@ -141,8 +144,35 @@ void SHELLWINDOW::POINTER(int kind) {
 }
 
 void SHELLWINDOW::ARRANGE(int how) {
-    if (how == 1)
-        mdi_->cascadeSubWindows();
+    if (how != 1)
+        return;
+    // A cascade moves the children, each one title bar further down and right, from the bottom
+    // of the z-order to the front one; each keeps its size (cut only to the area's size). A
+    // child that would reach past the area starts the next run at the top left again.
+    const QRect area = mdi_->viewport()->rect();
+    const QList<QMdiSubWindow*> order = mdi_->subWindowList(QMdiArea::StackingOrder);
+    const int step = std::max(
+        16, mdi_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, order.value(0)) + 4);
+    QPoint place = area.topLeft();
+    int run = 0;
+    for (QMdiSubWindow* sub : order) {
+        if (sub->isHidden())
+            continue;
+        if (sub->isMaximized() || sub->isMinimized())
+            sub->showNormal();
+        const QSize size = sub->size().boundedTo(area.size());
+        if (place.x() + size.width() > area.right() + 1 ||
+            place.y() + size.height() > area.bottom() + 1) {
+            ++run;
+            place = area.topLeft() + QPoint(run * step, 0);
+            if (place.x() + size.width() > area.right() + 1) {
+                run = 0;
+                place = area.topLeft();
+            }
+        }
+        sub->setGeometry(QRect(place, size));
+        place += QPoint(step, step);
+    }
 }
 
 Window* SHELLWINDOW::FRONTCHILD() const {

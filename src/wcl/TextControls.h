@@ -14,6 +14,14 @@ public:
     FIXEDTEXT(Window* window, QWidget* parent);
     QString TEXTVALUE() const override { return text(); }
     void setTEXTVALUE(const QString& t) override { setText(t); }
+    void applySpec(const ControlSpec& spec) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void widenToText();
+    bool singleLine_ = false;
 };
 
 class SINGLELINEEDIT : public QLineEdit, public Control {

@@ -304,7 +304,14 @@ void Window::finishClose() {
     for (QTimer* timer : timers_)
         timer->stop();
     for (Window* w : ownedWindows()) {
-        if (ownedOutliveMe()) {
+        // The pages shown in this window's own tab controls are part of it and close with it.
+        if (isAncestorOf(w)) {
+            // Deleted with this window's widgets, not before: the event that closed this
+            // window may still be under way in the page.
+            w->deletedWithOwner_ = true;
+            w->ENDWINDOW();
+            w->owner_ = nullptr;
+        } else if (ownedOutliveMe()) {
             // Handed to this window's owner, staying where it is on the screen.
             const QRect place = w->geometry();
             const bool visible = w->isVisible();
@@ -328,7 +335,7 @@ void Window::finishClose() {
     emit windowClosed(result_);
     if (modalLoop_)
         modalLoop_->quit();
-    if (frame() == this)
+    if (frame() == this && !deletedWithOwner_)
         deleteLater();
 }
 
@@ -355,7 +362,37 @@ void Window::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && ownedOutliveMe() &&
+        !closed_) {
+        escapeDialog();
+        event->accept();
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+void Window::escapeDialog() {
+    // Esc in a dialog (the kinds whose owned windows outlive them) is its Cancel button; a
+    // dialog without a close box and with one button gives that button; else it closes.
+    QList<QPushButton*> buttons;
+    for (Control* c : controls_) {
+        auto* button = dynamic_cast<QPushButton*>(c->asWidget());
+        if (!button || !button->isVisible())
+            continue;
+        if (c->NAME() == QLatin1String("CANCELBUTTON") ||
+            button->text() == QLatin1String("&Cancel")) {
+            if (button->isEnabled())
+                button->click();
+            return;
+        }
+        buttons.append(button);
+    }
+    if (!systemMenu_ && buttons.size() == 1) {
+        if (buttons.first()->isEnabled())
+            buttons.first()->click();
+        return;
+    }
+    ENDWINDOW();
 }
 
 bool Window::clickDefaultButton() {

@@ -225,6 +225,7 @@ private:
     friend class ExposeScheduler;
     void runGuardedHook(const char* method, void (Window::*hook)());
     bool clickDefaultButton();
+    void escapeDialog();
     void finishClose();
     void handOverExpose();
     void reportBuildProblem(const QString& problem) const;
@@ -250,6 +251,7 @@ private:
     QEventLoop* modalLoop_ = nullptr;
     int result_ = 0;
     bool closed_ = false;
+    bool deletedWithOwner_ = false; // a tab page closed with the window holding it
     bool systemMenu_ = true;
     std::optional<bool> titleBar_;
     bool exposeArmed_ = true;

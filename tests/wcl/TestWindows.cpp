@@ -54,8 +54,9 @@ TESTDIALOG::TESTDIALOG(corvanth::wcl::Window* owner, bool modal) : DIALOGWINDOW(
 
 WCL_METHOD_TABLE(TESTMODELESS, DATADIALOG, WCL_METHOD(CLOSEBUTTON))
 
-TESTMODELESS::TESTMODELESS(corvanth::wcl::Window* owner) : DATADIALOG(owner) {
-    INIT(dataPath(QStringLiteral("Small.dlg")));
+TESTMODELESS::TESTMODELESS(corvanth::wcl::Window* owner, const QString& templ)
+    : DATADIALOG(owner) {
+    INIT(dataPath(templ + QStringLiteral(".dlg")));
 }
 
 WCL_METHOD_TABLE(TESTSHELL, SHELLWINDOW, WCL_METHOD(SHELLONLY), WCL_METHOD(BOTH))

@@ -61,7 +61,8 @@ class TESTMODELESS : public corvanth::wcl::DATADIALOG {
     Q_OBJECT
     WCL_METHODS(TESTMODELESS)
 public:
-    explicit TESTMODELESS(corvanth::wcl::Window* owner);
+    explicit TESTMODELESS(corvanth::wcl::Window* owner,
+                          const QString& templ = QStringLiteral("Small"));
     void CLOSEBUTTON() { ENDWINDOW(); }
 };
 

@@ -8,6 +8,7 @@
 #include "wcl/HelpWindow.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
+#include "wcl/TextControls.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -361,5 +362,38 @@ TEST(Controls, F1OpensTheTopicOfTheFocusedControl) {
     EXPECT_EQ(texts,
               (QStringList{"Choose a term and press Launch Probe.", "The list of probe terms."}));
     EXPECT_TRUE(HelpWindow::topicText(dataPath("Test.help"), "Missing").isEmpty());
+    delete form;
+}
+
+TEST(Controls, OneLineTextsStayOnTheirLineAndReadOnlyLinesShowTheirBeginning) {
+    auto* form = new wcltest::TESTFORM(nullptr, QStringLiteral("Texts"));
+    const QString longText =
+        QStringLiteral("A title line far longer than the box that shows it, to its very end");
+    form->control<SINGLELINEEDIT>("READONLY1")->setTEXTVALUE(longText);
+    form->control<SINGLELINEEDIT>("EDITABLE1")->setVALUE(longText);
+    form->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    settle();
+    auto* free = form->control<FIXEDTEXT>("FIXEDTEXT1");
+    auto* beforeEdit = form->control<FIXEDTEXT>("FIXEDTEXT2");
+    auto* twoLines = form->control<FIXEDTEXT>("FIXEDTEXT3");
+    const QRect edit = form->control<SINGLELINEEDIT>("SINGLELINEEDIT1")->geometry();
+    const QRect place = form->toPixels(QRect(5, 5, 30, 12));
+    // One line: no break, the same height, and the free room to the right taken for the text.
+    for (FIXEDTEXT* text : {free, beforeEdit}) {
+        EXPECT_FALSE(text->wordWrap()) << text->NAME().toStdString();
+        EXPECT_EQ(text->height(), place.height()) << text->NAME().toStdString();
+    }
+    EXPECT_GE(free->width(), free->sizeHint().width()) << "the whole text shows";
+    EXPECT_GT(beforeEdit->width(), place.width());
+    EXPECT_LE(beforeEdit->geometry().right(), edit.left()) << "the text runs under the edit box";
+    // A place two lines high breaks the text at blanks.
+    EXPECT_TRUE(twoLines->wordWrap());
+    EXPECT_EQ(twoLines->width(), form->toPixels(QRect(5, 40, 60, 18)).width());
+    // A read-only line shows the beginning of its text; an editable one keeps the cursor at the end.
+    EXPECT_EQ(form->control<SINGLELINEEDIT>("READONLY1")->cursorPosition(), 0);
+    EXPECT_EQ(form->control<SINGLELINEEDIT>("EDITABLE1")->cursorPosition(), longText.size());
+    form->control<SINGLELINEEDIT>("READONLY1")->setVALUE(longText + QStringLiteral(" again"));
+    EXPECT_EQ(form->control<SINGLELINEEDIT>("READONLY1")->cursorPosition(), 0);
     delete form;
 }

@@ -201,13 +201,21 @@ TEST_F(Shell, PointerCascadeAndStatusText) {
     EXPECT_EQ(shell->cursor().shape(), Qt::WaitCursor);
     shell->POINTER(POINTER_DEFAULT);
     EXPECT_EQ(shell->cursor().shape(), Qt::ArrowCursor);
+    // A cascade staggers the children, back one first, and each keeps its size.
+    shell->resize(900, 700);
+    settle();
     wcltest::TESTFORM* a = openChild();
     wcltest::TESTFORM* b = openChild();
+    a->frame()->resize(420, 300);
+    b->frame()->resize(380, 260);
     shell->ARRANGE(1);
     const QPoint pa = a->frame()->pos();
     const QPoint pb = b->frame()->pos();
     EXPECT_LT(pa.x(), pb.x());
     EXPECT_LT(pa.y(), pb.y());
+    EXPECT_EQ(a->frame()->size(), QSize(420, 300));
+    EXPECT_EQ(b->frame()->size(), QSize(380, 260));
+    EXPECT_EQ(shell->FRONTCHILD(), b);
     STATUSBAR* status = shell->STATUSBAROBJ();
     status->MESSAGETIMEOUT(100);
     status->SETTEXT("Metaphors and modes of the current member");

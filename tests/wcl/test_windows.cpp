@@ -109,6 +109,33 @@ TEST(Windows, DialogOwnedWindowsOutliveTheirOwnerFormOwnedOnesDoNot) {
     EXPECT_TRUE(successor.isNull());
 }
 
+TEST(Windows, ADialogsOwnTabPagesCloseWithItItsCompanionsPassToItsOwner) {
+    QPointer<wcltest::TESTFORM> form = new wcltest::TESTFORM(nullptr);
+    form->SHOW();
+    QPointer<Window> dialog = new wcltest::TESTMODELESS(form, "Workspace");
+    auto* tabs = dialog->control<TABCONTROL>("TABCONTROL1");
+    QPointer<Window> shownPage = new wcltest::TESTPAGE(dialog);
+    QPointer<Window> hiddenPage = new wcltest::TESTPAGE(dialog);
+    tabs->APPENDTAB("PAGE1", "&One", shownPage);
+    tabs->APPENDTAB("PAGE2", "&Two", hiddenPage);
+    QPointer<Window> companion = new wcltest::TESTMODELESS(dialog);
+    dialog->SHOW();
+    companion->SHOW();
+    ASSERT_TRUE(shownPage->isVisible());
+    dialog->ENDWINDOW();
+    settle();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(shownPage.isNull()) << "a tab page outlived its dialog";
+    EXPECT_TRUE(hiddenPage.isNull()) << "a tab page outlived its dialog";
+    ASSERT_FALSE(companion.isNull());
+    EXPECT_TRUE(companion->isVisible());
+    EXPECT_EQ(companion->OWNER(), form.data());
+    for (QWidget* child : form->findChildren<QWidget*>())
+        EXPECT_FALSE(qobject_cast<wcltest::TESTPAGE*>(child)) << "a page stayed inside the owner";
+    form->ENDWINDOW();
+    settle();
+}
+
 TEST(Windows, ClosingADialogOverAPageExposesThePageExactlyOnce) {
     auto* workspace = new wcltest::TESTFORM(nullptr, "Workspace");
     auto* tabs = workspace->control<TABCONTROL>("TABCONTROL1");
@@ -576,6 +603,100 @@ TEST(Windows, EnterClicksTheDefaultButtonUnlessTheFocusedControlTakesIt) {
         };
         dialog->SHOW();
         EXPECT_TRUE(checked);
+    }
+    settle();
+}
+
+namespace {
+// A window of each kind on the Escape or Lone template, counting its button clicks.
+template <class Kind> class EscapeWindow : public Kind {
+public:
+    template <class... Args> explicit EscapeWindow(const char* templ, Args... args) : Kind(args...) {
+        this->INIT(wcltest::dataPath(QString::fromLatin1(templ) + QStringLiteral(".dlg")));
+    }
+    static const MethodTable& classMethods() {
+        using WclSelf = EscapeWindow;
+        static const MethodTable table(
+            "ESCAPEWINDOW", &Kind::classMethods(),
+            {WCL_METHOD(OKBUTTON), WCL_METHOD(CANCELBUTTON), WCL_METHOD(ONLYBUTTON)});
+        return table;
+    }
+    const MethodTable& methodTable() const override { return classMethods(); }
+
+    QStringList calls;
+    void OKBUTTON() { calls.append(QStringLiteral("OKBUTTON")); }
+    void CANCELBUTTON() { calls.append(QStringLiteral("CANCELBUTTON")); }
+    void ONLYBUTTON() { calls.append(QStringLiteral("ONLYBUTTON")); }
+};
+
+struct EscapeResult {
+    QStringList calls;
+    bool closed;
+};
+
+// Shows the window, presses Esc in its line edit and tells what came of it.
+template <class W> EscapeResult pressEscape(W* w, bool systemMenu = true) {
+    w->ENABLESYSTEMMENU(systemMenu);
+    w->SHOW();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    QPointer<Window> alive(w);
+    QWidget* line = w->findControl(QStringLiteral("SINGLELINEEDIT1"))->asWidget();
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Escape);
+    const EscapeResult result{w->calls, w->isClosed()};
+    settle();
+    if (alive)
+        alive->DESTROY();
+    settle();
+    return result;
+}
+} // namespace
+
+TEST(Windows, EscInADialogIsItsCancelButtonElseItClosesIt) {
+    // A dialog's Esc clicks its Cancel button and nothing else.
+    EscapeResult r = pressEscape(new EscapeWindow<DATADIALOG>("Escape", nullptr));
+    EXPECT_EQ(r.calls, QStringList{"CANCELBUTTON"});
+    EXPECT_FALSE(r.closed) << "the Cancel method decides whether the window closes";
+    // Without a Cancel button the dialog closes.
+    r = pressEscape(new EscapeWindow<DATADIALOG>("Lone", nullptr));
+    EXPECT_TRUE(r.calls.isEmpty());
+    EXPECT_TRUE(r.closed);
+    // Without a close box its one button is the way out.
+    r = pressEscape(new EscapeWindow<DATADIALOG>("Lone", nullptr), false);
+    EXPECT_EQ(r.calls, QStringList{"ONLYBUTTON"});
+    EXPECT_FALSE(r.closed);
+    // A form window is no dialog: Esc does nothing there.
+    r = pressEscape(new EscapeWindow<DATAWINDOW>("Lone", nullptr));
+    EXPECT_TRUE(r.calls.isEmpty());
+    EXPECT_FALSE(r.closed);
+    // A modal dialog ends, its SHOW returning, when Esc finds no Cancel button.
+    {
+        wcltest::ScriptedUi ui;
+        bool pressed = false;
+        ui.modal = [&](Window& w) {
+            QWidget* line = w.findControl(QStringLiteral("SINGLELINEEDIT1"))->asWidget();
+            line->setFocus();
+            QTest::keyClick(line, Qt::Key_Escape);
+            pressed = w.isClosed();
+        };
+        auto* dialog = new EscapeWindow<DIALOGWINDOW>("Lone", nullptr, true);
+        dialog->SHOW();
+        EXPECT_TRUE(pressed);
+    }
+    // Its Cancel button is clicked.
+    {
+        wcltest::ScriptedUi ui;
+        QStringList calls;
+        ui.modal = [&](Window& w) {
+            auto& dialog = dynamic_cast<EscapeWindow<DIALOGWINDOW>&>(w);
+            QWidget* line = w.findControl(QStringLiteral("SINGLELINEEDIT1"))->asWidget();
+            line->setFocus();
+            QTest::keyClick(line, Qt::Key_Escape);
+            calls = dialog.calls;
+        };
+        auto* dialog = new EscapeWindow<DIALOGWINDOW>("Escape", nullptr, true);
+        dialog->SHOW();
+        EXPECT_EQ(calls, QStringList{"CANCELBUTTON"});
     }
     settle();
 }
