@@ -1,11 +1,13 @@
 // Benchmarks of the table engine on tables shaped like the elements table (90 fields: ANN_NO
 // N4, AI N4, two memos of a few hundred bytes, FARG_A1..50 L1, FARG_B1..9 N5, FARG_C1..27 N5),
-// with 10,000 and 100,000 records: full scan, warm seeks, index rebuild, memo reads, and
-// append + commit beside a bare write + sync of the same size.
+// with 10,000 and 100,000 records: full scan, warm seeks, index rebuild, memo reads, append +
+// commit beside a bare write + sync of the same size (also turn about in one loop, as a ratio),
+// and commits that change 100 records.
 #include "table/Table.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -31,16 +33,29 @@ std::vector<FieldSpec> elementFields() {
     return f;
 }
 
-const std::filesystem::path& benchFolder() {
-    static const std::filesystem::path folder = [] {
+// The working folder, removed with everything in it when the program ends.
+class BenchFolder {
+public:
+    BenchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "corvanth-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
-        std::atexit([] { std::filesystem::remove_all(benchFolder()); });
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+        path_ = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& benchFolder() {
+    static const BenchFolder folder;
+    return folder.path();
 }
 
 void fillElement(Table& t, int n, std::mt19937& random) {
@@ -162,6 +177,69 @@ void BM_AppendCommitWithMemos(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AppendCommitWithMemos)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The two side by side, turn about, so that the load of the machine weighs on both alike: an
+// append + commit of one row (as BM_AppendCommit) and a bare write + fdatasync of a record's
+// size (as BM_BareWriteFdatasync). The counter "ratio" is the commit's time over the bare one.
+void BM_AppendCommitOverBareSync(benchmark::State& state) {
+    const std::string path = (benchFolder() / "TURNS.DBF").string();
+    auto t = Table::create(path, elementFields());
+    const int fd = ::open((benchFolder() / "TURNS.BIN").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> record(1 + 4 + 4 + 20 + 50 + 36 * 5, ' ');
+    off_t end = 0;
+    int n = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration commit{}, bare{};
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        if (::pwrite(fd, record.data(), record.size(), end) != static_cast<ssize_t>(record.size()))
+            state.SkipWithError("write failed");
+        end += static_cast<off_t>(record.size());
+        ::fdatasync(fd);
+        const auto b = Clock::now();
+        t->append();
+        t->write("ANN_NO", ++n % 10000);
+        t->write("FARG_A3", true);
+        t->write("FARG_B1", 42);
+        t->commit();
+        const auto c = Clock::now();
+        bare += b - a;
+        commit += c - b;
+    }
+    ::close(fd);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bare).count() / iterations;
+    state.counters["commit_us"] =
+        std::chrono::duration<double, std::micro>(commit).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(commit).count() /
+                              std::chrono::duration<double>(bare).count();
+}
+BENCHMARK(BM_AppendCommitOverBareSync)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
+
+// One commit that changes a number field in 100 records spread over a table of 10,000 with
+// its index attached: the records are overwritten in place, so their original bytes go to the
+// journal first. FARG_B1 leaves the keys as they are; ANN_NO changes them, and the index is
+// written too.
+void BM_CommitHundredRows(benchmark::State& state, const char* field) {
+    auto t = Table::open(elementTable(10000));
+    t->attachIndex("HALV10000");
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (std::uint32_t n = 1; n <= 100; ++n) {
+            t->goTo(n * 97);
+            t->write(field, (round * 100 + static_cast<int>(n)) % 3000);
+        }
+        t->commit();
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK_CAPTURE(BM_CommitHundredRows, other_field, "FARG_B1")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_CommitHundredRows, key_field, "ANN_NO")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 // The reference: one write of a record's size at the end of a file, then a sync.
 template <int (*Sync)(int)> void BM_BareWriteSync(benchmark::State& state) {

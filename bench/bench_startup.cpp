@@ -3,18 +3,17 @@
 // iteration starts this program again as a child ("--child FOLDER"), which runs start-up as the
 // corvanth program does, writes one line when the shell is shown and idle, and quits.
 //
-// The welcome window is taken as already continued (item 5 holds the marker): on first use it
-// adds its one-second pause by design.
+// The welcome window is taken as already continued (WelcomedKb.h).
+#include "ChildProcess.h"
+#include "WelcomedKb.h"
+
 #include "app/App.h"
 #include "app/ProgramState.h"
 #include "app/Register.h"
 #include "app/Shell.h"
-#include "app/TextRules.h"
 #include "app/layouts/TableLayouts.h"
 #include "browser/ProcessSetup.h"
 #include "browser/Registration.h"
-#include "data/KbData.h"
-#include "table/Table.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -31,8 +30,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -78,22 +75,11 @@ int runChild(int argc, char** argv, const char* folder) {
 
 // Parent: the time from spawning a child to its "idle" line.
 double timeOneStart(const std::string& folder) {
-    int out[2];
-    if (pipe(out) != 0)
-        throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string a0 = self, a1 = "--child", a2 = folder;
-    char* args[] = {a0.data(), a1.data(), a2.data(), nullptr};
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, args, environ) != 0)
-        throw std::runtime_error("spawn");
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
+    const corvanth::bench::Child child =
+        corvanth::bench::spawnChild({self, "--child", folder}, {}, {}, true);
+    const pid_t pid = child.pid;
+    FILE* lines = child.output;
     char line[64] = {};
     const bool idle = std::fgets(line, sizeof line, lines) && std::strcmp(line, "idle\n") == 0;
     const auto end = std::chrono::steady_clock::now();
@@ -105,27 +91,14 @@ double timeOneStart(const std::string& folder) {
     return std::chrono::duration<double>(end - start).count();
 }
 
-// A knowledge base on which the welcome window has been continued.
-void markWelcomed(const fs::path& folder) {
-    auto settings = corvanth::table::Table::open((folder / "DRUME.DBT").string());
-    settings->goTo(5);
-    settings->write("ART", std::string(corvanth::app::WelcomeMarker));
-    settings->commit();
-}
-
-fs::path freshFolder(const char* name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("corvanth-bench-" + std::to_string(getpid())) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+fs::path benchFolder(const char* name) {
+    return fs::temp_directory_path() / ("corvanth-bench-" + std::to_string(getpid())) / name;
 }
 
 const fs::path& sampleFolder() {
     static const fs::path folder = [] {
-        fs::path f = freshFolder("sample");
-        fs::copy(CORVANTH_SAMPLE_KB, f, fs::copy_options::recursive);
-        markWelcomed(f);
+        fs::path f = benchFolder("sample");
+        corvanth::bench::makeWelcomedSample(f, CORVANTH_SAMPLE_KB);
         return f;
     }();
     return folder;
@@ -133,9 +106,8 @@ const fs::path& sampleFolder() {
 
 const fs::path& syntheticFolder() {
     static const fs::path folder = [] {
-        fs::path f = freshFolder("synthetic");
-        corvanth::kbdata::synthesize(f.string(), corvanth::kbdata::SynthOptions{});
-        markWelcomed(f);
+        fs::path f = benchFolder("synthetic");
+        corvanth::bench::makeWelcomedSynthetic(f);
         return f;
     }();
     return folder;

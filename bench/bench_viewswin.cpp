@@ -13,7 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <optional>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +96,41 @@ void BM_NavigationStepOnThePage(benchmark::State& st) {
     settle();
 }
 BENCHMARK(BM_NavigationStepOnThePage)->Unit(benchmark::kMicrosecond);
+
+// Resident memory of the process, in KiB.
+double residentKiB() {
+    std::ifstream status("/proc/self/statm");
+    long pages = 0, resident = 0;
+    status >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// The memory that each open workspace window of the 123+121-member probe adds, with ten open
+// at once (one opened and closed first, so that what the first window sets up once for good
+// does not count).
+void BM_MemoryPerWorkspace(benchmark::State& st) {
+    SyntheticKb& kb = synthetic();
+    constexpr int kOpen = 10;
+    double perWorkspace = 0;
+    for (auto _ : st) {
+        kb.rewind();
+        kb.openWorkspace()->DESTROY();
+        settle();
+        const double before = residentKiB();
+        std::vector<views::PROBEYIELDALT*> open;
+        for (int n = 0; n < kOpen; ++n) {
+            kb.rewind();
+            open.push_back(kb.openWorkspace());
+            settle();
+        }
+        perWorkspace = (residentKiB() - before) / kOpen;
+        for (views::PROBEYIELDALT* ws : open)
+            ws->DESTROY();
+        settle();
+    }
+    st.counters["KiB_per_workspace"] = perWorkspace;
+}
+BENCHMARK(BM_MemoryPerWorkspace)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

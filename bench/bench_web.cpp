@@ -21,9 +21,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
@@ -96,6 +97,27 @@ WebKb& webKb() {
     return *slot();
 }
 
+// Runs the event loop, as the program does, until `done` holds or `timeoutMs` have passed. The
+// web engine does its browser-side work on this thread, one task after another; a wait that
+// sleeps between its passes of the events (QTest::qWaitFor sleeps 10 ms) holds up every task of
+// a page load that is posted meanwhile, and a small page then takes seconds instead of tens of
+// milliseconds.
+template <typename Predicate>
+bool runUntil(Predicate done, int timeoutMs) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
 // From the caller's CALLBROWSER to the page's DownloadComplete.
 void openBrowserToComplete(benchmark::State& st) {
     WebKb& kb = webKb();
@@ -103,7 +125,7 @@ void openBrowserToComplete(benchmark::State& st) {
     for (auto _ : st) {
         web::callBrowser(page);
         auto* w = dynamic_cast<web::BROWSER*>(kb.shell->FRONTCHILD());
-        const bool loaded = w && QTest::qWaitFor(
+        const bool loaded = w && runUntil(
                                      [&] {
                                          return w->CAPTION() == QLatin1String("Context - Small") &&
                                                 !w->animation()->PLAYING() &&

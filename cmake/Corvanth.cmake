@@ -36,3 +36,16 @@ function(corvanth_headers target)
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${H_AS} SYMBOLIC)
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
+
+# corvanth_beside_browser_engine(target): a program loads the browser engine module from its own
+# folder, so a program that creates browser controls gets a link to the module there (made when
+# the build is generated, so it always names the module last built) and builds the module with
+# it. Without the web engine it does nothing.
+function(corvanth_beside_browser_engine target)
+    if(TARGET corvanth_browser_engine)
+        add_dependencies(${target} corvanth_browser_engine)
+        get_property(module GLOBAL PROPERTY CORVANTH_BROWSER_ENGINE_FILE)
+        cmake_path(GET module FILENAME name)
+        file(CREATE_LINK ${module} ${CMAKE_CURRENT_BINARY_DIR}/${name} SYMBOLIC)
+    endif()
+endfunction()

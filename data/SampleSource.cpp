@@ -543,15 +543,15 @@ private:
         });
     }
 
-    // "local:pages/x.htm": a page shipped with the knowledge base, as a file address of the
-    // output folder.
+    // "local:pages/x.htm": a page shipped with the knowledge base, stored as its address relative
+    // to the knowledge base's folder, so that a copy of the folder opens its own pages.
     std::string localAddress(const SourceFile& f, int line, const std::string& relative) const {
         if (relative.empty() || relative.find("..") != std::string::npos || relative[0] == '/' ||
             !fs::is_regular_file(dir_ / relative))
             f.fail(line, "the local page \"" + relative + "\" is not a file in the sources");
         static const char* hex = "0123456789ABCDEF";
-        std::string url = "file://";
-        for (unsigned char c : (fs::absolute(outDir_).lexically_normal() / relative).string()) {
+        std::string url;
+        for (unsigned char c : relative) {
             if (std::isalnum(c) ||
                 std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
                 url += static_cast<char>(c);

@@ -110,8 +110,10 @@ void APP::openInto(KbTable t) {
     if (!opened) // an engine that gives up instead of throwing
         throw table::TableAbort(
             {TableError::Kind::Io, path, 0, path + " could not be opened", "open", false});
-    if (programWrites(t))
+    if (programWrites(t)) {
+        repairs_.addFindings(*opened, table::Finding::Kind::InterruptedCommit);
         repairs_.addFindings(*opened, table::Finding::Kind::UnfinishedAppend);
+    }
     tableObject(t) = std::move(opened);
 }
 

@@ -115,6 +115,10 @@ void VELK_SHELLWINDOW::CLOSEALLVIEWS() {
 }
 
 void VELK_SHELLWINDOW::CALLBROWSER() {
+    // The first page view joining the shell makes the toolkit build the shell's native window
+    // anew for composited drawing; the new one must come up where the user left the old one,
+    // not where the window manager would place a new window.
+    setAttribute(Qt::WA_Moved);
     openWindow(windows::BROWSER, this);
 }
 

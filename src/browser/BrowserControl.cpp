@@ -15,10 +15,6 @@
 
 namespace corvanth::browser {
 
-const QString BrowserControl::kProgId = QStringLiteral("Shell.Explorer");
-const QString BrowserControl::kRefusedText =
-    QStringLiteral("Not opened: Corvanth opens only http, https and file addresses, not ");
-
 bool BrowserControl::opens(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
@@ -95,8 +91,8 @@ protected:
     QWebEnginePage* createWindow(WebWindowType) override { return this; }
 };
 
-BrowserControl::BrowserControl(const wcl::ControlContext& context)
-    : settings_(BrowserState::load(context.workingFolder)), guard_(std::make_unique<QObject>()),
+BrowserControl::BrowserControl(const wcl::ControlContext& context, BrowserSettings settings)
+    : settings_(std::move(settings)), guard_(std::make_unique<QObject>()),
       // A profile without a storage name is off the record: cache and cookies stay in memory.
       profile_(std::make_unique<QWebEngineProfile>()) {
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);

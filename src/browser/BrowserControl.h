@@ -1,4 +1,5 @@
-// Web-browser control layer: the hosted control "Shell.Explorer" over Qt WebEngine. It owns its
+// Web-browser control layer: the hosted control "Shell.Explorer" over Qt WebEngine, built into
+// the browser engine module (BrowserEngine.h); the program sees it as a WebBrowser. It owns its
 // view, page and off-the-record profile (nothing of a session reaches the disk) and raises its
 // events through HostedControl::raiseEvent, with these arguments:
 //   BEFORENAVIGATE    {address}  the main frame is about to load `address`; never cancelled
@@ -17,7 +18,7 @@
 #pragma once
 
 #include "BrowserState.h"
-#include "wcl/HostedControl.h"
+#include "WebBrowser.h"
 
 #include <QPointer>
 
@@ -32,16 +33,14 @@ namespace corvanth::browser {
 
 class BrowserPage;
 
-class BrowserControl : public wcl::HostedControl {
+class BrowserControl : public WebBrowser {
 public:
-    static const QString kProgId; // "Shell.Explorer"
-    static const QString kRefusedText;
-
     // Whether the control opens an address of that form.
     static bool opens(const QUrl& url);
 
-    // Comes up ready to navigate, with the stored state of the context's working folder.
-    explicit BrowserControl(const wcl::ControlContext& context);
+    // Comes up ready to navigate, with `settings`, the stored state of the context's working
+    // folder.
+    BrowserControl(const wcl::ControlContext& context, BrowserSettings settings);
     ~BrowserControl() override;
 
     QWidget* widget() override;
@@ -49,18 +48,14 @@ public:
     bool print(QPrinter& printer) override;
     QString selectedText() const override;
 
-    // Starts loading `address` and returns at once. The text is read as a user's typed address
-    // ("127.0.0.1:8080/x" is an http address); an empty one loads the empty page about:blank.
-    void NAVIGATE(const QString& address);
-    // Loads the control's own search page.
-    void GOSEARCH();
-    // 3 loads the page again completely, past every cache; any other level is a plain reload.
-    void REFRESH(int level);
-    void STOP();
-    QString LOCATIONNAME() const;
-    QString LOCATIONURL() const;
+    void NAVIGATE(const QString& address) override;
+    void GOSEARCH() override;
+    void REFRESH(int level) override;
+    void STOP() override;
+    QString LOCATIONNAME() const override;
+    QString LOCATIONURL() const override;
 
-    const BrowserSettings& settings() const { return settings_; }
+    const BrowserSettings& settings() const override { return settings_; }
 
 private:
     void connectPage();

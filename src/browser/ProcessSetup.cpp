@@ -1,14 +1,7 @@
-// Web-browser control layer: Chromium flags and the scheme registration, before QApplication.
+// Web-browser control layer: Chromium flags, before QApplication.
 #include "ProcessSetup.h"
 
 #include <QStringList>
-
-#ifdef CORVANTH_WITH_WEBENGINE
-#include "SearchPage.h"
-
-#include <QCoreApplication>
-#include <QWebEngineUrlScheme>
-#endif
 
 #include <unistd.h>
 
@@ -81,8 +74,6 @@ void prepareProcess() {
     const QString merged = mergedChromiumFlags(
         QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")), geteuid() == 0);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", merged.toLocal8Bit());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    registerSearchScheme();
 }
 
 #else

@@ -1,6 +1,7 @@
 // Web-browser control layer: what the process has to settle before the first Qt object exists
 // for the web engine to start private and quiet: Chromium's command-line flags (through
-// QTWEBENGINE_CHROMIUM_FLAGS) and the control's own URL scheme for its search page.
+// QTWEBENGINE_CHROMIUM_FLAGS). Nothing of the engine itself is set up here: the engine module
+// settles the rest when it is loaded, at the first browser control (BrowserEngine.h).
 #pragma once
 
 #include <QString>

@@ -2,7 +2,7 @@
 #include "Registration.h"
 
 #ifdef CORVANTH_WITH_WEBENGINE
-#include "BrowserControl.h"
+#include "BrowserEngine.h"
 #include "wcl/ControlRegistry.h"
 
 #include <QCoreApplication>
@@ -40,13 +40,14 @@ QString webEngineHelperPath() {
     return {};
 }
 
+// The factory loads the engine module at the first control, not here.
 void registerControls() {
-    if (webEngineHelperPath().isEmpty())
+    if (webEngineHelperPath().isEmpty() || engineModulePath().isEmpty())
         return;
     wcl::ControlRegistry::instance().add(
-        BrowserControl::kProgId,
+        WebBrowser::kProgId,
         [](const wcl::ControlContext& context) -> std::unique_ptr<wcl::HostedControl> {
-            return std::make_unique<BrowserControl>(context);
+            return createBrowserControl(context);
         });
 }
 

@@ -1,7 +1,8 @@
 // Web-browser control layer: registration of "Shell.Explorer" with the window library's control
-// registry. Start-up calls registerControls() once. A build without the web engine, or a run on
-// a machine where the engine's helper program is missing (the engine would end the process on
-// the first page), registers nothing, so that the start-up check fails and shows its stop
+// registry. Start-up calls registerControls() once; it loads nothing of the web engine. A build
+// without the web engine, a run on a machine where the engine's helper program is missing (the
+// engine would end the process on the first page), or a program without the browser engine
+// module beside it registers nothing, so that the start-up check fails and shows its stop
 // notice.
 #pragma once
 

@@ -11,7 +11,7 @@ namespace corvanth::browser {
 
 namespace {
 
-const QByteArray kScheme = QByteArrayLiteral("corvanth");
+const QByteArray kScheme = searchPageUrl().scheme().toLatin1();
 
 const char kPage[] = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Search the web</title>
@@ -51,10 +51,6 @@ QByteArray scriptString(const QString& text) {
 }
 
 } // namespace
-
-QUrl searchPageUrl() {
-    return QUrl(QString::fromLatin1(kScheme) + QStringLiteral(":search"));
-}
 
 void registerSearchScheme() {
     if (QWebEngineUrlScheme::schemeByName(kScheme).name() == kScheme)

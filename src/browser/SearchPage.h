@@ -4,16 +4,16 @@
 // navigation.
 #pragma once
 
+#include "WebBrowser.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
 namespace corvanth::browser {
 
-QUrl searchPageUrl();
-
-// The scheme has to be known to the engine before the QApplication exists.
+// The scheme has to be known to the engine before its first profile exists: the engine module
+// registers it when it is loaded.
 void registerSearchScheme();
 
 // The page for `searchAddress`; with an empty address the box says that no search address is

@@ -230,6 +230,30 @@ std::vector<unsigned char> buildHeader(const std::vector<FieldSpec>& fields) {
     return h;
 }
 
+bool cutAfterCount(const Header& header, const std::function<unsigned char(std::uint32_t)>& flagOf,
+                   unsigned char lastByte, std::uint32_t& before) {
+    if (lastByte != kEndOfFile)
+        return false;
+    std::uint32_t marked = 0;
+    for (std::uint32_t n = 1; n <= header.recordCount; ++n) {
+        const unsigned char flag = flagOf(n);
+        if (flag == kEndOfFile && marked == 0)
+            marked = n;
+        else if (flag != ' ' && flag != '*')
+            return false;
+    }
+    if (marked == 0)
+        return false;
+    before = marked - 1;
+    return true;
+}
+
+std::string cutAppendText(const std::string& path, std::uint32_t before) {
+    return "An append to " + path +
+           " was cut short after its record count was written; rolled back, the table holds " +
+           std::to_string(before) + " records, as before it";
+}
+
 void stampHeader(unsigned char* header, std::uint32_t recordCount) {
     std::time_t now = std::time(nullptr);
     std::tm parts{};

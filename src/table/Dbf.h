@@ -21,6 +21,7 @@
 #include "Verify.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,18 @@ std::vector<unsigned char> buildHeader(const std::vector<FieldSpec>& fields);
 
 // Puts today's date and the record count into the first 8 bytes of a header.
 void stampHeader(unsigned char* header, std::uint32_t recordCount);
+
+// A plain append (no journal, see Table.cpp) cut short after its new record count reached the
+// disk but before its end-of-file mark moved: the first record past the old count still begins
+// with the mark, every other record has its flag, and the file (whose last byte is `lastByte`)
+// ends with the mark after the records. True when the records show that, with the record
+// count before the append in `before`. `flagOf(n)` gives the flag byte of record n (1-based),
+// asked in order.
+bool cutAfterCount(const Header& header, const std::function<unsigned char(std::uint32_t)>& flagOf,
+                   unsigned char lastByte, std::uint32_t& before);
+
+// What the repair of such an append does, for messages.
+std::string cutAppendText(const std::string& path, std::uint32_t before);
 
 // A record with every field blank.
 std::vector<unsigned char> blankRecord(const Header& header);

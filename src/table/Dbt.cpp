@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace corvanth::table::dbt {
 
@@ -56,34 +57,46 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
     }
     if (text)
         text->clear();
-    std::vector<unsigned char> piece(64 * 1024);
+    // Most memos are a few blocks long: the pieces read start small and grow to 64 KiB, so a
+    // short memo costs one small read and a long one few reads.
+    constexpr std::size_t kLargestPiece = 64 * 1024;
+    const auto piece = std::make_unique_for_overwrite<unsigned char[]>(kLargestPiece);
+    std::size_t pieceSize = 4 * kBlockSize;
     std::uint64_t at = start;
     std::uint64_t length = 0; // of the text before `at`
     bool endBefore = false;   // the byte before `at` is an end byte
     while (at < fileSize && length <= kMaxText) {
         const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), fileSize - at));
-        const std::size_t got = read(at, piece.data(), want);
+            static_cast<std::size_t>(std::min<std::uint64_t>(pieceSize, fileSize - at));
+        pieceSize = std::min(pieceSize * 4, kLargestPiece);
+        const std::size_t got = read(at, piece.get(), want);
         if (got == 0)
             break;
-        for (std::size_t i = 0; i < got; ++i) {
-            if (piece[i] != kEnd) {
+        // From one end byte to the next: the text ends where two follow each other.
+        for (std::size_t i = 0; i < got;) {
+            const void* found = std::memchr(piece.get() + i, kEnd, got - i);
+            if (!found) {
                 endBefore = false;
-                continue;
+                break;
             }
+            const auto end = static_cast<std::size_t>(static_cast<const unsigned char*>(found) -
+                                                      piece.get());
+            if (end != i)
+                endBefore = false;
             if (endBefore) { // the text ends before the first of the two
                 if (text) {
-                    if (i == 0)
+                    if (end == 0)
                         text->pop_back();
                     else
-                        text->append(reinterpret_cast<const char*>(piece.data()), i - 1);
+                        text->append(reinterpret_cast<const char*>(piece.get()), end - 1);
                 }
                 return true;
             }
             endBefore = true;
+            i = end + 1;
         }
         if (text)
-            text->append(reinterpret_cast<const char*>(piece.data()), got);
+            text->append(reinterpret_cast<const char*>(piece.get()), got);
         length += got;
         at += got;
     }

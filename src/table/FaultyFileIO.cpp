@@ -1,16 +1,35 @@
-// Table engine, file layer for tests: the fault-injecting FileIO.
+// Table engine, file layer for tests: the fault-injecting FileIO and its power model.
 #include "FaultyFileIO.h"
 
+#include <algorithm>
+#include <strings.h>
 #include <unistd.h>
 
 namespace corvanth::table {
 
 namespace {
 
+constexpr std::uint64_t kSector = 512;
+
+bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
+    return !suffix.empty() && text.size() >= suffix.size() &&
+           ::strcasecmp(text.c_str() + text.size() - suffix.size(), suffix.c_str()) == 0;
+}
+
 class FaultyFile : public File {
 public:
-    FaultyFile(std::unique_ptr<File> inner, std::shared_ptr<FaultyFileIO::State> state)
-        : inner_(std::move(inner)), state_(std::move(state)) {}
+    FaultyFile(std::shared_ptr<File> inner, std::shared_ptr<FaultyFileIO::State> state,
+               std::shared_ptr<FaultyFileIO::Tracked> tracked, std::string path)
+        : inner_(std::move(inner)), state_(std::move(state)), tracked_(std::move(tracked)),
+          path_(std::move(path)) {}
+    ~FaultyFile() override {
+        // A file closed with writes not yet synced stays open in the power model, so that a
+        // cut can still take them back; any other is let go.
+        if (tracked_ && tracked_->onDisk.empty()) {
+            auto& list = state_->tracked;
+            list.erase(std::remove(list.begin(), list.end(), tracked_), list.end());
+        }
+    }
 
     bool read(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& got) override {
         if (state_->hit())
@@ -19,6 +38,10 @@ public:
     }
     bool write(std::uint64_t offset, const void* data, std::size_t size) override {
         bool hit = state_->hit();
+        if (state_->powerOff)
+            return injected("input/output error");
+        if (tracked_ && size > 0 && !tracked_->remember(offset, size))
+            return injected("input/output error");
         if (state_->fault == FaultyFileIO::Fault::DiskFull && state_->fired) {
             std::uint64_t current = 0;
             if (!inner_->size(current))
@@ -40,12 +63,26 @@ public:
     bool truncate(std::uint64_t size) override {
         if (state_->hit() && state_->fault != FaultyFileIO::Fault::DiskFull)
             return injected("input/output error");
-        return inner_->truncate(size);
+        if (state_->powerOff)
+            return injected("input/output error");
+        if (!inner_->truncate(size))
+            return false;
+        if (tracked_)
+            tracked_->truncated(size);
+        return true;
     }
     bool sync() override {
         if (state_->hit() && state_->fault != FaultyFileIO::Fault::DiskFull)
             return injected("input/output error");
-        return inner_->sync();
+        if (state_->powerOff)
+            return injected("input/output error");
+        if (endsWithIgnoringCase(path_, state_->ignoredSuffix))
+            return true;
+        if (tracked_) {
+            tracked_->synced();
+            return true;
+        }
+        return state_->skipSyncs || inner_->sync();
     }
     bool size(std::uint64_t& size) override {
         if (state_->hit() && state_->fault != FaultyFileIO::Fault::DiskFull)
@@ -59,22 +96,111 @@ private:
         error_ = text;
         return false;
     }
-    std::unique_ptr<File> inner_;
+    std::shared_ptr<File> inner_;
     std::shared_ptr<FaultyFileIO::State> state_;
+    std::shared_ptr<FaultyFileIO::Tracked> tracked_;
+    std::string path_;
     std::string error_;
 };
 
 } // namespace
 
+bool FaultyFileIO::Tracked::remember(std::uint64_t offset, std::size_t size) {
+    for (std::uint64_t s = offset / kSector; s <= (offset + size - 1) / kSector; ++s) {
+        if (onDisk.count(s))
+            continue;
+        std::vector<unsigned char> bytes;
+        const std::uint64_t from = s * kSector;
+        if (from < diskSize) {
+            bytes.resize(static_cast<std::size_t>(std::min(kSector, diskSize - from)));
+            std::size_t got = 0;
+            if (!file->read(from, bytes.data(), bytes.size(), got))
+                return false;
+            bytes.resize(got);
+        }
+        onDisk.emplace(s, std::move(bytes));
+    }
+    return true;
+}
+
+void FaultyFileIO::Tracked::truncated(std::uint64_t size) {
+    diskSize = size;
+    for (auto it = onDisk.begin(); it != onDisk.end();) {
+        const std::uint64_t from = it->first * kSector;
+        if (from >= size) {
+            it = onDisk.erase(it);
+            continue;
+        }
+        if (from + it->second.size() > size)
+            it->second.resize(static_cast<std::size_t>(size - from));
+        ++it;
+    }
+}
+
+void FaultyFileIO::Tracked::synced() {
+    onDisk.clear();
+    std::uint64_t size = 0;
+    if (file->size(size))
+        diskSize = size;
+}
+
+void FaultyFileIO::Tracked::powerOff(PowerLoss loss, std::mt19937& random) {
+    std::uint64_t current = 0;
+    if (onDisk.empty() || !file->size(current))
+        return;
+    std::map<std::uint64_t, bool> kept;
+    bool keptPastDiskSize = false;
+    for (const auto& [s, bytes] : onDisk) {
+        const bool keep = loss == PowerLoss::KeepAll ||
+                          (loss == PowerLoss::Tear && (random() & 1) != 0);
+        kept[s] = keep;
+        if (keep && (s + 1) * kSector > diskSize)
+            keptPastDiskSize = true;
+    }
+    std::uint64_t finalSize = current;
+    if (current > diskSize && !keptPastDiskSize &&
+        (loss == PowerLoss::DropAll || (random() & 1) != 0))
+        finalSize = diskSize;
+    for (const auto& [s, bytes] : onDisk) {
+        if (kept[s])
+            continue;
+        const std::uint64_t from = s * kSector;
+        if (!bytes.empty())
+            file->write(from, bytes.data(), bytes.size());
+        const std::uint64_t zerosFrom = from + bytes.size();
+        const std::uint64_t zerosTo = std::min(from + kSector, finalSize);
+        if (zerosTo > zerosFrom) {
+            std::vector<unsigned char> zeros(static_cast<std::size_t>(zerosTo - zerosFrom), 0);
+            file->write(zerosFrom, zeros.data(), zeros.size());
+        }
+    }
+    if (finalSize != current)
+        file->truncate(finalSize);
+    onDisk.clear();
+}
+
 bool FaultyFileIO::State::hit() {
     ++calls;
+    if (powerOff)
+        return true;
     if (failAt != 0 && calls == failAt) {
         if (fault == FaultyFileIO::Fault::Exit)
             ::_exit(FaultyFileIO::kExitStatus);
         fired = true;
+        if (fault == FaultyFileIO::Fault::PowerCut)
+            cutPower();
         return true;
     }
     return false;
+}
+
+void FaultyFileIO::State::cutPower() {
+    powerOff = true;
+    for (const auto& t : tracked) {
+        t->powerOff(loss, random);
+        t->file.reset();
+    }
+    tracked.clear();
 }
 
 FaultyFileIO::FaultyFileIO(std::shared_ptr<FileIO> inner)
@@ -87,6 +213,17 @@ void FaultyFileIO::arm(std::uint64_t n, Fault fault) {
     state_->fired = false;
 }
 
+void FaultyFileIO::modelPower(PowerLoss loss, std::uint32_t seed) {
+    state_->powerModel = true;
+    state_->loss = loss;
+    state_->random.seed(seed);
+}
+
+void FaultyFileIO::cutPower() {
+    state_->fired = true;
+    state_->cutPower();
+}
+
 std::unique_ptr<File> FaultyFileIO::open(const std::string& path, bool create, OpenResult& result,
                                          std::string& errorText) {
     if (state_->hit() && state_->fault != Fault::DiskFull) {
@@ -94,10 +231,18 @@ std::unique_ptr<File> FaultyFileIO::open(const std::string& path, bool create, O
         errorText = "input/output error";
         return nullptr;
     }
-    auto file = inner_->open(path, create, result, errorText);
+    std::shared_ptr<File> file = inner_->open(path, create, result, errorText);
     if (!file)
         return nullptr;
-    return std::make_unique<FaultyFile>(std::move(file), state_);
+    std::shared_ptr<Tracked> tracked;
+    if (state_->powerModel) {
+        tracked = std::make_shared<Tracked>();
+        tracked->path = path;
+        tracked->file = file;
+        file->size(tracked->diskSize);
+        state_->tracked.push_back(tracked);
+    }
+    return std::make_unique<FaultyFile>(std::move(file), state_, std::move(tracked), path);
 }
 
 std::string FaultyFileIO::findCaseInsensitive(const std::string& folder, const std::string& name) {
@@ -116,6 +261,16 @@ bool FaultyFileIO::remove(const std::string& path) {
     if (state_->hit() && state_->fault != Fault::DiskFull)
         return false;
     return inner_->remove(path);
+}
+
+bool FaultyFileIO::syncFolder(const std::string& folder, std::string& errorText) {
+    if (state_->hit() && state_->fault != Fault::DiskFull) {
+        errorText = "input/output error";
+        return false;
+    }
+    if (state_->powerModel || state_->skipSyncs)
+        return true;
+    return inner_->syncFolder(folder, errorText);
 }
 
 } // namespace corvanth::table

@@ -36,6 +36,8 @@ public:
     // is open keeps its lock under the new name.
     virtual bool rename(const std::string& from, const std::string& to, std::string& errorText) = 0;
     virtual bool remove(const std::string& path) = 0;
+    // Writes the folder's entries (names created, renamed or removed in it) through to disk.
+    virtual bool syncFolder(const std::string& folder, std::string& errorText) = 0;
 };
 
 std::shared_ptr<FileIO> defaultFileIO();

@@ -2,53 +2,68 @@
 // index) with a record pointer, on top of the format modules and the file layer.
 //
 // The header and the counted records are read when the table is opened and kept in memory
-// (bytes past them are not read); memos are read from the memo file when asked for, and an
-// index is read whole when attached. Every change is made to the memory image at once and to
-// the files at commit (and by pack, zap, index building and close). Since the table is held
-// exclusively, the memory image is always what the files hold plus the changes not yet
-// committed, and reads never see stale data. Opening and attaching write nothing.
+// (bytes past them are not read, unless a commit cut short is rolled back); memos are read from
+// the memo file when asked for, and an index is read whole when attached. Every change is made
+// to the memory image at once and to the files at commit (and by pack, zap, index building and
+// close). Since the table is held exclusively, the memory image is always what the files hold
+// (as the roll-back of a commit cut short leaves them) plus the changes not yet committed, and
+// reads never see stale data. Opening and attaching write nothing.
 //
-// Write order of a commit, chosen so that a process killed at any moment leaves files that
-// open, verify and hold every record committed before:
-//   1. new memo blocks, written past the memo file's next free block, where nothing refers to
-//      them yet; then block 0 with the new next free block; sync the memo file.
-//   2. changed records in place (each one write), then appended records together with the
-//      end-of-file byte, all past the record count the header still gives; then the header's
-//      date and record count (one write of 8 bytes, the commit point); sync the table.
-//   3. the index, when it changed: a complete new tree in pages that the current tree does not
-//      use (at the front when the current tree lies far enough back, else past the end), sync,
-//      then the header page naming the new root (the commit point), sync, then the file is cut
-//      back behind the tree.
-// A kill before a commit point leaves the file as it was: memo blocks past the next free block
-// are overwritten by the next memo; bytes past the record count are not part of the table, and
-// are a finding when it is next opened (repair() keeps them aside and cuts them off). A kill
-// between 2 and 3 leaves a sound index that lacks the newest keys; attaching an index compares
-// it with the table, follows the records, and the finding's repair writes it anew. A failed
-// write is undone where it overwrote committed bytes (the changed records and the header are
-// written back as they were), so a failed operation leaves the state before it.
-// A changed record is rewritten whole by one write, so a kill leaves it old or new; a commit
-// that changed several existing records may be cut between two of them (the system commits
-// after every change, so its commits change one record).
-// Pack writes the packed table to a new file that replaces the table's file by a rename, so it
-// too leaves the table before or after it. Zap writes the record count 0 first, then cuts the
-// table and after it the memo file back.
-// The syncs make a returned commit survive a power loss too; within one file the order of the
-// writes of a commit cut short by a power loss is the file system's, and verify reports what
-// such a cut leaves (a record count ahead of its records shows as records of zero bytes).
+// A commit is whole or not there at all, for any number of records, memos and the index, after
+// a failure, a kill or a power cut (where a write not yet synced may be kept, lost or torn at
+// any 512-byte sector, and the order of unsynced writes is the disk's). Two ways:
+//
+// A commit that only appends records, with no memo and no index to write, has no journal:
+//   1. the new records, written after the end-of-file mark (which stays where it is) with a
+//      new mark after them; sync.
+//   2. the old mark's byte becomes the first new record's flag, and the header's date and
+//      record count (one write of 8 bytes, in the first sector); sync.
+//   A cut in 1 leaves bytes past the mark that the count does not name (an unfinished append,
+//   which the repair keeps aside and cuts off); a cut in 2 leaves them, or the new count with
+//   its first new record still beginning with the mark (dbf::cutAfterCount), which opening
+//   reads as the table before and the repair sets back.
+//   Until 2 every reader, whether it goes by the count or by the mark, sees the table before.
+//
+// Every other commit (records changed in place, memos, the index), pack and zap go through
+// the journal (Journal.h), one file "<table>-journal" beside the table:
+//   1. the journal: the bytes each write or cut of the commit will overwrite or remove, where
+//      the table refers to them (memo blocks past the next free block and index pages outside
+//      the current tree are not kept: nothing refers to them), and every file's size; sync
+//      (and the folder, when the journal file is new).
+//   2. the writes, in any order: new memo blocks and the next free block, records in place,
+//      appended records and the mark, the header, a new index tree in unused pages and the
+//      index header naming its root; then the cuts (so that an undo before them grows no
+//      file); sync every file.
+//   3. the journal's header is zeroed; sync. The commit is on disk.
+//   A cut before 1 is synced leaves files the commit has not touched (a journal cut short does
+//   not check out and is ignored); a cut in 2 or 3 leaves a whole journal, and opening the
+//   table gives it as it was before the commit: the journal's bytes put back and every file
+//   cut to its size, in memory at first and on disk by the repair, which any write does first.
+//   A failure in 1 to 3 puts the bytes back at once (each file's size first, then its bytes),
+//   so a failed commit leaves the files as they were; when that fails too, the journal stays
+//   and the next write or open plays it back.
+// Pack and zap change the records in place in one such change with the index; pack takes the
+// changes not yet committed with it. An index written on its own (created, rebuilt, brought in
+// step) needs no journal: the new tree goes to unused pages and is synced, then the header page
+// naming the new root (the root is in its first sector, the rest of the page stays the same),
+// synced. The journal file is kept while the table is open and removed, empty, at close.
 #include "Table.h"
 
 #include "Bytes.h"
 #include "Dbf.h"
 #include "Dbt.h"
+#include "Journal.h"
 #include "Ntx.h"
 #include "Paths.h"
 #include "TableError.h"
+#include "TestSwitches.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 
@@ -163,6 +178,14 @@ void truncateFile(File& f, const std::string& path, std::uint64_t size) {
         failIo(path, size, "cut back", f);
 }
 
+// A file created (or a name changed) is on disk only once its folder is synced.
+void syncFolderOf(FileIO& io, const std::string& file) {
+    std::string why;
+    if (!io.syncFolder(folderOf(file), why))
+        fail(TableError::Kind::Io, file, 0,
+             "Could not write the folder of " + file + " through to disk: " + why);
+}
+
 std::string upperCase(std::string_view name) {
     std::string upper(name);
     for (char& c : upper)
@@ -193,21 +216,29 @@ public:
     std::vector<unsigned char> image; // header and records, without the end-of-file byte
     std::uint32_t count = 0;          // records in memory
     std::uint32_t diskCount = 0;      // records the file's header gives
-    std::uint64_t dbfSize = 0;        // of the table file when opened
+    std::uint64_t dbfSize = 0;        // of the table file, as it stands
     std::vector<Finding> findingList;
     std::map<std::uint32_t, std::vector<unsigned char>> originals; // changed, as on disk
 
     std::string memoPath;
     std::unique_ptr<File> dbtFile;
-    // The memo file is read memo by memo, never whole. New memos wait in `pending`, the blocks
+    // The memo file is read memo by memo, never whole. New memos wait in `newMemos`, the blocks
     // from memoDiskNext on, until the commit writes them.
     std::uint64_t memoSize = 0; // of the memo file
-    std::vector<unsigned char> pending;
+    std::vector<unsigned char> newMemos;
     std::uint32_t memoNext = 1;
     std::uint32_t memoDiskNext = 1;
 
     std::unique_ptr<Index> index;
     std::uint32_t current = 0; // 1-based, 0 at end of file
+
+    unsigned char diskHead[8] = {};  // the table file's first 8 bytes as on disk
+    std::string journalPath;
+    std::unique_ptr<File> journalFile;
+    // The journal of a commit that failed and whose roll-back has not been done yet: it is
+    // on disk and must be played back before anything else is written.
+    std::optional<journal::Journal> pending;
+    bool cutAppend = false; // an append cut short, rolled back in memory only
     std::size_t indexPos = 0;
     bool isOpen = false;
 
@@ -216,36 +247,109 @@ public:
     void openFiles(const std::string& p, std::shared_ptr<FileIO> fileIO) {
         io = std::move(fileIO);
         path = p;
+        journalPath = journal::pathFor(path);
         dbfFile = openFile(*io, path, false);
         std::uint64_t size = 0;
         if (!dbfFile->size(size))
             failIo(path, 0, "find the size of", *dbfFile);
         // The header first, then the records it counts: bytes past them are never read here.
         image = readPart(*dbfFile, path, 0, std::min<std::uint64_t>(size, 65536));
+        // A commit that was cut short is rolled back here in memory only; the files are put
+        // back by its repair (rollBackInterruptedCommit), which every write makes first.
+        std::string found;
+        std::optional<unsigned char> lastByte;
+        if (std::optional<journal::Journal> j = journal::find(*io, path, image, found)) {
+            journalPath = found;
+            image = readAll(*dbfFile, path);
+            if (const journal::FileEntry* e = j->entryFor(fileNameOf(path)))
+                journal::rollBack(*e, image);
+            size = image.size();
+            lastByte = image.empty() ? 0 : image.back();
+            findingList.push_back({Finding::Kind::InterruptedCommit, path,
+                                   journal::describe(*j, path, journalPath)});
+            pending = std::move(j);
+        }
         Damage damage;
         if (!dbf::parseHeader(image.data(), image.size(), size, header, damage))
             failDamaged(path, damage);
-        count = diskCount = header.recordCount;
         const std::uint64_t end = header.dataEnd();
         if (end > image.size())
             image = readPart(*dbfFile, path, 0, end);
-        image.resize(static_cast<std::size_t>(end));
         dbfSize = size;
-        noteUnfinishedAppend();
+        if (!lastByte && size > 0)
+            lastByte = size <= image.size() ? image[size - 1] : readPart(*dbfFile, path, size - 1, 1).at(0);
+        std::uint32_t before = 0;
+        const auto flagOf = [&](std::uint32_t n) { return image[recordOffset(n)]; };
+        if (!pending && size == end + 1 && dbf::cutAfterCount(header, flagOf, *lastByte, before)) {
+            // The header of a plain append reached the disk, its end mark did not move.
+            findingList.push_back({Finding::Kind::InterruptedCommit, path,
+                                   dbf::cutAppendText(path, before)});
+            cutAppend = true;
+            header.recordCount = before;
+            put32(image.data() + 4, before);
+        }
+        count = diskCount = header.recordCount;
+        std::memcpy(diskHead, image.data(), sizeof diskHead);
+        image.resize(static_cast<std::size_t>(header.dataEnd()));
+        noteUnfinishedAppend(lastByte.value_or(0));
         if (header.hasMemoFields())
             openMemo();
         isOpen = true;
         goTop();
     }
 
+    // The bytes of a file as the repair of an interrupted commit leaves them.
+    void settled(const std::string& filePath, std::vector<unsigned char>& bytes) const {
+        if (pending)
+            if (const journal::FileEntry* e = pending->entryFor(fileNameOf(filePath)))
+                journal::rollBack(*e, bytes);
+    }
+    // The same for the first bytes of a file and its size.
+    void settledStart(const std::string& filePath, std::vector<unsigned char>& start,
+                      std::uint64_t& size) const {
+        if (pending)
+            if (const journal::FileEntry* e = pending->entryFor(fileNameOf(filePath))) {
+                journal::rollBackStart(*e, start);
+                size = e->size;
+            }
+    }
+
+    // The repair of a table whose last commit was cut short: the journal's original bytes go
+    // back into every file it names and each file is cut to its size before the commit (or,
+    // after a plain append cut short between its record count and its end mark, the count
+    // goes back to the records before the mark).
+    std::string rollBackInterruptedCommit() {
+        const std::uint32_t before = diskCount;
+        settlePending();
+        return "Rolled back a commit that was cut short in " + path + ": it holds " +
+               std::to_string(before) + " records, as before that commit";
+    }
+
+    // The header and the end mark go first, so that a cut before the file is cut back leaves
+    // bytes past the mark, which the next open finds as an unfinished append.
+    void undoCutAppend() {
+        if (cutAppend) {
+            const std::uint64_t end = header.headerLength +
+                                      static_cast<std::uint64_t>(diskCount) * header.recordLength;
+            const unsigned char eofByte = dbf::kEndOfFile;
+            writeAt(*dbfFile, path, 0, diskHead, sizeof diskHead);
+            writeAt(*dbfFile, path, end, &eofByte, 1);
+            syncFile(*dbfFile, path);
+            const std::uint64_t size = end + 1;
+            truncateFile(*dbfFile, path, size);
+            syncFile(*dbfFile, path);
+            dbfSize = size;
+            cutAppend = false;
+        }
+    }
+
     // Bytes past the counted records, other than the end-of-file byte, belong to an append
     // that never reached its commit point: they were never part of the table, but they are
     // left where they are until repair() keeps them aside.
-    void noteUnfinishedAppend() {
+    void noteUnfinishedAppend(unsigned char lastByte) {
         if (dbfSize <= header.dataEnd())
             return;
-        const std::vector<unsigned char> last = readPart(*dbfFile, path, dbfSize - 1, 1);
-        std::string text = dbf::unfinishedAppendText(header, path, dbfSize, last.empty() ? 0 : last[0]);
+        std::string text = dbf::unfinishedAppendText(header, path, dbfSize, lastByte);
         if (!text.empty())
             findingList.push_back({Finding::Kind::UnfinishedAppend, path, std::move(text)});
     }
@@ -263,8 +367,9 @@ public:
         dbtFile = openFile(*io, memoPath, false);
         if (!dbtFile->size(memoSize))
             failIo(memoPath, 0, "find the size of", *dbtFile);
-        const std::vector<unsigned char> block0 =
+        std::vector<unsigned char> block0 =
             readPart(*dbtFile, memoPath, 0, std::min<std::uint64_t>(memoSize, dbt::kBlockSize));
+        settledStart(memoPath, block0, memoSize);
         Damage damage;
         if (!dbt::parseHeader(block0.data(), block0.size(), memoSize, memoNext, damage))
             failDamaged(memoPath, damage);
@@ -326,16 +431,16 @@ public:
             return {};
         // The file below the committed blocks, the pending memos past them.
         const std::uint64_t base = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
-        const std::uint64_t size = pending.empty() ? memoSize : base + pending.size();
+        const std::uint64_t size = newMemos.empty() ? memoSize : base + newMemos.size();
         const dbt::ReadAt read = [&](std::uint64_t offset, unsigned char* out, std::size_t n) {
-            if (!pending.empty() && offset >= base) {
+            if (!newMemos.empty() && offset >= base) {
                 const auto from = static_cast<std::size_t>(offset - base);
-                const std::size_t got = from >= pending.size() ? 0 : std::min(n, pending.size() - from);
+                const std::size_t got = from >= newMemos.size() ? 0 : std::min(n, newMemos.size() - from);
                 if (got > 0)
-                    std::memcpy(out, pending.data() + from, got);
+                    std::memcpy(out, newMemos.data() + from, got);
                 return got;
             }
-            if (!pending.empty())
+            if (!newMemos.empty())
                 n = static_cast<std::size_t>(std::min<std::uint64_t>(n, base - offset));
             std::size_t got = 0;
             if (!dbtFile->read(offset, out, n, got))
@@ -425,8 +530,8 @@ public:
                                     " holds the end-of-text mark 1A 1A (or ends with 1A), "
                                     "which would cut it short; the memo is left as it was");
             std::vector<unsigned char> bytes = dbt::memoBytes(t);
-            pending.resize(static_cast<std::size_t>(memoNext - memoDiskNext) * dbt::kBlockSize);
-            pending.insert(pending.end(), bytes.begin(), bytes.end());
+            newMemos.resize(static_cast<std::size_t>(memoNext - memoDiskNext) * dbt::kBlockSize);
+            newMemos.insert(newMemos.end(), bytes.begin(), bytes.end());
             const std::string number = std::to_string(memoNext);
             std::memcpy(out + length - number.size(), number.data(), number.size());
             memoNext += static_cast<std::uint32_t>(bytes.size() / dbt::kBlockSize);
@@ -450,12 +555,12 @@ public:
         const FieldSpec& f = header.fields[static_cast<std::size_t>(i)];
         std::vector<unsigned char> bytes(static_cast<std::size_t>(f.length));
         const std::uint32_t memoBefore = memoNext;
-        const std::size_t pendingBefore = pending.size();
+        const std::size_t pendingBefore = newMemos.size();
         try {
             encode(i, v, bytes.data());
         } catch (Failure&) {
             memoNext = memoBefore;
-            pending.resize(pendingBefore);
+            newMemos.resize(pendingBefore);
             throw;
         }
         const bool keyChanges = index && index->field == i;
@@ -547,11 +652,15 @@ public:
         index->dirty = true;
     }
 
-    ntx::Keys keysFromRecords(const Index& ix) const {
+    ntx::Keys keysFromRecords(const Index& ix) const { return keysFromRecords(ix, image, count); }
+
+    ntx::Keys keysFromRecords(const Index& ix, const std::vector<unsigned char>& records,
+                              std::uint32_t recordsCount) const {
         ntx::Keys keys(ix.header.keySize);
-        for (std::uint32_t n = 1; n <= count; ++n) {
+        for (std::uint32_t n = 1; n <= recordsCount; ++n) {
             const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
-            const unsigned char* p = record(n) + header.offsets[static_cast<std::size_t>(ix.field)];
+            const unsigned char* p = records.data() + recordOffset(n) +
+                                     header.offsets[static_cast<std::size_t>(ix.field)];
             double v =
                 parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
             char key[ntx::kMaxKeySize];
@@ -584,35 +693,68 @@ public:
         return i;
     }
 
-    void writeIndex(Index& ix) {
-        ntx::Header h = ix.header;
-        h.version = static_cast<std::uint16_t>(h.version + 1);
-        h.freePage = 0;
+    // A new tree for an index, in pages its current tree does not use: at the front when the
+    // current tree lies far enough back, else past the end.
+    struct IndexWrite {
+        ntx::Header header;
+        std::uint64_t base = 0;
+        std::vector<unsigned char> pages;
+        std::vector<unsigned char> headerPage;
+    };
+
+    IndexWrite planIndex(const Index& ix, const ntx::Keys& keys) const {
+        IndexWrite w;
+        w.header = ix.header;
+        w.header.version = static_cast<std::uint16_t>(w.header.version + 1);
+        w.header.freePage = 0;
         std::uint32_t root = 0;
-        std::vector<unsigned char> pages = ntx::buildTree(h, ix.keys, ntx::kPageSize, root);
-        std::uint64_t base = ntx::kPageSize;
-        if (ntx::kPageSize + pages.size() > ix.treeStart) {
-            base = std::max({ix.fileSize, ix.treeEnd, std::uint64_t{ntx::kPageSize}});
-            base = (base + ntx::kPageSize - 1) / ntx::kPageSize * ntx::kPageSize;
-            pages = ntx::buildTree(h, ix.keys, base, root);
+        w.base = ntx::kPageSize;
+        w.pages = ntx::buildTree(w.header, keys, w.base, root);
+        if (ntx::kPageSize + w.pages.size() > ix.treeStart) {
+            std::uint64_t base = std::max({ix.fileSize, ix.treeEnd, std::uint64_t{ntx::kPageSize}});
+            w.base = (base + ntx::kPageSize - 1) / ntx::kPageSize * ntx::kPageSize;
+            w.pages = ntx::buildTree(w.header, keys, w.base, root);
         }
-        h.root = root;
-        writeAt(*ix.file, ix.path, base, pages.data(), pages.size());
-        syncFile(*ix.file, ix.path);
-        std::vector<unsigned char> headerPage = ntx::headerBytes(h);
-        writeAt(*ix.file, ix.path, 0, headerPage.data(), headerPage.size());
-        syncFile(*ix.file, ix.path);
-        ix.header = h;
+        w.header.root = root;
+        w.headerPage = ntx::headerBytes(w.header);
+        return w;
+    }
+
+    // After the new tree is on disk: the index takes it, and the file is cut back behind it
+    // (pages there are no longer used, so a cut that fails costs only room).
+    void finishIndex(Index& ix, const IndexWrite& w) {
+        ix.header = w.header;
         if (&ix == index.get())
             dropFindings(Finding::Kind::IndexOutOfStep);
-        ix.treeStart = base;
-        ix.treeEnd = base + pages.size();
+        ix.treeStart = w.base;
+        ix.treeEnd = w.base + w.pages.size();
         ix.fileSize = std::max(ix.fileSize, ix.treeEnd);
         ix.dirty = false;
-        if (ix.fileSize > ix.treeEnd) {
-            truncateFile(*ix.file, ix.path, ix.treeEnd);
+        if (ix.fileSize > ix.treeEnd && ix.file->truncate(ix.treeEnd))
             ix.fileSize = ix.treeEnd;
+    }
+
+    // An index written on its own (built, rebuilt, brought in step): the tree's pages, synced,
+    // then the header page naming the new root, synced. The root is in the header's first
+    // sector and the rest of the page does not change, so a cut leaves the old tree or the
+    // new one.
+    void writeIndexAlone(Index& ix, ntx::Keys keys) {
+        settlePending();
+        const IndexWrite w = planIndex(ix, keys);
+        const std::vector<unsigned char> oldHeaderPage = ntx::headerBytes(ix.header);
+        writeAt(*ix.file, ix.path, w.base, w.pages.data(), w.pages.size());
+        if (!testSwitches().skipIndexPageSync)
+            syncFile(*ix.file, ix.path);
+        try {
+            writeAt(*ix.file, ix.path, 0, w.headerPage.data(), w.headerPage.size());
+            syncFile(*ix.file, ix.path);
+        } catch (Failure&) {
+            if (ix.fileSize >= ntx::kPageSize && ix.file->write(0, oldHeaderPage.data(), oldHeaderPage.size()))
+                ix.file->sync();
+            throw;
         }
+        ix.keys = std::move(keys);
+        finishIndex(ix, w);
     }
 
     void dropFindings(Finding::Kind kind) {
@@ -642,12 +784,16 @@ public:
             failUsage(path, "There is nothing to repair in " + finding.file);
         std::string done;
         switch (finding.kind) {
+        case Finding::Kind::InterruptedCommit:
+            done = rollBackInterruptedCommit();
+            break;
         case Finding::Kind::UnfinishedAppend:
             done = rollBackUnfinishedAppend();
             break;
         case Finding::Kind::IndexOutOfStep:
             commitAll();
-            writeIndex(*index); // drops the finding
+            if (hasFinding(Finding::Kind::IndexOutOfStep))
+                writeIndexAlone(*index, index->keys); // drops the finding
             done = "The index file " + index->path + " was out of step with " + path +
                    " and has been rebuilt from it";
             break;
@@ -670,6 +816,7 @@ public:
     }
 
     std::string rollBackUnfinishedAppend() {
+        settlePending();
         const std::uint64_t end = recordOffset(diskCount + 1);
         const std::string kept = keepPath();
         auto keepFile = openFile(*io, kept, true);
@@ -716,6 +863,7 @@ public:
                                  " bytes) is larger than an index file can be (" +
                                  std::to_string(ntx::kMaxFileSize) + " bytes)"));
         std::vector<unsigned char> bytes = readAll(*ix->file, indexPath);
+        settled(indexPath, bytes);
         ix->fileSize = bytes.size();
         Damage damage;
         if (!ntx::parseHeader(bytes.data(), bytes.size(), ix->header, damage))
@@ -752,8 +900,8 @@ public:
         ix->file = openFile(*io, indexPath, true);
         ix->header = ntx::newHeader(f.name, f.length, f.decimals);
         ix->field = i;
-        ix->keys = keysFromRecords(*ix);
-        writeIndex(*ix);
+        writeIndexAlone(*ix, keysFromRecords(*ix));
+        syncFolderOf(*io, indexPath);
         adoptIndex(std::move(ix));
     }
 
@@ -762,8 +910,7 @@ public:
         if (!index)
             failUsage(path, "There is no index attached to " + path + " to rebuild");
         commitAll();
-        index->keys = keysFromRecords(*index);
-        writeIndex(*index);
+        writeIndexAlone(*index, keysFromRecords(*index));
         goTop();
     }
 
@@ -791,174 +938,409 @@ public:
 
     // --- writing to disk -------------------------------------------------------------------
 
-    void writeMemo() {
-        if (!dbtFile || memoNext == memoDiskNext)
-            return;
-        const std::uint64_t from = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
-        writeAt(*dbtFile, memoPath, from, pending.data(), pending.size());
-        unsigned char next[4];
-        put32(next, memoNext);
-        writeAt(*dbtFile, memoPath, 0, next, sizeof next);
-        syncFile(*dbtFile, memoPath);
-        memoSize = std::max(memoSize, from + pending.size());
-        memoDiskNext = memoNext;
-        pending.clear();
-    }
+    // One change to the table's files that is made whole or not at all: the cuts and writes
+    // to make, and which writes overwrite bytes that the table as it stands refers to.
+    struct Change {
+        struct Write {
+            File* file;
+            std::uint64_t offset;
+            std::vector<unsigned char> bytes;
+            bool keep; // the journal keeps the bytes it overwrites
+        };
+        struct Target {
+            File* file;
+            std::string path;
+            std::uint64_t size = 0; // before the change
+        };
+        std::vector<Target> targets;
+        std::vector<std::pair<File*, std::uint64_t>> cuts;
+        std::vector<Write> writes;
 
-    void writeHeaderCount(std::uint32_t n) {
-        unsigned char head[8];
-        std::memcpy(head, image.data(), sizeof head);
-        dbf::stampHeader(head, n);
-        writeAt(*dbfFile, path, 0, head, sizeof head);
-    }
-
-    // Puts back records and the header count as the file held them before a failed write.
-    void undoRecords(const std::vector<unsigned char>& old, std::uint32_t oldCount) noexcept {
-        try {
-            const unsigned char eofByte = dbf::kEndOfFile;
-            const std::size_t recordsSize = old.size() - header.headerLength;
-            writeAt(*dbfFile, path, header.headerLength, old.data() + header.headerLength,
-                    recordsSize);
-            writeAt(*dbfFile, path, old.size(), &eofByte, 1);
-            writeHeaderCount(oldCount);
-        } catch (Failure&) {
-            // The file stays as the failed write left it; the failure itself is reported.
+        void write(File& f, const std::string& p, std::uint64_t offset, const unsigned char* data,
+                   std::size_t size, bool keep) {
+            target(f, p);
+            writes.push_back({&f, offset, std::vector<unsigned char>(data, data + size), keep});
         }
-    }
+        void cut(File& f, const std::string& p, std::uint64_t size) {
+            target(f, p);
+            cuts.emplace_back(&f, size);
+        }
+        const std::string& pathOf(const File* f) const {
+            for (const Target& t : targets)
+                if (t.file == f)
+                    return t.path;
+            return targets.front().path;
+        }
 
-    void writeRecords() {
-        if (originals.empty() && count == diskCount)
-            return;
-        if (count > diskCount)
-            requireNoUnfinishedAppend("append to");
+    private:
+        void target(File& f, const std::string& p) {
+            for (const Target& t : targets)
+                if (t.file == &f)
+                    return;
+            targets.push_back({&f, p, 0});
+        }
+    };
+
+    // The journal (Journal.h) keeps the original bytes of every region the change overwrites
+    // or cuts off and is synced; then the writes and the cuts are made and every file is
+    // synced; then the journal is emptied and synced. A failure on the way puts the bytes back
+    // at once; a kill or a power cut leaves the journal for the next open to play back.
+    void runChange(Change& c) {
+        settlePending();
+        journal::Journal j;
+        j.fingerprint = journal::fingerprint(image.data(), header.headerLength);
+        j.recordCount = diskCount;
+        for (Change::Target& t : c.targets) {
+            if (!t.file->size(t.size))
+                failIo(t.path, 0, "find the size of", *t.file);
+            journal::FileEntry e;
+            e.name = fileNameOf(t.path);
+            e.size = t.size;
+            auto keep = [&](std::uint64_t from, std::uint64_t to) {
+                to = std::min(to, t.size);
+                if (from >= to)
+                    return;
+                journal::Region r;
+                r.offset = from;
+                r.bytes.resize(static_cast<std::size_t>(to - from));
+                std::size_t got = 0;
+                if (!t.file->read(from, r.bytes.data(), r.bytes.size(), got))
+                    failIo(t.path, from, "read", *t.file);
+                r.bytes.resize(got);
+                e.regions.push_back(std::move(r));
+            };
+            for (const auto& [f, size] : c.cuts)
+                if (f == t.file)
+                    keep(size, t.size);
+            for (const Change::Write& w : c.writes)
+                if (w.file == t.file && w.keep)
+                    keep(w.offset, w.offset + w.bytes.size());
+            j.files.push_back(std::move(e));
+        }
         try {
-            for (const auto& [n, before] : originals)
-                writeAt(*dbfFile, path, recordOffset(n), record(n), header.recordLength);
-            if (count > diskCount) {
-                const std::uint64_t from = recordOffset(diskCount + 1);
-                std::vector<unsigned char> tail(image.begin() + static_cast<std::ptrdiff_t>(from),
-                                                image.end());
-                tail.push_back(dbf::kEndOfFile);
-                writeAt(*dbfFile, path, from, tail.data(), tail.size());
-            }
-            writeHeaderCount(count);
-            syncFile(*dbfFile, path);
+            writeJournal(j);
+            // The cuts come last: until then an undo puts bytes back without growing a file.
+            for (const Change::Write& w : c.writes)
+                writeAt(*w.file, c.pathOf(w.file), w.offset, w.bytes.data(), w.bytes.size());
+            for (const auto& [f, size] : c.cuts)
+                truncateFile(*f, c.pathOf(f), size);
+            for (const Change::Target& t : c.targets)
+                syncFile(*t.file, t.path);
+            emptyJournal();
         } catch (Failure&) {
             try {
-                for (const auto& [n, before] : originals)
-                    writeAt(*dbfFile, path, recordOffset(n), before.data(), before.size());
-                writeHeaderCount(diskCount);
-                if (count > diskCount) { // what this append wrote past the end goes again
-                    const std::uint64_t end = recordOffset(diskCount + 1);
-                    const unsigned char eofByte = dbf::kEndOfFile;
-                    if (dbfSize > end)
-                        writeAt(*dbfFile, path, end, &eofByte, 1);
-                    truncateFile(*dbfFile, path, dbfSize);
-                }
+                settlePending();
             } catch (Failure&) {
-                // As in undoRecords.
+                // The journal stays; the next write, or the next open, plays it back.
             }
             throw;
         }
+        pending.reset();
+    }
+
+    void writeJournal(const journal::Journal& j) {
+        const std::vector<unsigned char> bytes = journal::encode(j);
+        if (!journalFile) {
+            journalFile = openFile(*io, journalPath, true);
+            syncFolderOf(*io, journalPath);
+        }
+        pending = j; // from here on the journal may be on disk
+        writeAt(*journalFile, journalPath, 0, bytes.data(), bytes.size());
+        if (!testSwitches().skipJournalSync)
+            syncFile(*journalFile, journalPath);
+    }
+
+    void emptyJournal() {
+        const unsigned char zeros[journal::kHeaderSize] = {};
+        writeAt(*journalFile, journalPath, 0, zeros, sizeof zeros);
+        syncFile(*journalFile, journalPath);
+    }
+
+    // The open file of the table named `name`, or null.
+    File* fileNamed(const std::string& name, std::string& filePath) {
+        if (fileNameOf(path) == name) {
+            filePath = path;
+            return dbfFile.get();
+        }
+        if (dbtFile && fileNameOf(memoPath) == name) {
+            filePath = memoPath;
+            return dbtFile.get();
+        }
+        if (index && fileNameOf(index->path) == name) {
+            filePath = index->path;
+            return index->file.get();
+        }
+        filePath = joinPath(folderOf(path), name);
+        return nullptr;
+    }
+
+    // Puts back what the journal keeps, cuts every file to its size before the commit, syncs
+    // them and empties the journal.
+    void rollBack(const journal::Journal& j) {
+        for (const journal::FileEntry& e : j.files) {
+            std::string filePath;
+            File* f = fileNamed(e.name, filePath);
+            std::unique_ptr<File> opened;
+            if (!f) {
+                FileIO::OpenResult result;
+                std::string why;
+                opened = io->open(filePath, false, result, why);
+                if (result == FileIO::OpenResult::NotFound)
+                    continue; // removed since: there is nothing to put back
+                if (!opened)
+                    fail(TableError::Kind::Io, filePath, 0,
+                         "Could not open " + filePath + " to undo an unfinished commit: " + why);
+                f = opened.get();
+            }
+            if (testSwitches().undoLeavesNewRecords)
+                continue;
+            // The size first: a file that the commit cut regains its length without taking
+            // room, and one that it grew loses what it gained.
+            truncateFile(*f, filePath, e.size);
+            for (const journal::Region& r : e.regions)
+                writeAt(*f, filePath, r.offset, r.bytes.data(), r.bytes.size());
+            syncFile(*f, filePath);
+            if (f == dbfFile.get())
+                dbfSize = e.size;
+        }
+        if (!journalFile)
+            journalFile = openFile(*io, journalPath, false);
+        emptyJournal();
+        pending.reset();
+    }
+
+    // Before anything else is written: the roll-back of a commit that failed, if it is still
+    // to be done.
+    void settlePending() {
+        if (pending)
+            rollBack(*pending);
+        undoCutAppend();
+        dropFindings(Finding::Kind::InterruptedCommit);
+    }
+
+    void headBytes(std::uint32_t n, unsigned char head[8]) const {
+        std::memcpy(head, image.data(), 8);
+        dbf::stampHeader(head, n);
+    }
+
+    // A commit that only appends records to a table whose memo file and index it leaves as
+    // they are needs no journal: the new records go past the end-of-file mark, which stays
+    // where it is, and are synced; then the mark's byte becomes the first record's flag and
+    // the header takes the new record count, and the file is synced again. A cut before the
+    // second sync leaves bytes past the mark that the count does not name, or, when only the
+    // header reached the disk, a count whose first new record still begins with the mark;
+    // opening rolls either back to the count before.
+    void appendRecords() {
+        settlePending();
+        const std::uint64_t oldEnd = recordOffset(diskCount + 1);
+        std::vector<unsigned char> tail(image.begin() + static_cast<std::ptrdiff_t>(oldEnd) + 1,
+                                        image.end());
+        tail.push_back(dbf::kEndOfFile);
+        unsigned char head[8];
+        headBytes(count, head);
+        try {
+            if (dbfSize > oldEnd + 1)
+                truncateFile(*dbfFile, path, oldEnd + 1);
+            writeAt(*dbfFile, path, oldEnd + 1, tail.data(), tail.size());
+            syncFile(*dbfFile, path);
+            writeAt(*dbfFile, path, oldEnd, image.data() + oldEnd, 1);
+            writeAt(*dbfFile, path, 0, head, sizeof head);
+            syncFile(*dbfFile, path);
+        } catch (Failure&) {
+            undoAppend(oldEnd);
+            throw;
+        }
+        recordsOnDisk(head, image.size() + 1);
+    }
+
+    void undoAppend(std::uint64_t oldEnd) noexcept {
+        if (testSwitches().undoLeavesNewRecords)
+            return;
+        dbfSize = ~std::uint64_t{0}; // unknown until the file is cut back
+        try {
+            writeAt(*dbfFile, path, 0, diskHead, sizeof diskHead);
+            const unsigned char eofByte = dbf::kEndOfFile;
+            writeAt(*dbfFile, path, oldEnd, &eofByte, 1);
+            truncateFile(*dbfFile, path, oldEnd + 1);
+            dbfSize = oldEnd + 1;
+            syncFile(*dbfFile, path);
+        } catch (Failure&) {
+            // The file stays as the failed write left it; opening it rolls the append back.
+        }
+    }
+
+    void recordsOnDisk(const unsigned char head[8], std::uint64_t size) {
         diskCount = count;
         dbfSize = std::max(dbfSize, recordOffset(count + 1) + 1);
         originals.clear();
+        std::memcpy(diskHead, head, sizeof diskHead);
+        dbfSize = size;
+    }
+
+    IndexWrite addIndexWrite(Change& c, const Index& ix, const ntx::Keys& keys) const {
+        IndexWrite w = planIndex(ix, keys);
+        // Pages outside the current tree hold nothing the index refers to, unless it has free
+        // pages (an index from another program): the journal then keeps what they held.
+        c.write(*ix.file, ix.path, w.base, w.pages.data(), w.pages.size(), ix.header.freePage != 0);
+        c.write(*ix.file, ix.path, 0, w.headerPage.data(), w.headerPage.size(), true);
+        return w;
+    }
+
+    // New memos go past the next free block, where nothing refers to them yet.
+    void addMemoWrites(Change& c) {
+        if (!dbtFile || memoNext == memoDiskNext)
+            return;
+        const std::uint64_t from = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
+        c.write(*dbtFile, memoPath, from, newMemos.data(), newMemos.size(), false);
+        unsigned char next[4];
+        put32(next, memoNext);
+        c.write(*dbtFile, memoPath, 0, next, sizeof next, true);
+    }
+
+    // After a change with the new memos is on disk.
+    void memosWritten() {
+        if (!dbtFile || memoNext == memoDiskNext)
+            return;
+        memoSize = std::max(memoSize, static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize +
+                                          newMemos.size());
+        memoDiskNext = memoNext;
+        newMemos.clear();
     }
 
     void commitAll() {
         requireOpen();
-        writeMemo();
-        writeRecords();
-        if (index && index->dirty)
-            writeIndex(*index);
+        if (count > diskCount)
+            requireNoUnfinishedAppend("append to");
+        const bool memoChanged = dbtFile && memoNext != memoDiskNext;
+        const bool indexChanged = index && index->dirty;
+        if (!memoChanged && !indexChanged && originals.empty()) {
+            if (count != diskCount)
+                appendRecords();
+            return;
+        }
+        Change c;
+        addMemoWrites(c);
+        const std::uint64_t oldEnd = recordOffset(diskCount + 1);
+        std::uint64_t size = dbfSize;
+        for (const auto& [n, before] : originals)
+            c.write(*dbfFile, path, recordOffset(n), record(n), header.recordLength, true);
+        if (count > diskCount) {
+            // The records after the old end mark, then the mark's byte (the first record's
+            // flag), then the header: a reader that goes by the mark sees them with the count.
+            std::vector<unsigned char> tail(
+                image.begin() + static_cast<std::ptrdiff_t>(oldEnd) + 1, image.end());
+            tail.push_back(dbf::kEndOfFile);
+            c.write(*dbfFile, path, oldEnd + 1, tail.data(), tail.size(), true);
+            c.write(*dbfFile, path, oldEnd, image.data() + oldEnd, 1, true);
+            size = image.size() + 1;
+            if (dbfSize > size) // left by an undo of ours that could not cut the file back
+                c.cut(*dbfFile, path, size);
+        }
+        unsigned char head[8];
+        headBytes(count, head);
+        c.write(*dbfFile, path, 0, head, sizeof head, true);
+        std::optional<IndexWrite> w;
+        if (indexChanged)
+            w = addIndexWrite(c, *index, index->keys);
+        runChange(c);
+        memosWritten();
+        recordsOnDisk(head, size);
+        if (w)
+            finishIndex(*index, *w);
     }
 
+    // Pack and zap change the records in place under the journal, with the index in the same
+    // change, so that a cut leaves the table and its index before or after them. A pack takes
+    // the changes not yet committed with it (the deletes it removes, as a rule).
     void pack() {
         requireOpen();
         requireNoUnfinishedAppend("pack");
-        commitAll();
-        std::vector<unsigned char> packed(
-            image.begin(), image.begin() + static_cast<std::ptrdiff_t>(header.headerLength));
-        std::uint32_t kept = 0;
-        for (std::uint32_t n = 1; n <= count; ++n) {
+        std::uint32_t first = 0;
+        for (std::uint32_t n = 1; n <= count && first == 0; ++n)
+            if (record(n)[0] == '*')
+                first = n;
+        if (first == 0) {
+            commitAll();
+            return;
+        }
+        // Records before `first` are on disk as they are in memory.
+        if (!originals.empty())
+            first = std::min(first, originals.begin()->first);
+        first = std::min(first, diskCount + 1);
+        const std::uint64_t from = recordOffset(first);
+        std::vector<unsigned char> packed(image.begin(),
+                                          image.begin() + static_cast<std::ptrdiff_t>(from));
+        std::uint32_t kept = first - 1;
+        for (std::uint32_t n = first; n <= count; ++n) {
             if (record(n)[0] == '*')
                 continue;
             packed.insert(packed.end(), record(n), record(n) + header.recordLength);
             ++kept;
         }
-        if (kept == count)
-            return;
-        // The packed table is written whole to a new file, which then takes the table's name
-        // in one step: a kill leaves either table. The new file is locked from its creation,
-        // so the table is never free for another program meanwhile.
-        const std::string packPath = path + ".pack";
-        auto packFile = openFile(*io, packPath, true);
-        try {
-            dbf::stampHeader(packed.data(), kept);
-            packed.push_back(dbf::kEndOfFile);
-            writeAt(*packFile, packPath, 0, packed.data(), packed.size());
-            packed.pop_back();
-            syncFile(*packFile, packPath);
-            std::string why;
-            if (!io->rename(packPath, path, why))
-                fail(TableError::Kind::Io, path, 0,
-                     "Could not replace " + path + " by its packed copy: " + why);
-        } catch (Failure&) {
-            packFile.reset();
-            io->remove(packPath);
-            throw;
+        Change c;
+        addMemoWrites(c);
+        c.cut(*dbfFile, path, packed.size() + 1);
+        std::vector<unsigned char> rest(packed.begin() + static_cast<std::ptrdiff_t>(from),
+                                        packed.end());
+        rest.push_back(dbf::kEndOfFile);
+        c.write(*dbfFile, path, from, rest.data(), rest.size(), true);
+        unsigned char head[8];
+        headBytes(kept, head);
+        c.write(*dbfFile, path, 0, head, sizeof head, true);
+        std::optional<IndexWrite> w;
+        ntx::Keys keys;
+        if (index) {
+            keys = keysFromRecords(*index, packed, kept);
+            w = addIndexWrite(c, *index, keys);
         }
-        dbfFile = std::move(packFile);
-        dbfSize = packed.size() + 1;
+        runChange(c);
+        memosWritten();
         image = std::move(packed);
-        count = diskCount = kept;
-        afterRecordsReplaced();
+        count = kept;
+        recordsOnDisk(head, image.size() + 1);
+        replaceIndex(w, std::move(keys));
     }
 
     void zap() {
         requireOpen();
         requireNoUnfinishedAppend("zap");
-        // Changes not yet committed go with the records.
-        std::vector<unsigned char> old(
-            image.begin(),
-            image.begin() + static_cast<std::ptrdiff_t>(recordOffset(diskCount + 1)));
-        for (const auto& [n, before] : originals)
-            std::memcpy(old.data() + recordOffset(n), before.data(), before.size());
-        try {
-            writeHeaderCount(0);
-            const unsigned char eofByte = dbf::kEndOfFile;
-            writeAt(*dbfFile, path, header.headerLength, &eofByte, 1);
-            truncateFile(*dbfFile, path, header.headerLength + 1);
-            syncFile(*dbfFile, path);
-        } catch (Failure&) {
-            undoRecords(old, diskCount);
-            throw;
-        }
-        image.resize(header.headerLength);
-        dbfSize = header.headerLength + 1;
-        count = diskCount = 0;
-        originals.clear();
+        Change c;
+        c.cut(*dbfFile, path, header.headerLength + 1);
+        const unsigned char eofByte = dbf::kEndOfFile;
+        c.write(*dbfFile, path, header.headerLength, &eofByte, 1, true);
+        unsigned char head[8];
+        headBytes(0, head);
+        c.write(*dbfFile, path, 0, head, sizeof head, true);
         if (dbtFile) {
-            // No record names a memo block any more, so any state of this step is sound.
-            pending.clear();
-            memoNext = 1;
             unsigned char next[4];
             put32(next, 1);
-            writeAt(*dbtFile, memoPath, 0, next, sizeof next);
-            truncateFile(*dbtFile, memoPath, dbt::kBlockSize);
-            syncFile(*dbtFile, memoPath);
-            memoSize = dbt::kBlockSize;
-            memoDiskNext = 1;
+            c.write(*dbtFile, memoPath, 0, next, sizeof next, true);
         }
-        afterRecordsReplaced();
+        std::optional<IndexWrite> w;
+        ntx::Keys keys;
+        if (index) {
+            keys = ntx::Keys(index->header.keySize);
+            w = addIndexWrite(c, *index, keys);
+        }
+        runChange(c);
+        image.resize(header.headerLength);
+        count = 0;
+        recordsOnDisk(head, header.headerLength + 1);
+        if (dbtFile) {
+            // No record names a memo block any more: the blocks go (a cut that fails costs
+            // only room).
+            newMemos.clear();
+            memoNext = memoDiskNext = 1;
+            if (dbtFile->truncate(dbt::kBlockSize))
+                memoSize = dbt::kBlockSize;
+        }
+        replaceIndex(w, std::move(keys));
     }
 
-    void afterRecordsReplaced() {
-        if (index) {
-            index->keys = keysFromRecords(*index);
-            index->dirty = true;
-            goTop();
-            writeIndex(*index);
+    void replaceIndex(const std::optional<IndexWrite>& w, ntx::Keys keys) {
+        if (w) {
+            index->keys = std::move(keys);
+            finishIndex(*index, *w);
         }
         goTop();
     }
@@ -972,15 +1354,26 @@ public:
                 d.index.reset();
                 d.dbtFile.reset();
                 d.dbfFile.reset();
+                d.journalFile.reset();
                 d.isOpen = false;
                 d.current = 0;
             }
         } release{*this};
         commitAll();
+        if (journalFile && !pending) {
+            // Empty, so a removal that does not reach the disk leaves nothing to play back.
+            journalFile.reset();
+            io->remove(journalPath);
+        }
     }
 };
 
 // --- the public face ---------------------------------------------------------------------------
+
+TestSwitches& testSwitches() {
+    static TestSwitches switches;
+    return switches;
+}
 
 Table::Table(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
@@ -1011,6 +1404,8 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
             failUsage(path, "Cannot create " + path +
                                 " with memo fields: its memo file would be the table itself");
         auto file = openFile(*io, path, true);
+        // A journal left beside an earlier table of this name is not this table's.
+        io->remove(journal::pathFor(path));
         head.push_back(dbf::kEndOfFile);
         writeAt(*file, path, 0, head.data(), head.size());
         syncFile(*file, path);
@@ -1023,6 +1418,7 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
             writeAt(*memoFile, memoPath, 0, block0.data(), block0.size());
             syncFile(*memoFile, memoPath);
         }
+        syncFolderOf(*io, path);
         return true;
     });
     return ok ? open(path, std::move(io)) : nullptr;

@@ -7,10 +7,11 @@
 // answer, retries, gives up with an empty result, or throws TableAbort.
 //
 // Durability: changes are made in memory at once and reach the files at commit (and at pack,
-// zap, index building and close), memo blocks first, then the records, then the header's record
-// count, then the index; each file is synced. A process killed at any moment leaves files that
-// open and hold every record committed before the kill (Table.cpp gives the details); what the
-// kill left unfinished is a finding of the next open, mended only by an explicit repair().
+// zap, index building and close). A commit is whole or not there at all, for any number of
+// records, memos and the index, after a failure, a kill or a power cut: what it overwrites is
+// first kept in a journal beside the table (Journal.h), and a table found with the journal of
+// a commit cut short opens as it was before that commit (Table.cpp gives the write order);
+// what a cut left unfinished is a finding of the next open, mended by an explicit repair().
 #pragma once
 
 #include "FieldValue.h"
@@ -32,6 +33,8 @@ enum class FieldType : char { Character = 'C', Numeric = 'N', Logical = 'L', Dat
 // repair() (RepairPlan.h keeps that order for many tables).
 struct Finding {
     enum class Kind {
+        InterruptedCommit, // a commit cut short by a kill or a power cut: the open table is as
+                           // it was before it, and the repair puts the files back the same way
         UnfinishedAppend, // bytes past the records the header counts, left by an append that
                           // did not reach its commit point; not part of the table
         IndexOutOfStep,   // a sound index that lacks changes of its table; the open table
@@ -123,7 +126,8 @@ public:
     // Mends one finding and gives what was done, one sentence. An unfinished append is rolled
     // back: its bytes are first kept in a new file beside the table (the table's name with
     // ".rolled-back", numbered when that exists), then the table is cut back behind its last
-    // record. An index out of step is written anew from the records.
+    // record. An index out of step is written anew from the records. A commit cut short is
+    // rolled back from its journal (any write makes that repair first).
     std::string repair(const Finding& finding);
 
     void close();

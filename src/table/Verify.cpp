@@ -6,8 +6,10 @@
 #include "Bytes.h"
 #include "Dbf.h"
 #include "Dbt.h"
+#include "Journal.h"
 #include "Ntx.h"
 #include "Paths.h"
+#include "Settled.h"
 
 #include <algorithm>
 #include <cstring>
@@ -250,8 +252,13 @@ FileKind identifyFile(const std::string& path, FileIO& io) {
     return FileKind::Unknown;
 }
 
-std::vector<Problem> verifyTable(const std::string& path, FileIO& io) {
+// A table's files are checked as the roll-back of a commit cut short will leave them (its
+// repair, at the next open for writing), from what they hold now: nothing is written.
+std::vector<Problem> verifyTable(const std::string& path, FileIO& fileIO) {
     std::vector<Problem> problems;
+    SettledFileIO io(fileIO, path);
+    if (!io.interrupted().empty())
+        problems.push_back({path, 0, io.interrupted(), Problem::Kind::InterruptedCommit});
     TableReader::Files t(io);
     if (!t.openTable(path, problems))
         return problems;
@@ -269,9 +276,21 @@ std::vector<Problem> verifyTable(const std::string& path, FileIO& io) {
     return problems;
 }
 
+std::string interruptedCommit(const std::string& tablePath, FileIO& io) {
+    for (const Problem& p : verifyTable(tablePath, io))
+        if (p.kind == Problem::Kind::InterruptedCommit)
+            return p.what;
+    return {};
+}
+
 std::vector<Problem> verifyIndex(const std::string& path, const std::string& tablePath,
-                                 FileIO& io) {
+                                 FileIO& fileIO) {
     std::vector<Problem> problems;
+    // With its table, the index is checked as the table's roll-back will leave it.
+    std::unique_ptr<SettledFileIO> settled;
+    if (!tablePath.empty())
+        settled = std::make_unique<SettledFileIO>(fileIO, tablePath);
+    FileIO& io = settled ? *settled : fileIO;
     OpenedFile file;
     ntx::Header h;
     if (!openIndex(io, path, file, h, problems))

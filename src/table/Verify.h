@@ -19,7 +19,8 @@ namespace corvanth::table {
 
 struct Problem {
     enum class Kind {
-        Damaged,          // what no repair can mend
+        Damaged,           // what no repair can mend
+        InterruptedCommit, // a commit cut short; the rest is checked as its roll-back leaves it
         UnfinishedAppend, // bytes past the counted records; not part of the table
         OutOfStep,        // a sound index that lacks changes of its table; rebuilt on open
     };
@@ -40,6 +41,9 @@ FileKind identifyFile(const std::string& path, FileIO& io = *defaultFileIO());
 // A table: its header against the file size, every record, and its memo file's chains.
 // A file that cannot be opened (missing, in use) is reported as a problem at offset 0.
 std::vector<Problem> verifyTable(const std::string& path, FileIO& io = *defaultFileIO());
+
+// The text of verifyTable's InterruptedCommit finding (what the roll-back will leave), or empty.
+std::string interruptedCommit(const std::string& tablePath, FileIO& io = *defaultFileIO());
 
 // An index: page structure, key order and the free-page chain; with `tablePath`, also that its
 // key field exists in the table with the key's size and that it holds one key per record.

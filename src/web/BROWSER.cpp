@@ -9,18 +9,22 @@
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/WindowSupport.h"
-#include "browser/BrowserControl.h"
+#include "browser/WebBrowser.h"
 #include "rtf/Cp1252.h"
 #include "wcl/Menu.h"
 #include "wcl/OtherControls.h"
 #include "wcl/Services.h"
 #include "wcl/ShellWindow.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 
 namespace corvanth::web {
 
@@ -47,10 +51,29 @@ constexpr std::uint16_t kPageCommands[] = {cmd::Bookmarks, cmd::Print,   cmd::Ad
                                            cmd::SearchWeb, cmd::Forward, cmd::Back,
                                            cmd::Home,      cmd::Refresh};
 
-// The address box and the animation stand on the tool bar after its buttons, at the box's
-// width of 280 pixels and the animation's 32 by 32.
+// The address box and the animation stand on a row of their own under the tool bar's buttons
+// (the buttons alone fill a browser window's width): the box at least 280 pixels wide and
+// stretching with the window, its drop-down list reaching 150 pixels down, and the animation's
+// 32 by 32 beside it.
 constexpr QSize kAddressBox(280, 150);
 constexpr QSize kAnimation(32, 32);
+
+// A relative address names a file of the knowledge base's folder (the working folder), as the
+// sample's own pages are stored; it opens as that file's address when the file is there and
+// lies inside the folder. Every other address goes to the control as it stands.
+QString resolvedAddress(const QString& address) {
+    const QString relative = QUrl::fromPercentEncoding(address.trimmed().toUtf8());
+    if (relative.isEmpty() || !QUrl(address.trimmed()).isRelative() ||
+        QDir::isAbsolutePath(relative))
+        return address;
+    const QString folder = QFileInfo(QDir::currentPath()).canonicalFilePath();
+    const QFileInfo file(QDir(folder).filePath(relative));
+    const QString path = file.canonicalFilePath();
+    if (folder.isEmpty() || path.isEmpty() || !file.isFile() ||
+        !path.startsWith(folder + QLatin1Char('/')))
+        return address;
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
 
 } // namespace
 
@@ -69,9 +92,9 @@ BROWSER::BROWSER(wcl::Window* owner) : DATAWINDOW(owner) {
     INIT(QStringLiteral("Browser"));
 }
 
-browser::BrowserControl* BROWSER::html() const {
+browser::WebBrowser* BROWSER::html() const {
     auto* box = control<wcl::AXCONTROL>(QStringLiteral("HTML"));
-    return box ? dynamic_cast<browser::BrowserControl*>(box->control()) : nullptr;
+    return box ? dynamic_cast<browser::WebBrowser*>(box->control()) : nullptr;
 }
 
 void BROWSER::POSTINIT() {
@@ -96,16 +119,22 @@ void BROWSER::POSTINIT() {
             shell->menu()->TOOLBAROBJ()->HIDE();
     }
     ENABLESYSTEMMENU(true);
-    home_ = rtf::fromCp1252(app::state().urlToOpen);
+    home_ = resolvedAddress(rtf::fromCp1252(app::state().urlToOpen));
 
     QToolBar* bar = menu()->TOOLBAROBJ()->widget();
-    bar->addSeparator();
-    addressBox_ = new HISTORYBOX(this, bar, QRect(QPoint(0, 0), kAddressBox));
-    bar->addWidget(addressBox_);
-    animation_ = new wcl::ANIMATIONCONTROL(this, bar);
+    auto* addressRow = new QWidget(bar->parentWidget());
+    auto* rowLayout = new QHBoxLayout(addressRow);
+    rowLayout->setContentsMargins(4, 0, 4, 2);
+    addressBox_ = new HISTORYBOX(this, addressRow, QRect(QPoint(0, 0), kAddressBox));
+    addressBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    rowLayout->addWidget(addressBox_, 1);
+    animation_ = new wcl::ANIMATIONCONTROL(this, addressRow);
     animation_->setFixedSize(kAnimation);
     animation_->OPEN(111);
-    bar->addWidget(animation_);
+    rowLayout->addWidget(animation_);
+    if (QLayout* top = bar->parentWidget()->layout())
+        top->addWidget(addressRow);
+    addressRow->show();
     animation_->SHOW();
 }
 
@@ -124,11 +153,11 @@ int BROWSER::SHOW() {
     frame()->setGeometry(20 * n, 20 * n, kBrowserWidth, canvasHeight * 2 / 3);
     TOTOP();
     // The shell gives the focus back to this window when a dialog that opened it closes.
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->widget()->setFocus();
     addressBox_->setCURRENTTEXT(home_);
     addressBox_->UPDATEHISTORY();
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->NAVIGATE(home_);
     RESIZE();
     return result;
@@ -145,8 +174,8 @@ bool BROWSER::JUMP(const wcl::Event& event) {
 }
 
 bool BROWSER::jump(const QString& address) {
-    if (browser::BrowserControl* control = html())
-        control->NAVIGATE(address);
+    if (browser::WebBrowser* control = html())
+        control->NAVIGATE(resolvedAddress(address));
     return true;
 }
 
@@ -180,7 +209,7 @@ void BROWSER::HTMLTITLECHANGE(const wcl::Event& event) {
 }
 
 void BROWSER::CANCEL() {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->STOP();
 }
 
@@ -209,12 +238,12 @@ void BROWSER::GOHOME() {
 }
 
 void BROWSER::GOSEARCH() {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->GOSEARCH();
 }
 
 void BROWSER::RELOAD() {
-    if (browser::BrowserControl* control = html())
+    if (browser::WebBrowser* control = html())
         control->REFRESH(3);
 }
 
@@ -253,7 +282,7 @@ void BROWSER::RETURNTOMAIN() {
 
 void BROWSER::URL_ADD() {
     menu()->DISABLEITEM(cmd::AddBookmark);
-    browser::BrowserControl* control = html();
+    browser::WebBrowser* control = html();
     if (!control)
         return;
     const StoreResult stored =

@@ -1,9 +1,9 @@
 // Web mode, window side: BROWSER, the browser window: an MDI child of the shell that hosts the
 // web-browser control (label HTML) over its form surface, with its own BROWSERMENU (browser
-// tool bar and keys), an address box (HISTORYBOX) and the download animation on that tool bar,
-// and a status bar of its own fed by the control's status text. The shell's CALLBROWSER opens
-// one on UrlToOpen, which becomes its home address. The page commands stay disabled until a
-// download completes.
+// tool bar and keys), an address box (HISTORYBOX) and the download animation on a row under the
+// tool bar's buttons, and a status bar of its own fed by the control's status text. The shell's
+// CALLBROWSER opens one on UrlToOpen, which becomes its home address. The page commands stay
+// disabled until a download completes.
 #pragma once
 
 #include "HISTORYBOX.h"
@@ -15,7 +15,7 @@
 #include <QString>
 
 namespace corvanth::browser {
-class BrowserControl;
+class WebBrowser;
 }
 
 namespace corvanth::web {
@@ -55,7 +55,7 @@ public:
     // Places the window and starts the first navigation once it is a child of the shell.
     int SHOW() override;
 
-    browser::BrowserControl* html() const;
+    browser::WebBrowser* html() const;
     HISTORYBOX* addressBox() const { return addressBox_; }
     wcl::ANIMATIONCONTROL* animation() const { return animation_; }
     const QString& homeAddress() const { return home_; }

@@ -1,4 +1,4 @@
-// Web mode, window side: HISTORYBOX, the browser window's editable address box on its tool bar.
+// Web mode, window side: HISTORYBOX, the browser window's editable address box under its tool bar.
 // It shows the shared address history (current entry and older ones in its drop-down list),
 // takes Enter in its edit field (seen through DISPATCH as the dropped-state query that no
 // extended-UI query came before) as a jump to the typed address, and gives the window its
@@ -15,7 +15,8 @@ class BROWSER;
 
 class HISTORYBOX : public wcl::COMBOBOX {
 public:
-    // Builds the box on `toolBar` for `browser`, with the given place in pixels.
+    // Builds the box on `toolBar` (the row under the tool bar) for `browser`, with the given place
+    // in pixels.
     HISTORYBOX(BROWSER* browser, QWidget* toolBar, const QRect& place);
 
     void BACK();

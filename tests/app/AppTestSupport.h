@@ -71,6 +71,9 @@ public:
         return real_->rename(from, to, errorText);
     }
     bool remove(const std::string& path) override { return real_->remove(path); }
+    bool syncFolder(const std::string& folder, std::string& errorText) override {
+        return real_->syncFolder(folder, errorText);
+    }
     std::vector<std::string> closed; // in order; the same name once, at its first close
 
 private:

@@ -7,6 +7,7 @@
 #include "app/Shell.h"
 #include "app/TextRules.h"
 #include "support/FixtureKb.h"
+#include "table/FaultyFileIO.h"
 #include "table/Table.h"
 #include "table/Verify.h"
 #include "wcl/ErrorHandler.h"
@@ -593,6 +594,49 @@ TEST_F(DamagedSample, StartsAndRebuildsTheIndexesAndRollsBackTheUnfinishedAppend
     ASSERT_FALSE(again.openKnowledgeBase());
     app::closeAllTables();
     EXPECT_EQ(snapshot(folder.string()), repaired);
+}
+
+// A commit to the settings table cut short by a power cut once its journal was on disk: start-up
+// rolls it back among its repairs and records it, and the journal goes.
+TEST_F(DamagedSample, RollsBackACommitCutShortAndRecordsIt) {
+    const std::string settings = (folder / "DRUME.DBT").string();
+    const auto settingsBefore = snapshot(folder.string()).at("DRUME.DBT");
+    for (std::uint64_t n = 1; n < 100 && table::interruptedCommit(settings).empty(); ++n) {
+        std::filesystem::remove(settings + "-journal");
+        std::ofstream(settings, std::ios::binary | std::ios::trunc) << settingsBefore;
+        auto io = std::make_shared<table::FaultyFileIO>();
+        io->modelPower(table::FaultyFileIO::PowerLoss::KeepAll);
+        table::setErrorHook([](const table::TableError&) { return table::ErrorAnswer::Abort; });
+        try {
+            auto t = table::Table::open(settings, io);
+            for (std::uint32_t r : {3u, 4u}) {
+                t->goTo(r);
+                t->write("ART", std::string("cut short"));
+            }
+            io->arm(n, table::FaultyFileIO::Fault::PowerCut);
+            t->commit();
+        } catch (const table::TableAbort&) {
+        }
+        table::setErrorHook({});
+    }
+    ASSERT_NE(table::interruptedCommit(settings), "");
+
+    BrowserControlPresence control(true);
+    app::APP application(folder);
+    bool shown = false;
+    startAndThen(application, [&](app::VELK_SHELLWINDOW&) { shown = true; });
+    ASSERT_TRUE(shown);
+    app::closeAllTables();
+
+    EXPECT_TRUE(errorLog().contains("Rolled back a commit that was cut short in " +
+                                    QString::fromStdString(settings)))
+        << errorLog().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(settings + "-journal"));
+    auto t = table::Table::open(settings);
+    for (std::uint32_t r : {3u, 4u}) {
+        t->goTo(r);
+        EXPECT_NE(t->readText("ART").substr(0, 9), "cut short") << r;
+    }
 }
 
 TEST_F(DamagedSample, AStartThatStopsAtADamagedTableLeavesEveryFileAsItWas) {

@@ -1,5 +1,5 @@
 // Browser tests: the "Shell.Explorer" control in a plain widget, against the local server.
-#include "browser/BrowserControl.h"
+#include "browser/WebBrowser.h"
 #include "TestEnvironment.h"
 #include "TestServer.h"
 #include "browser/BrowserState.h"
@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-using corvanth::browser::BrowserControl;
+using corvanth::browser::WebBrowser;
 
 namespace {
 
@@ -49,15 +49,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     }
 
-    std::unique_ptr<BrowserControl> createControl() {
+    std::unique_ptr<WebBrowser> createControl() {
         auto hosted = corvanth::wcl::ControlRegistry::instance().create(
             QStringLiteral("Shell.Explorer"), {folder.path(), &host});
-        auto* browser = dynamic_cast<BrowserControl*>(hosted.get());
+        auto* browser = dynamic_cast<WebBrowser*>(hosted.get());
         EXPECT_NE(browser, nullptr);
         if (!browser)
             return nullptr;
         hosted.release();
-        std::unique_ptr<BrowserControl> result(browser);
+        std::unique_ptr<WebBrowser> result(browser);
         host.layout()->addWidget(result->widget());
         result->setEventSink([this, browser](const QString& name, const QVariantList& args) {
             events.append({name, args, browser->LOCATIONURL()});
@@ -100,7 +100,7 @@ protected:
     TestServer server;
     QTemporaryDir folder;
     QWidget host;
-    std::unique_ptr<BrowserControl> control;
+    std::unique_ptr<WebBrowser> control;
     QList<Event> events;
 };
 

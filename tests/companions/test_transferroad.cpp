@@ -128,8 +128,8 @@ std::string fileText(const std::string& path) {
 }
 
 TEST(TransferRoad, TheWholeFocusedViewAtLevel3ToAFile) {
-    const kbtest::SampleSources sources = kbtest::readSampleSources(
-        env("CORVANTH_SOURCE_DIR") + "/data/sample", env("CORVANTH_BUILD_DIR") + "/kb/sample");
+    const kbtest::SampleSources sources =
+        kbtest::readSampleSources(env("CORVANTH_SOURCE_DIR") + "/data/sample");
     // Pride: six members, one of them without an element, with repeated and unknown links.
     const std::string expected = expectedFocusedViewAtLevel3(sources, "Pride");
     ASSERT_GT(expected.size(), 1000u);

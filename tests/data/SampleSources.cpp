@@ -118,7 +118,7 @@ std::string plainOf(const std::vector<std::string>& paragraphs) {
     return out;
 }
 
-SampleSources readSampleSources(const std::string& dir, const std::string& builtDir) {
+SampleSources readSampleSources(const std::string& dir) {
     SampleSources s;
     for (const std::string& l : lines(dir + "/terms.txt")) {
         if (skip(l))
@@ -159,15 +159,13 @@ SampleSources readSampleSources(const std::string& dir, const std::string& built
         row[1] = std::to_string(row.size() - 2);
         row.resize(125, "0");
     }
-    const std::string pages =
-        "file://" + std::filesystem::absolute(builtDir).lexically_normal().string() + "/";
     for (const std::string& l : lines(dir + "/links.txt")) {
         if (skip(l))
             continue;
         std::vector<std::string> f = bars(l, 3);
         std::string address = trim(f[2]);
         if (address.rfind("local:", 0) == 0)
-            address = pages + address.substr(6);
+            address = address.substr(6);
         s.links.push_back({trim(f[1]) + " | " + address, trim(f[0])});
     }
     for (const char* name : {"metaphors.txt", "help.txt", "elements.txt"})

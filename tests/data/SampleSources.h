@@ -24,7 +24,7 @@ struct SampleSources {
     std::vector<int> missingElements;    // the "!n" element numbers of views.txt
 };
 
-SampleSources readSampleSources(const std::string& dir, const std::string& builtDir);
+SampleSources readSampleSources(const std::string& dir);
 
 // The plain text a rich text's paragraphs should convert to: form marks and run markup
 // removed, paragraphs joined with CR LF.

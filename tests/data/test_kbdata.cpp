@@ -168,7 +168,7 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(fs::exists(sampleDir() + "/HALVOREN.DBF"))
             << "the build did not build " << sampleDir();
-        sources = new kbtest::SampleSources(kbtest::readSampleSources(sourceDir(), sampleDir()));
+        sources = new kbtest::SampleSources(kbtest::readSampleSources(sourceDir()));
     }
     static void TearDownTestSuite() { delete sources; }
     static std::string table(const char* name) { return sampleDir() + "/" + name; }
@@ -400,9 +400,9 @@ TEST_F(SampleKb, ElementsAndLinksKeepTheirPromises) {
         const size_t bar = r[0].find('|');
         ASSERT_NE(bar, std::string::npos) << r[0];
         const std::string address = r[0].substr(bar + 2);
-        if (address.rfind("file://", 0) == 0) {
+        if (address.rfind("pages/", 0) == 0) {
             ++local;
-            EXPECT_TRUE(fs::is_regular_file(address.substr(7))) << address;
+            EXPECT_TRUE(fs::is_regular_file(fs::path(sampleDir()) / address)) << address;
         }
         publicWeb += address.rfind("https://", 0) == 0;
     }

@@ -13,109 +13,53 @@
 namespace corvanth::table::test {
 namespace {
 
-// Every record in record order, deleted ones marked.
-std::vector<std::string> recordsOf(const std::string& path) {
-    std::vector<std::string> out;
-    RecordingHook hook(ErrorAnswer::Ignore);
-    auto t = Table::open(path);
-    if (!t)
-        return {"cannot open: " + (hook.errors.empty() ? std::string() : hook.errors[0].message)};
-    for (std::uint32_t n = 1; n <= t->recordCount(); ++n) {
-        t->goTo(n);
-        const Row r = readRow(*t);
-        out.push_back(std::to_string(r.number) + "|" + r.name + "|" + (r.flag ? "T" : "F") + "|" +
-                      r.memo + (t->isDeleted() ? "|deleted" : ""));
-    }
-    if (!hook.errors.empty())
-        out.push_back("error: " + hook.errors[0].message);
-    return out;
-}
-
-// The index, attached to the table, must find every record by its key.
-std::string indexAgreement(const std::string& tablePath) {
-    RecordingHook hook(ErrorAnswer::Ignore);
-    auto t = Table::open(tablePath);
-    if (!t)
-        return "cannot open";
-    t->attachIndex("T");
-    std::string trouble;
-    for (std::uint32_t n = 1; n <= t->recordCount(); ++n) {
-        t->goTo(n);
-        const double key = t->readNumber("ANN_NO");
-        if (!t->seek(key) || t->readNumber("ANN_NO") != key)
-            trouble += "key " + std::to_string(key) + " not found; ";
-    }
-    for (const TableError& e : hook.errors)
-        trouble += e.message + "; ";
-    return trouble;
-}
-
 struct Operation {
     const char* name;
     std::function<void(Table&)> run;
 };
 
+// Runs the operation with call n failing; copies the files to `atOnce` before the table is
+// closed. True when the fault was reached; `reported` tells whether the operation failed.
+bool failOneCall(const TempDir& live, const TempDir& atOnce, const Operation& op,
+                 std::uint64_t n, FaultyFileIO::Fault fault, bool& reported,
+                 bool withIndex = true) {
+    reported = false;
+    auto io = std::make_shared<FaultyFileIO>();
+    io->arm(n, fault);
+    RecordingHook hook(ErrorAnswer::Abort);
+    std::unique_ptr<Table> t;
+    try {
+        t = Table::open(live.file("T.DBF"), io);
+        if (withIndex)
+            t->attachIndex("T");
+        op.run(*t);
+    } catch (const TableAbort& e) {
+        reported = true;
+        EXPECT_TRUE(e.error.kind == TableError::Kind::Io) << e.error.message;
+        EXPECT_FALSE(e.error.operation.empty());
+    }
+    copyFolder(live, atOnce);
+    try {
+        t.reset(); // closing commits what is left, if it can
+    } catch (const TableAbort&) {
+    }
+    return io->fired();
+}
+
 class FaultTrials : public ::testing::TestWithParam<FaultyFileIO::Fault> {
 protected:
-    void build(const TempDir& where) const {
-        std::vector<Row> rows;
-        for (int i = 1; i <= 40; ++i)
-            rows.push_back({(i * 17) % 97, "row " + std::to_string(i), i % 2 == 0,
-                            "memo of row " + std::to_string(i)});
-        auto t = makeRowTable(where.file("T.DBF"), rows);
-        for (std::uint32_t n : {5u, 17u}) {
-            t->goTo(n);
-            t->deleteRecord();
-        }
-        t->commit();
-        t->createIndex(where.file("T.NTX"), "ANN_NO");
-    }
-
-    static void copyFolder(const TempDir& from, const TempDir& to) {
-        for (const auto& e : std::filesystem::directory_iterator(from.path()))
-            std::filesystem::copy_file(e.path(), to.path() / e.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-
-    // Checks the files in `where` against the states before and after the operation.
-    static void expectBeforeOrAfter(const TempDir& where, const std::vector<std::string>& before,
-                                    const std::vector<std::string>& after,
-                                    const std::string& when, bool killed = false) {
+    // Checks the files in `where` against the states they may be in.
+    // An append ended with its process is left past the record count, for the roll-back; one
+    // that failed takes back what it wrote.
+    static void expectState(const TempDir& where, const std::vector<std::vector<std::string>>& states,
+                            const std::string& when, bool killed = false) {
         SCOPED_TRACE(when);
-        // An append ended with its process is left past the record count, for the roll-back;
-        // one that failed takes back what it wrote.
-        const auto problems = verifyTable(where.file("T.DBF"));
-        EXPECT_EQ(killed ? damageText(problems) : problemsText(problems), "");
-        EXPECT_EQ(problemsText(verifyIndex(where.file("T.NTX"))), "")
-            << "the index is a sound tree";
-        const auto records = recordsOf(where.file("T.DBF"));
-        EXPECT_TRUE(records == before || records == after) << "neither before nor after:\n"
-                                                           << ::testing::PrintToString(records);
-        EXPECT_EQ(indexAgreement(where.file("T.DBF")), "");
+        EXPECT_EQ(stateFindings(where, states, killed), "");
     }
 
-    // Runs the operation with call n failing; copies the files to `atOnce` before the table is
-    // closed. True when the fault was reached.
     bool failInPlace(const TempDir& live, const TempDir& atOnce, const Operation& op,
-                     std::uint64_t n) const {
-        auto io = std::make_shared<FaultyFileIO>();
-        io->arm(n, GetParam());
-        RecordingHook hook(ErrorAnswer::Abort);
-        std::unique_ptr<Table> t;
-        try {
-            t = Table::open(live.file("T.DBF"), io);
-            t->attachIndex("T");
-            op.run(*t);
-        } catch (const TableAbort& e) {
-            EXPECT_TRUE(e.error.kind == TableError::Kind::Io) << e.error.message;
-            EXPECT_FALSE(e.error.operation.empty());
-        }
-        copyFolder(live, atOnce);
-        try {
-            t.reset(); // closing commits what is left, if it can
-        } catch (const TableAbort&) {
-        }
-        return io->fired();
+                     std::uint64_t n, bool& reported) const {
+        return failOneCall(live, atOnce, op, n, GetParam(), reported);
     }
 
     // Runs the operation in a child process that ends at call n, as if killed there. True when
@@ -141,7 +85,7 @@ protected:
         std::vector<std::string> before, after;
         {
             TempDir reference;
-            build(reference);
+            buildTrialTable(reference);
             before = recordsOf(reference.file("T.DBF"));
             auto t = Table::open(reference.file("T.DBF"));
             t->attachIndex("T");
@@ -157,14 +101,17 @@ protected:
         for (std::uint64_t n = 1;; ++n) {
             SCOPED_TRACE(std::string(op.name) + ", failing call " + std::to_string(n));
             TempDir live, atOnce;
-            build(live);
-            if (!(inChild ? endInChild(live, op, n) : failInPlace(live, atOnce, op, n)))
+            buildTrialTable(live);
+            bool reported = false;
+            if (!(inChild ? endInChild(live, op, n) : failInPlace(live, atOnce, op, n, reported)))
                 break;
             ++failedTrials;
+            // A failure that was reported leaves the state before; one that the operation
+            // could step over (a cut that only tidies) leaves it done.
             if (!inChild)
-                expectBeforeOrAfter(atOnce, before, after, "right after the failure");
-            expectBeforeOrAfter(live, before, after, inChild ? "after the end" : "after closing",
-                                inChild);
+                expectState(atOnce, {reported ? before : after}, "right after the failure");
+            expectState(live, {before, after}, inChild ? "after the end" : "after closing",
+                        inChild);
             if (HasFailure())
                 break;
             ASSERT_LT(n, 500u) << "the operation never ran through";
@@ -206,6 +153,66 @@ TEST_P(FaultTrials, IndexRebuild) {
                 t.write("ANN_NO", 700);
                 t.commit();
             }});
+}
+
+// Planted: the undo of a failed commit leaves the new records and record count in the table
+// file. That state is "after", which a check of "before or after" takes; a reported failure
+// must leave "before", and that check catches it, both on a plain append (no journal) and on
+// an append with a memo and its index (under the journal).
+TEST(FaultTrialsPlanted, CatchAnUndoThatLeavesTheNewRecordCount) {
+    struct Case {
+        const char* name;
+        bool withIndex;
+        Operation op;
+    };
+    const Case cases[] = {
+        {"plain append", false, {"append", [](Table& t) {
+                                     t.append();
+                                     t.write("ANN_NO", 501);
+                                     t.commit();
+                                 }}},
+        {"append with a memo", true, {"append", [](Table& t) {
+                                          t.append();
+                                          t.write("ANN_NO", 501);
+                                          t.write("FCM", "a memo");
+                                          t.commit();
+                                      }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir base;
+        buildTrialTable(base);
+        if (!c.withIndex)
+            std::filesystem::remove(base.file("T.NTX"));
+        const auto before = recordsOf(base.file("T.DBF"));
+        std::vector<std::string> after;
+        {
+            TempDir reference;
+            copyFolder(base, reference);
+            auto t = Table::open(reference.file("T.DBF"));
+            if (c.withIndex)
+                t->attachIndex("T");
+            c.op.run(*t);
+            t.reset();
+            after = recordsOf(reference.file("T.DBF"));
+        }
+        SwitchOn planted(&TestSwitches::undoLeavesNewRecords);
+        bool caught = false, onlyByBefore = false;
+        for (std::uint64_t n = 1; n < 200; ++n) {
+            TempDir live, atOnce;
+            copyFolder(base, live);
+            bool reported = false;
+            if (!failOneCall(live, atOnce, c.op, n, FaultyFileIO::Fault::Fail, reported,
+                             c.withIndex))
+                break;
+            if (reported && !stateFindings(atOnce, {before}).empty()) {
+                caught = true;
+                onlyByBefore = onlyByBefore || stateFindings(atOnce, {before, after}).empty();
+            }
+        }
+        EXPECT_TRUE(caught);
+        EXPECT_TRUE(onlyByBefore) << "some failure leaves \"after\", which \"before or after\" takes";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTrials,

@@ -1,6 +1,7 @@
 // Tests of corvanth-kb dump and verify, run as a program on folders the tests build.
 #include "TableTestSupport.h"
 
+#include "table/FaultyFileIO.h"
 #include "table/Ntx.h"
 
 #include <array>
@@ -106,6 +107,49 @@ TEST_F(KbTool, DamagedFilesGiveAMessageAndAFailingStatus) {
         EXPECT_NE(d.status, 0) << d.text;
         EXPECT_NE(d.text.find(dir.file(c.file)), std::string::npos) << d.text;
     }
+}
+
+TEST_F(KbTool, DumpAndVerifyReportACommitCutShortAndWriteNothing) {
+    // A delete of two rows, cut short by a power cut once its journal was on disk.
+    const std::string table = dir.file("HALVOREN.DBF");
+    TempDir base;
+    copyFolder(dir, base);
+    for (std::uint64_t n = 1; n < 100 && interruptedCommit(table).empty(); ++n) {
+        copyFolder(base, dir);
+        auto io = std::make_shared<FaultyFileIO>();
+        io->modelPower(FaultyFileIO::PowerLoss::KeepAll);
+        RecordingHook hook(ErrorAnswer::Abort);
+        try {
+            auto t = Table::open(table, io);
+            t->attachIndex("HALVOREN");
+            for (std::uint32_t r : {1u, 3u}) {
+                t->goTo(r);
+                t->deleteRecord();
+            }
+            io->arm(n, FaultyFileIO::Fault::PowerCut);
+            t->commit();
+        } catch (const TableAbort&) {
+        }
+    }
+    ASSERT_NE(interruptedCommit(table), "");
+    const auto before = fileBytes(table);
+    const auto journal = fileBytes(table + "-journal");
+
+    const std::string pending = "interrupted A commit to " + table +
+                                " was cut short; rolled back from its journal " + table +
+                                "-journal, the table holds 3 records, as before it\n";
+    CommandOutput r = runTool("verify " + folder());
+    EXPECT_EQ(r.status, 1) << "a finding, as long as the roll-back is to be made\n" << r.text;
+    EXPECT_NE(r.text.find(pending), std::string::npos) << r.text;
+    EXPECT_EQ(r.text.find("damaged"), std::string::npos) << r.text;
+    r = runTool("dump " + table);
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_NE(r.text.find(pending.substr(std::string("interrupted ").size())), std::string::npos)
+        << r.text;
+    EXPECT_NE(r.text.find("  1: ANN_NO=30"), std::string::npos) << "as rolled back:\n" << r.text;
+    EXPECT_NE(r.text.find("  3: ANN_NO=20"), std::string::npos) << r.text;
+    EXPECT_EQ(fileBytes(table), before);
+    EXPECT_EQ(fileBytes(table + "-journal"), journal);
 }
 
 // What verify says of each state of a table and an index; it changes no byte of them.

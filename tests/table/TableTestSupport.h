@@ -3,11 +3,13 @@
 #pragma once
 
 #include "table/Table.h"
+#include "table/TestSwitches.h"
 #include "table/TableError.h"
 #include "table/Verify.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +155,95 @@ inline std::unique_ptr<Table> makeRowTable(const std::string& path, const std::v
         appendRow(*t, r);
     t->commit();
     return t;
+}
+
+// Every record in record order, deleted ones marked.
+inline std::vector<std::string> recordsOf(const std::string& path) {
+    std::vector<std::string> out;
+    RecordingHook hook(ErrorAnswer::Ignore);
+    auto t = Table::open(path);
+    if (!t)
+        return {"cannot open: " + (hook.errors.empty() ? std::string() : hook.errors[0].message)};
+    for (std::uint32_t n = 1; n <= t->recordCount(); ++n) {
+        t->goTo(n);
+        const Row r = readRow(*t);
+        out.push_back(std::to_string(r.number) + "|" + r.name + "|" + (r.flag ? "T" : "F") + "|" +
+                      r.memo + (t->isDeleted() ? "|deleted" : ""));
+    }
+    if (!hook.errors.empty())
+        out.push_back("error: " + hook.errors[0].message);
+    return out;
+}
+
+// The index, attached to the table, must find every record by its key.
+inline std::string indexAgreement(const std::string& tablePath) {
+    RecordingHook hook(ErrorAnswer::Ignore);
+    auto t = Table::open(tablePath);
+    if (!t)
+        return "cannot open";
+    t->attachIndex("T");
+    std::string trouble;
+    for (std::uint32_t n = 1; n <= t->recordCount(); ++n) {
+        t->goTo(n);
+        const double key = t->readNumber("ANN_NO");
+        if (!t->seek(key) || t->readNumber("ANN_NO") != key)
+            trouble += "key " + std::to_string(key) + " not found; ";
+    }
+    for (const TableError& e : hook.errors)
+        trouble += e.message + "; ";
+    return trouble;
+}
+
+// Turns one of the engine's planted faults on for a scope.
+struct SwitchOn {
+    explicit SwitchOn(bool TestSwitches::*which) : which_(which) { testSwitches().*which_ = true; }
+    ~SwitchOn() { testSwitches().*which_ = false; }
+    bool TestSwitches::*which_;
+};
+
+// The table of the trials: 40 rows with memos, rows 5 and 17 deleted, an index T.NTX on ANN_NO.
+inline void buildTrialTable(const TempDir& where) {
+    std::vector<Row> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back({(i * 17) % 97, "row " + std::to_string(i), i % 2 == 0,
+                        "memo of row " + std::to_string(i)});
+    auto t = makeRowTable(where.file("T.DBF"), rows);
+    for (std::uint32_t n : {5u, 17u}) {
+        t->goTo(n);
+        t->deleteRecord();
+    }
+    t->commit();
+    t->createIndex(where.file("T.NTX"), "ANN_NO");
+}
+
+// What is wrong with the trial table in `where` when it must verify, with its index (when
+// there is one) in step, and hold one of `states` (as recordsOf gives them): empty when nothing.
+// After a cut (`interrupted`), the journal of a commit cut short and the bytes of an append
+// left past the record count are findings for the repair, not faults.
+inline std::string stateFindings(const TempDir& where,
+                                 const std::vector<std::vector<std::string>>& states,
+                                 bool interrupted = false) {
+    const bool indexed = std::filesystem::exists(where.file("T.NTX"));
+    std::string found;
+    for (const Problem& p : verifyTable(where.file("T.DBF")))
+        if (!interrupted || (p.kind != Problem::Kind::UnfinishedAppend &&
+                             p.kind != Problem::Kind::InterruptedCommit))
+            found += p.text() + "\n";
+    if (indexed)
+        found += problemsText(verifyIndex(where.file("T.NTX"), where.file("T.DBF")));
+    const auto records = recordsOf(where.file("T.DBF"));
+    if (std::find(states.begin(), states.end(), records) == states.end())
+        found += "not in an expected state: " + ::testing::PrintToString(records) + "\n";
+    if (std::string index = indexed ? indexAgreement(where.file("T.DBF")) : "";
+        !index.empty())
+        found += "index: " + index + "\n";
+    return found;
+}
+
+inline void copyFolder(const TempDir& from, const TempDir& to) {
+    for (const auto& e : std::filesystem::directory_iterator(from.path()))
+        std::filesystem::copy_file(e.path(), to.path() / e.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace corvanth::table::test

@@ -8,7 +8,7 @@
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 #include "app/WindowSupport.h"
-#include "browser/BrowserControl.h"
+#include "browser/WebBrowser.h"
 #include "program/Subsystems.h"
 #include "table/Table.h"
 #include "web/BROWSER.h"
@@ -141,9 +141,12 @@ bool clickTool(wcl::Window& window, int commandId) {
 }
 
 void typeAddress(web::BROWSER& browser, const QString& address) {
+    // A click on the box where it shows gives the box the focus; its edit field takes the keys.
     QLineEdit* edit = browser.addressBox()->lineEdit();
-    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
-    edit->setFocus();
+    support::mouseClickAt(*edit);
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != browser.addressBox() && focused != edit)
+        throw std::runtime_error("a click on the address box gives it no focus");
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, address);

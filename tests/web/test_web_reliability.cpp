@@ -28,6 +28,8 @@ using table::FaultyFileIO;
 // not a problem here.
 std::vector<std::string> linksIn(const std::string& path) {
     std::vector<std::string> rows;
+    // Bytes that an append ended by a kill left past the record count are a finding for the
+    // start-up repair, not damage: the rows are read as the table counts them.
     for (const table::Problem& p : table::verifyTable(path))
         if (p.kind != table::Problem::Kind::UnfinishedAppend)
             rows.push_back("problem: " + p.text());

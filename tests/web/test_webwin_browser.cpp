@@ -11,8 +11,7 @@
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "browser/BrowserControl.h"
-#include "browser/SearchPage.h"
+#include "browser/WebBrowser.h"
 #include "web/AddressHistory.h"
 #include "web/BROWSER.h"
 #include "web/WebCaller.h"
@@ -21,12 +20,15 @@
 #include "wcl/OtherControls.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,58 @@ TEST_F(BrowserWindow, OpensAt40By40AndEachFurtherOne20Further) {
     BROWSER* third = openAndLoad("/c", "Page C");
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(placeOf(*third), QRect(40, 40, 625, canvasHeight() * 2 / 3));
+}
+
+TEST_F(BrowserWindow, TheAddressBoxAndTheAnimationShowUnderTheButtonsAtTheWindowsWidth) {
+    BROWSER* w = openAndLoad("/a", "Page A");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->frame()->width(), 625);
+    QWidget* box = w->addressBox();
+    QWidget* buttons = w->menu()->TOOLBAROBJ()->widget();
+    for (QWidget* part : {box, static_cast<QWidget*>(w->animation())}) {
+        ASSERT_TRUE(part->isVisible()) << "the tool bar's overflow holds it";
+        const QRect place(part->mapTo(w->frame(), QPoint(0, 0)), part->size());
+        EXPECT_TRUE(w->frame()->rect().contains(place)) << "cut off by the window's edge";
+        EXPECT_GE(place.top(), buttons->mapTo(w->frame(), QPoint(0, buttons->height())).y())
+            << "under the buttons";
+        EXPECT_LE(place.bottom(), w->html()->widget()->mapTo(w->frame(), QPoint(0, 0)).y())
+            << "above the page";
+    }
+    EXPECT_GE(box->width(), 280);
+    EXPECT_LT(box->mapTo(w->frame(), QPoint(0, 0)).x(),
+              w->animation()->mapTo(w->frame(), QPoint(0, 0)).x()) << "the animation beside it";
+    // A person's click on it and the keys typed there load the address.
+    typeAddress(*w, server.url("/b"));
+    EXPECT_TRUE(waitForPage(*w, server.url("/b"), "Page B"));
+}
+
+TEST_F(BrowserWindow, AWindowFetchedFromTheBookmarksComesInFrontWithTheFocus) {
+    ASSERT_EQ(web::addUserLink("Page B", server.url("/b").toStdString()), web::StoreResult::Stored);
+    BROWSER* first = openAndLoad("/a", "Page A");
+    ASSERT_NE(first, nullptr);
+    // The focus in the first window's page, as after a person's click there.
+    support::mouseClickAt(*first->html()->widget());
+    settle();
+    BROWSER* inFront = first;
+    for (int round = 1; round <= 2; ++round) {
+        fixture.onModal = [](wcl::Window& bookmarks) {
+            pick(bookmarks, "LISTBOX1", 1);
+            click(bookmarks, "FETCHBUTTON");
+        };
+        ASSERT_TRUE(clickTool(*inFront, cmd::Bookmarks));
+        settle();
+        QTest::qWait(200);
+        settle();
+        const QList<wcl::Window*> browsers = openWindows("BROWSER");
+        ASSERT_EQ(browsers.size(), round + 1);
+        auto* fetched = dynamic_cast<BROWSER*>(browsers.last());
+        EXPECT_EQ(fixture.shell().FRONTCHILD(), fetched) << "round " << round;
+        EXPECT_EQ(fixture.shell().mdiArea()->activeSubWindow(), fetched->frame());
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused && fetched->isAncestorOf(focused)) << "round " << round;
+        ASSERT_TRUE(waitForPage(*fetched, server.url("/b"), "Page B"));
+        inFront = fetched;
+    }
 }
 
 TEST_F(BrowserWindow, ShowsThePageWithItsTitleAndEnablesThePageCommandsWhenLoaded) {
@@ -300,17 +354,44 @@ TEST_F(BrowserWindow, ALocalPageReadsNoLocalFileReachesNoNetworkAndOpensNoOtherS
     QWidget* target = view->focusProxy() ? view->focusProxy() : view;
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(60, 60));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w->statusText().startsWith(browser::BrowserControl::kRefusedText); },
+        [&] { return w->statusText().startsWith(browser::WebBrowser::kRefusedText); },
         kLoadTimeoutMs));
-    EXPECT_EQ(w->statusText(), browser::BrowserControl::kRefusedText + "ftp:");
+    EXPECT_EQ(w->statusText(), browser::WebBrowser::kRefusedText + "ftp:");
     EXPECT_EQ(w->html()->LOCATIONURL(), page) << "the page stays";
 
     // Typed, the same.
     w->ownStatusBar()->clearMessage();
     typeAddress(*w, QStringLiteral("javascript:alert(1)"));
     settle();
-    EXPECT_EQ(w->statusText(), browser::BrowserControl::kRefusedText + "javascript:");
+    EXPECT_EQ(w->statusText(), browser::WebBrowser::kRefusedText + "javascript:");
     EXPECT_EQ(w->html()->LOCATIONURL(), page);
+}
+
+TEST_F(BrowserWindow, ARelativeAddressOpensAFileOfTheKnowledgeBasesFolderAndNothingOutsideIt) {
+    const QString inside = writePage(kb.folder(), QStringLiteral("inside.htm"), "Inside", "here");
+    QTemporaryDir elsewhere;
+    const QString outside =
+        writePage(elsewhere.path().toStdString(), QStringLiteral("outside.htm"), "Outside", "no");
+    const QString outsidePath = elsewhere.filePath(QStringLiteral("outside.htm"));
+    ASSERT_TRUE(QFile::link(outsidePath, QString::fromStdString(kb.path("link.htm"))));
+    const QString upAndOver = QDir(QString::fromStdString(kb.folder())).relativeFilePath(outsidePath);
+    ASSERT_TRUE(upAndOver.startsWith(QStringLiteral("../")));
+
+    // As a stored link opens it, and typed into the address box.
+    BROWSER* w = open(QStringLiteral("inside.htm"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitForPage(*w, inside, "Inside"));
+    EXPECT_EQ(w->homeAddress(), inside);
+    for (const QString& address : {upAndOver, QStringLiteral("link.htm"), outsidePath.mid(1)}) {
+        typeAddress(*w, address);
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->animation()->PLAYING(); }, kLoadTimeoutMs));
+        QTest::qWait(300);
+        EXPECT_NE(w->html()->LOCATIONURL(), outside) << address.toStdString();
+        EXPECT_NE(w->CAPTION(), "Context - Outside") << address.toStdString();
+        ASSERT_TRUE(clickTool(*w, cmd::Home));
+        ASSERT_TRUE(waitForPage(*w, inside, "Inside"));
+    }
 }
 
 TEST_F(BrowserWindow, LocalPagesLinkToEachOther) {

@@ -13,7 +13,7 @@
 #include "app/Shell.h"
 #include "views/DRUMEVIEW.h"
 #include "views/PROBEYIELDALT.h"
-#include "browser/BrowserControl.h"
+#include "browser/WebBrowser.h"
 #include "web/BROWSER.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/Menu.h"

@@ -12,7 +12,7 @@
 #include "app/CommandIds.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "browser/BrowserControl.h"
+#include "browser/WebBrowser.h"
 #include "views/DRUMEVIEW.h"
 #include "views/PROBEYIELDALT.h"
 #include "views/ViewPageWindow.h"
@@ -87,8 +87,9 @@ TEST(WebRoad, FromAProbeToItsPagesTheBookmarksAndBackThroughTheHistory) {
         BROWSER* b = front(shell);
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(shell.menu()->hasItem(cmd::Back)) << "web mode";
-        const QString glossary = QString::fromStdString(app::state().urlToOpen);
-        ASSERT_TRUE(glossary.startsWith(QStringLiteral("file:///")));
+        // Stored relative to the knowledge base's folder, it opens this copy's own page.
+        ASSERT_EQ(app::state().urlToOpen, "pages/glossary.htm");
+        const QString glossary = pageOf(kb, "glossary.htm");
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return b->html()->LOCATIONURL() == glossary && !b->animation()->PLAYING() &&
                          b->menu()->ITEMENABLED(cmd::Back); },
@@ -153,7 +154,8 @@ TEST(WebRoad, FromAProbeToItsPagesTheBookmarksAndBackThroughTheHistory) {
 
     const auto visits = rowsOf(kb.folder + "/QUIST.NTX");
     ASSERT_EQ(visits.size(), 2u) << "the context fetch and the bookmark fetch";
-    EXPECT_TRUE(visits[0].rfind("Corvanth sample: glossary entry for Trellide | file:///", 0) == 0);
+    EXPECT_EQ(visits[0].substr(0, visits[0].find('|', visits[0].find(" | ") + 3)),
+              "Corvanth sample: glossary entry for Trellide | pages/glossary.htm");
     const auto links = rowsOf(kb.folder + "/QUIST.DBT");
     ASSERT_EQ(links.size(), 1u);
     EXPECT_TRUE(links[0].size() > 3 &&

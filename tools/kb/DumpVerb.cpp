@@ -4,6 +4,7 @@
 #include "Verb.h"
 
 #include "table/Ntx.h"
+#include "table/Settled.h"
 #include "table/Table.h"
 #include "table/Verify.h"
 
@@ -49,7 +50,9 @@ std::string trimmed(std::string text) {
 // Read in bounded memory, a record at a time; writes nothing.
 int dumpTable(const std::string& path, std::ostream& out, std::ostream& err) {
     std::vector<Problem> problems;
-    TableReader t;
+    // The records as the roll-back of a commit cut short will leave them.
+    SettledFileIO settled(*defaultFileIO(), path);
+    TableReader t(settled);
     if (t.open(path, problems)) {
         out << path << ": table, " << t.fields().size() << " fields, " << t.recordCount()
             << " records\nfields:\n";

@@ -98,6 +98,9 @@ int verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
         case Problem::Kind::Damaged:
             err << "damaged ";
             break;
+        case Problem::Kind::InterruptedCommit:
+            err << "interrupted ";
+            break;
         case Problem::Kind::UnfinishedAppend:
             err << "unfinished ";
             break;

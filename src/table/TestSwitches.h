@@ -1,0 +1,16 @@
+// Table engine: switches that break the engine on purpose, for the tests that show that the
+// trials catch each such fault. Nothing but those tests sets them.
+#pragma once
+
+namespace corvanth::table {
+
+struct TestSwitches {
+    bool skipIndexPageSync = false;    // an index's pages are not synced before its header
+    bool undoLeavesNewRecords = false; // undoing a failed commit leaves what it wrote: its new
+                                       // records and record count
+    bool skipJournalSync = false;      // a commit overwrites before its journal is on disk
+};
+
+TestSwitches& testSwitches();
+
+} // namespace corvanth::table
