@@ -18,6 +18,9 @@ inline constexpr std::string_view WelcomeMarker = "WELCOMED TO CORVANTH";
 inline constexpr std::string_view IndexRebuildMarker = "REBUILD INDEXES";
 inline constexpr std::string_view IndexBuiltMarker = "INDEXES BUILT";
 
+// The title of the notice that follows every copy to the clipboard; its text is a single blank.
+inline constexpr std::string_view kClipboardNoticeTitle = "Contents copied to the Clipboard.";
+
 // The text without its trailing blanks.
 std::string trimRight(std::string_view text);
 // The text without its leading and trailing blanks.

@@ -2,9 +2,11 @@
 #include "WindowSupport.h"
 
 #include "ProgramState.h"
+#include "TextRules.h"
 
 #include "rtf/Cp1252.h"
 #include "wcl/Menu.h"
+#include "wcl/Services.h"
 #include "wcl/ShellWindow.h"
 
 #include <cstdlib>
@@ -63,6 +65,13 @@ void applyMenuChanges(wcl::MENU* menu, const std::vector<MenuChange>& changes) {
 void applyMenuChanges(const std::vector<MenuChange>& changes) {
     auto* shell = shellWindow();
     applyMenuChanges(shell ? shell->menu() : nullptr, changes);
+}
+
+void deliverToClipboard(std::string_view text8bit, wcl::Window* owner) {
+    wcl::CLIPBOARD clipboard;
+    clipboard.CLEAR();
+    clipboard.INSERT(shown(text8bit));
+    wcl::TEXTBOX(owner, QString::fromUtf8(kClipboardNoticeTitle), QStringLiteral(" "), 0).SHOW();
 }
 
 QString shown(std::string_view stored) {

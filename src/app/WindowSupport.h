@@ -40,6 +40,11 @@ void setMenuItems(wcl::MENU* menu, std::initializer_list<std::uint16_t> commands
 void applyMenuChanges(const std::vector<MenuChange>& changes);
 void applyMenuChanges(wcl::MENU* menu, const std::vector<MenuChange>& changes);
 
+// Text out to the clipboard, as every sender gives it: the clipboard emptied, the stored 8-bit
+// text put on it as plain text with CR LF line ends, then the notice titled
+// kClipboardNoticeTitle with a single blank as its text, owned by `owner`.
+void deliverToClipboard(std::string_view text8bit, wcl::Window* owner = nullptr);
+
 // Stored 8-bit text as the widgets show it, and back.
 QString shown(std::string_view stored);
 std::string stored(const QString& text);

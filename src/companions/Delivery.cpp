@@ -3,7 +3,6 @@
 
 #include "app/WindowSupport.h"
 #include "table/Paths.h"
-#include "views/ViewPage.h"
 #include "wcl/ErrorHandler.h"
 #include "wcl/Services.h"
 #include "wcl/Window.h"
@@ -53,14 +52,6 @@ void syncFolder(const std::string& path) {
 }
 
 } // namespace
-
-void deliverToClipboard(const std::string& text8bit, wcl::Window* owner) {
-    wcl::CLIPBOARD clipboard;
-    clipboard.CLEAR();
-    clipboard.INSERT(app::shown(text8bit));
-    wcl::TEXTBOX(owner, QString::fromUtf8(views::kClipboardNoticeTitle), QStringLiteral(" "), 0)
-        .SHOW();
-}
 
 bool deliverToFile(const std::string& text8bit, wcl::Window* owner) {
     wcl::SAVEASDIALOG dialog(owner, QString::fromLatin1(kSaveAsInitialName));

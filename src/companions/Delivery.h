@@ -12,6 +12,7 @@
 // naming the file and the system's reason.
 #pragma once
 
+#include "app/WindowSupport.h"
 #include "table/FileIO.h"
 
 #include <memory>
@@ -28,10 +29,8 @@ namespace corvanth::companions {
 inline constexpr std::string_view kSaveAsInitialName = "*.TXT";
 inline constexpr std::string_view kSaveAsCaption = "Save selection to a file";
 
-// Empties the clipboard, puts the text on it as plain text with CR LF line ends, and shows the
-// notice titled "Contents copied to the Clipboard." (views::kClipboardNoticeTitle) with a single
-// blank as its text, owned by `owner`.
-void deliverToClipboard(const std::string& text8bit, wcl::Window* owner = nullptr);
+// Text out to the clipboard with its notice: the one the view pages use too.
+using app::deliverToClipboard;
 
 // Asks for a file name (Save As, owned by `owner`) and writes the text to that file, the name
 // used exactly as returned. False when the dialog was cancelled (nothing is written) or when the

@@ -18,14 +18,15 @@
 
 #include "PageState.h"
 
+#include "app/TextRules.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace corvanth::views {
 
-// The title of the clipboard notice; its text is a single blank.
-inline constexpr std::string_view kClipboardNoticeTitle = "Contents copied to the Clipboard.";
+using app::kClipboardNoticeTitle;
 
 // Enabled states of the page's push buttons. The metaphor box itself is always enabled.
 struct PageButtons {

@@ -191,10 +191,7 @@ void ViewPageWindow::LISTBOXSELECT(const wcl::Event&) {
 }
 
 void ViewPageWindow::CLIPBOARDBUTTON() {
-    wcl::CLIPBOARD clipboard;
-    clipboard.CLEAR();
-    clipboard.INSERT(shown(page_.clipboardButton()));
-    wcl::TEXTBOX(this, QString::fromUtf8(kClipboardNoticeTitle), QStringLiteral(" "), 0).SHOW();
+    app::deliverToClipboard(page_.clipboardButton(), this);
 }
 
 void ViewPageWindow::open(wcl::WindowClassName className) {

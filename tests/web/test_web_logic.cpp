@@ -135,8 +135,9 @@ TEST(LinkEntry, IsStoredTrimmedWithTheAddressWhole) {
         SCOPED_TRACE(c.name);
         const auto entry = web::linkEntry(c.description, c.address);
         EXPECT_EQ(entry, c.entry);
-        if (entry)
+        if (entry) {
             EXPECT_LE(entry->size(), web::kLinkFieldWidth);
+        }
     }
 }
 

@@ -138,8 +138,9 @@ TEST(WebReliability, AnAddEndedAtAnyFileCallKeepsEveryCommittedLink) {
         ASSERT_GE(now.size(), committed.size());
         EXPECT_TRUE(std::equal(committed.begin(), committed.end(), now.begin()));
         EXPECT_LE(now.size(), committed.size() + 1);
-        if (now.size() == committed.size() + 1)
+        if (now.size() == committed.size() + 1) {
             EXPECT_EQ(now.back(), "Killed link | http://127.0.0.1/k");
+        }
         if (WEXITSTATUS(status) != FaultyFileIO::kExitStatus) {
             EXPECT_EQ(now.size(), committed.size() + 1);
             break;
