@@ -10,9 +10,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace corvanth::companions {
 
 namespace {
@@ -38,18 +35,6 @@ std::string freeTemporaryName(table::FileIO& io, const std::string& path) {
     }
 }
 
-// The rename is only lasting once the folder that holds the name is on disk too. Nothing is
-// lost if this fails: the file already holds the whole text under its name.
-void syncFolder(const std::string& path) {
-    std::string folder = table::folderOf(path);
-    if (folder.empty())
-        folder = ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 } // namespace
 
@@ -109,7 +94,10 @@ bool writeFileSafely(table::FileIO& io, const std::string& path, std::string_vie
         io.remove(temporary);
         return false;
     }
-    syncFolder(path);
+    // The rename lasts once the folder that holds the name is on disk too. Nothing is lost if
+    // this fails: the file already holds the whole text under its name.
+    std::string ignored;
+    io.syncFolder(table::folderOf(path), ignored);
     return true;
 }
 
