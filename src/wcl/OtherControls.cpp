@@ -11,6 +11,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #ifdef CORVANTH_HAVE_RTF
 #include "rtf/Cp1252.h"
 #include "rtf/RtfReader.h"
@@ -149,20 +151,55 @@ void RICHEDIT::setVALUE(const QByteArray& rtf) {
     // The text is read into a document of its own that the field then takes: filled in place,
     // every piece the reader adds would lay out the field's whole document again, which makes
     // a long text take milliseconds instead of microseconds.
-    QTextDocument* previous = document();
+    const QTextDocument* current = QTextEdit::document();
     auto* filled = new QTextDocument(this);
-    filled->setDefaultFont(previous->defaultFont());
-    filled->setDocumentMargin(previous->documentMargin());
+    filled->setDefaultFont(current->defaultFont());
+    filled->setDocumentMargin(current->documentMargin());
     rtf::fillDocument(*filled, rtf);
-    // The field deletes the document it made itself when it takes another; ours we delete.
-    const bool ours = previous->parent() == this;
-    setDocument(filled);
-    if (ours)
-        delete previous;
+    if (isVisible()) {
+        takeDocument(filled);
+    } else {
+        delete kept_;
+        kept_ = filled;
+    }
 #else
     // Without the reader the text is shown as it is stored.
     setPlainText(QString::fromLatin1(rtf));
 #endif
+}
+
+void RICHEDIT::takeDocument(QTextDocument* filled) {
+    // The field deletes the document it made itself when it takes another; ours we delete.
+    QTextDocument* previous = QTextEdit::document();
+    const bool ours = previous->parent() == this;
+    setDocument(filled);
+    if (ours)
+        delete previous;
+}
+
+void RICHEDIT::takeKept() {
+    if (QTextDocument* filled = std::exchange(kept_, nullptr))
+        takeDocument(filled);
+}
+
+void RICHEDIT::showEvent(QShowEvent* event) {
+    takeKept();
+    QTextEdit::showEvent(event);
+}
+
+QString RICHEDIT::toPlainText() const {
+    return kept_ ? kept_->toPlainText() : QTextEdit::toPlainText();
+}
+
+QTextDocument* RICHEDIT::document() const {
+    // Whoever works on the document gets the one the field shows.
+    const_cast<RICHEDIT*>(this)->takeKept();
+    return QTextEdit::document();
+}
+
+void RICHEDIT::setPlainText(const QString& text) {
+    delete std::exchange(kept_, nullptr);
+    QTextEdit::setPlainText(text);
 }
 
 void RICHEDIT::setVALUE(const QString& rtf) {

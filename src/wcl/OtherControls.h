@@ -71,19 +71,33 @@ public:
     RICHEDIT(Window* window, QWidget* parent);
     void applySpec(const ControlSpec& spec) override;
     // The stored RTF text (8-bit, as the tables hold it).
+    // While the field is hidden (a window not yet shown, a page behind another) the text is
+    // kept and laid out when the field shows, at the width it shows with: laying it out at once
+    // would be done again at that width, or never needed.
     void setVALUE(const QByteArray& rtf);
     void setVALUE(const QString& rtf);
     QString VALUE() const { return toPlainText(); }
     QString TEXTVALUE() const override { return toPlainText(); }
     void setTEXTVALUE(const QString& t) override { setVALUE(t); }
+    // The field's text and document, the one kept for showing included.
+    QString toPlainText() const;
+    QTextDocument* document() const;
+    void setPlainText(const QString& text);
     // 1: left.
     void ALIGNMENT(int how);
     // AUTOVSCROLL: a vertical scroll bar while the text needs one (none when off), unless the
     // template asks for one always.
     void SETOPTION(int option, bool on = true);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void takeDocument(QTextDocument* filled);
+    void takeKept();
     bool templateScrollBar_ = false;
+    // The text set while hidden, not yet the field's document.
+    QTextDocument* kept_ = nullptr;
 };
 
 class AXCONTROL : public QWidget, public Control {

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace corvanth::wcl;
 using wcltest::dataPath;
 using wcltest::settle;
@@ -335,6 +337,61 @@ TEST(Controls, RichEditTakesEachTextWholeKeepingTheFieldsFontAndMargin) {
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
     rich->setVALUE(QByteArray("{\\rtf1 short}"));
     EXPECT_EQ(rich->VALUE(), "short");
+    delete page;
+}
+
+// A text set while the field is hidden is kept until it shows; what the field shows then (its
+// document as the edit paints it) is the last text set, read the same way before and after.
+TEST(Controls, RichEditShowsTheLastTextSetWhileItWasHidden) {
+    struct Case {
+        const char* name;
+        std::function<void(RICHEDIT&)> whileHidden;
+        QString shows;
+    };
+    const QByteArray first("{\\rtf1 first \\b text}"), second("{\\rtf1 second}");
+    const Case cases[] = {
+        {"one text", [&](RICHEDIT& r) { r.setVALUE(first); }, "first text"},
+        {"the later of two",
+         [&](RICHEDIT& r) {
+             r.setVALUE(first);
+             r.setVALUE(second);
+         },
+         "second"},
+        {"plain text after it",
+         [&](RICHEDIT& r) {
+             r.setVALUE(first);
+             r.setPlainText("plain");
+         },
+         "plain"},
+        {"a text after plain text",
+         [&](RICHEDIT& r) {
+             r.setPlainText("plain");
+             r.setVALUE(second);
+         },
+         "second"},
+    };
+    for (const Case& c : cases) {
+        auto* page = new wcltest::TESTPAGE(nullptr);
+        auto* rich = page->control<RICHEDIT>("RICHEDIT1");
+        c.whileHidden(*rich);
+        EXPECT_EQ(rich->VALUE(), c.shows) << c.name;
+        page->SHOW();
+        settle();
+        const QTextEdit& edit = *rich;
+        EXPECT_EQ(edit.toPlainText(), c.shows) << c.name;
+        EXPECT_EQ(rich->VALUE(), c.shows) << c.name;
+        EXPECT_EQ(rich->findChildren<QTextDocument*>().size(), 1) << c.name;
+        // Laid out at the width the field shows with.
+        EXPECT_EQ(edit.document()->textWidth(), edit.viewport()->width()) << c.name;
+        delete page;
+    }
+    // Working on the document while the field is hidden works on the text it was given.
+    auto* page = new wcltest::TESTPAGE(nullptr);
+    auto* rich = page->control<RICHEDIT>("RICHEDIT1");
+    rich->setVALUE(first);
+    QTextCursor cursor(rich->document());
+    cursor.setPosition(QStringLiteral("first t").size());
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
     delete page;
 }
 
