@@ -59,9 +59,11 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
         text->clear();
     // Most memos are a few blocks long: the pieces read start small and grow to 64 KiB, so a
     // short memo costs one small read and a long one few reads.
+    // The buffer grows with the pieces, so that a short memo does not pay for a large one.
     constexpr std::size_t kLargestPiece = 64 * 1024;
-    const auto piece = std::make_unique_for_overwrite<unsigned char[]>(kLargestPiece);
     std::size_t pieceSize = 4 * kBlockSize;
+    std::unique_ptr<unsigned char[]> piece;
+    std::size_t bufferSize = 0;
     std::uint64_t at = start;
     std::uint64_t length = 0; // of the text before `at`
     bool endBefore = false;   // the byte before `at` is an end byte
@@ -69,6 +71,10 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(pieceSize, fileSize - at));
         pieceSize = std::min(pieceSize * 4, kLargestPiece);
+        if (want > bufferSize) {
+            piece = std::make_unique_for_overwrite<unsigned char[]>(want);
+            bufferSize = want;
+        }
         const std::size_t got = read(at, piece.get(), want);
         if (got == 0)
             break;

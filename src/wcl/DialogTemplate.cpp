@@ -137,9 +137,20 @@ TemplateEdit setTemplateEdit(TemplateEdit edit) {
 }
 
 DialogTemplate loadDialogTemplate(const QString& nameOrPath) {
-    QString name;
-    const QString text = readResource(nameOrPath, "dialogs", "dlg", &name);
-    DialogTemplate dialog = parseDialogTemplate(text, name);
+    // The program's own templates never change while it runs: each is read once. A template
+    // named by its path is read again every time.
+    static QHash<QString, DialogTemplate> builtIn;
+    const bool isPath = nameOrPath.contains(QLatin1Char('/'));
+    DialogTemplate dialog;
+    if (const auto known = builtIn.constFind(nameOrPath); !isPath && known != builtIn.constEnd()) {
+        dialog = *known;
+    } else {
+        QString name;
+        const QString text = readResource(nameOrPath, "dialogs", "dlg", &name);
+        dialog = parseDialogTemplate(text, name);
+        if (!isPath)
+            builtIn.insert(nameOrPath, dialog);
+    }
     if (templateEdit())
         templateEdit()(dialog);
     return dialog;

@@ -233,9 +233,9 @@ void COMBOBOX::applySpec(const ControlSpec& spec) {
         resize(width(), line);
         setMaxVisibleItems(std::max(1, dropped / line));
     }
-    // The scroll bar a template asks for shows in the dropped list also while its entries fit.
-    if (spec.has(QStringLiteral("vscroll")))
-        view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The scroll bar a template asks for shows in the dropped list also while its entries fit
+    // (set when the list first drops: the box makes its list only when asked for it).
+    listScrollBar_ = spec.has(QStringLiteral("vscroll"));
     if (lineEdit())
         lineEdit()->installEventFilter(this);
     installEventFilter(this);
@@ -319,6 +319,8 @@ bool COMBOBOX::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void COMBOBOX::showPopup() {
+    if (listScrollBar_)
+        view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sendMessage(CB_GETEXTENDEDUI);
     sendMessage(CB_GETDROPPEDSTATE);
     QComboBox::showPopup();

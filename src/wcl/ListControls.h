@@ -53,6 +53,7 @@ private:
     int nextSelected_ = 0;
     bool sorted_ = false;
     bool programmatic_ = false;
+    bool listScrollBar_ = false;
 };
 
 class COMBOBOX : public QComboBox, public Control {
@@ -92,6 +93,7 @@ private:
     qint64 sendMessage(unsigned message, qint64 wParam = 0);
     bool sorted_ = false;
     bool programmatic_ = false;
+    bool listScrollBar_ = false;
 };
 
 } // namespace corvanth::wcl

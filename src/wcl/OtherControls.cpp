@@ -183,8 +183,11 @@ void RICHEDIT::takeKept() {
 }
 
 void RICHEDIT::showEvent(QShowEvent* event) {
-    takeKept();
+    // The text is taken after the edit has shown its cursor: a text taken while the field shows
+    // starts at its top, as this one does, and placing the cursor would lay out its first line
+    // once more.
     QTextEdit::showEvent(event);
+    takeKept();
 }
 
 QString RICHEDIT::toPlainText() const {
