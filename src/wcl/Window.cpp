@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -531,7 +532,12 @@ void Window::setHYPERLABEL(const HYPERLABEL& label) {
 }
 
 void Window::ICON(const QString& name) {
-    const QIcon icon(QStringLiteral(":/images/%1.png").arg(name));
+    // The pictures are the program's own: each is read once.
+    static QHash<QString, QIcon> read;
+    auto known = read.constFind(name);
+    if (known == read.constEnd())
+        known = read.insert(name, QIcon(QStringLiteral(":/images/%1.png").arg(name)));
+    const QIcon icon = *known;
     setWindowIcon(icon);
     if (frame() != this)
         frame()->setWindowIcon(icon);
