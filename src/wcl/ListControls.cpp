@@ -123,14 +123,19 @@ void LISTBOX::CLEAR() {
     clear();
 }
 
-QModelIndex LISTBOX::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    // A list with no entry selected has no current entry: the first arrow key selects the
-    // first entry, not the one after the entry the focus marks.
-    const bool arrow = action == MoveDown || action == MoveUp;
+void LISTBOX::keyPressEvent(QKeyEvent* event) {
+    // A list with no entry selected: the first arrow key selects the first entry, not the one
+    // after the entry the focus marks, and also when the focus already marks the first entry
+    // (as it does once the list has taken the focus in an active window).
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
     if (arrow && count() > 0 && selectionMode() == QAbstractItemView::SingleSelection &&
-        selectedItems().isEmpty())
-        return model()->index(0, 0);
-    return QListWidget::moveCursor(action, modifiers);
+        selectedItems().isEmpty()) {
+        setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(0));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 QString LISTBOX::GETITEM(int itemNo) const {

@@ -46,7 +46,7 @@ public:
     void BACKGROUND(const QColor& colour);
 
 protected:
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QVector<int> selectedNumbers() const;

@@ -71,14 +71,21 @@ TEST_F(Dispatch, ListSelectionAndDoubleClickArriveWithTheItemInShownOrder) {
 
 TEST_F(Dispatch, TheFirstArrowKeyInAListWithoutSelectionSelectsTheFirstEntry) {
     auto* list = form->control<LISTBOX>("LISTBOX1");
-    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
-        list->FILLUSING(QStringList{"apple", "fig", "pear"});
-        list->setFocus();
-        wcltest::settle();
-        form->log.calls.clear();
-        QTest::keyClick(list, key);
-        EXPECT_EQ(list->CURRENTITEMNO(), 1) << key;
-        EXPECT_EQ(form->log.calls, QStringList{"LISTBOXSELECT LISTBOX1 1"}) << key;
+    // In an active window the list marks its first entry with the focus as it takes it, before
+    // anything is selected; the arrow still selects that entry.
+    for (const bool focusMarksFirst : {false, true}) {
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+            list->FILLUSING(QStringList{"apple", "fig", "pear"});
+            list->setFocus();
+            if (focusMarksFirst)
+                list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+            wcltest::settle();
+            form->log.calls.clear();
+            QTest::keyClick(list, key);
+            EXPECT_EQ(list->CURRENTITEMNO(), 1) << key << " " << focusMarksFirst;
+            EXPECT_EQ(form->log.calls, QStringList{"LISTBOXSELECT LISTBOX1 1"})
+                << key << " " << focusMarksFirst;
+        }
     }
     // Once an entry is selected the arrows move on from it.
     QTest::keyClick(list, Qt::Key_Down);
