@@ -2,6 +2,7 @@
 #include "FaultyFileIO.h"
 
 #include <algorithm>
+#include <functional>
 #include <strings.h>
 #include <unistd.h>
 
@@ -226,12 +227,25 @@ void FaultyFileIO::cutPower() {
 
 std::unique_ptr<File> FaultyFileIO::open(const std::string& path, bool create, OpenResult& result,
                                          std::string& errorText) {
+    return track(path, result, errorText, [&] {
+        return inner_->open(path, create, result, errorText);
+    });
+}
+
+std::unique_ptr<File> FaultyFileIO::openToRead(const std::string& path, OpenResult& result,
+                                               std::string& errorText) {
+    return track(path, result, errorText, [&] { return inner_->openToRead(path, result, errorText); });
+}
+
+std::unique_ptr<File> FaultyFileIO::track(const std::string& path, OpenResult& result,
+                                          std::string& errorText,
+                                          const std::function<std::unique_ptr<File>()>& opening) {
     if (state_->hit() && state_->fault != Fault::DiskFull) {
         result = OpenResult::Failed;
         errorText = "input/output error";
         return nullptr;
     }
-    std::shared_ptr<File> file = inner_->open(path, create, result, errorText);
+    std::shared_ptr<File> file = opening();
     if (!file)
         return nullptr;
     std::shared_ptr<Tracked> tracked;

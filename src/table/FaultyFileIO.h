@@ -14,6 +14,7 @@
 #include "FileIO.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -54,6 +55,8 @@ public:
 
     std::unique_ptr<File> open(const std::string& path, bool create, OpenResult& result,
                                std::string& errorText) override;
+    std::unique_ptr<File> openToRead(const std::string& path, OpenResult& result,
+                                     std::string& errorText) override;
     std::string findCaseInsensitive(const std::string& folder, const std::string& name) override;
     bool rename(const std::string& from, const std::string& to, std::string& errorText) override;
     bool remove(const std::string& path) override;
@@ -91,6 +94,10 @@ public:
     };
 
 private:
+    // An open as a call of its own (which may fail), its file wrapped and, with the power model
+    // on, tracked.
+    std::unique_ptr<File> track(const std::string& path, OpenResult& result, std::string& errorText,
+                                const std::function<std::unique_ptr<File>()>& opening);
     std::shared_ptr<FileIO> inner_;
     std::shared_ptr<State> state_;
 };

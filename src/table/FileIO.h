@@ -29,6 +29,11 @@ public:
     // exclusive lock on it; another process that holds the lock makes this give InUse.
     virtual std::unique_ptr<File> open(const std::string& path, bool create, OpenResult& result,
                                        std::string& errorText) = 0;
+    // Opens an existing file only to read it, for the uses that only look: it needs no right
+    // to write the file, and shares its lock with other readers; a process that holds the file
+    // for writing makes this give InUse. The file refuses every write.
+    virtual std::unique_ptr<File> openToRead(const std::string& path, OpenResult& result,
+                                             std::string& errorText) = 0;
     // The name of an existing file in `folder` whose name equals `name` without regard to
     // case, or empty.
     virtual std::string findCaseInsensitive(const std::string& folder, const std::string& name) = 0;

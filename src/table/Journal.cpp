@@ -186,7 +186,7 @@ std::optional<Journal> find(FileIO& io, const std::string& tablePath,
     journalPath = joinPath(folderOf(tablePath), name);
     FileIO::OpenResult result;
     std::string why;
-    auto file = io.open(journalPath, false, result, why);
+    auto file = io.openToRead(journalPath, result, why);
     std::uint64_t size = 0;
     if (!file || !file->size(size) || size > (std::uint64_t{1} << 32))
         return std::nullopt;

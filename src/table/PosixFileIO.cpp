@@ -1,6 +1,6 @@
-// Table engine, file layer: the real FileIO on POSIX calls. Every open file carries an
-// exclusive flock(); a file is emptied only after its lock is held, so a second program that
-// asks for a table in use never changes a byte of it.
+// Table engine, file layer: the real FileIO on POSIX calls. Every file open for writing carries
+// an exclusive flock(), one open only to be read a shared one; a file is emptied only after its
+// lock is held, so a second program that asks for a table in use never changes a byte of it.
 #include "FileIO.h"
 
 #include <cerrno>
@@ -76,26 +76,13 @@ class PosixFileIO : public FileIO {
 public:
     std::unique_ptr<File> open(const std::string& path, bool create, OpenResult& result,
                                std::string& errorText) override {
-        int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
-        if (fd < 0) {
-            result = errno == ENOENT ? OpenResult::NotFound : OpenResult::Failed;
-            errorText = std::strerror(errno);
-            return nullptr;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            result = errno == EWOULDBLOCK ? OpenResult::InUse : OpenResult::Failed;
-            errorText = std::strerror(errno);
-            ::close(fd);
-            return nullptr;
-        }
-        if (create && ::ftruncate(fd, 0) != 0) {
-            result = OpenResult::Failed;
-            errorText = std::strerror(errno);
-            ::close(fd);
-            return nullptr;
-        }
-        result = OpenResult::Ok;
-        return std::make_unique<PosixFile>(fd);
+        return openLocked(path, O_RDWR | (create ? O_CREAT : 0), LOCK_EX, create, result,
+                          errorText);
+    }
+
+    std::unique_ptr<File> openToRead(const std::string& path, OpenResult& result,
+                                     std::string& errorText) override {
+        return openLocked(path, O_RDONLY, LOCK_SH, false, result, errorText);
     }
 
     bool rename(const std::string& from, const std::string& to, std::string& errorText) override {
@@ -134,6 +121,32 @@ public:
         }
         ::closedir(dir);
         return found;
+    }
+
+private:
+    static std::unique_ptr<File> openLocked(const std::string& path, int flags, int lock,
+                                            bool empty, OpenResult& result,
+                                            std::string& errorText) {
+        int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            result = errno == ENOENT ? OpenResult::NotFound : OpenResult::Failed;
+            errorText = std::strerror(errno);
+            return nullptr;
+        }
+        if (::flock(fd, lock | LOCK_NB) != 0) {
+            result = errno == EWOULDBLOCK ? OpenResult::InUse : OpenResult::Failed;
+            errorText = std::strerror(errno);
+            ::close(fd);
+            return nullptr;
+        }
+        if (empty && ::ftruncate(fd, 0) != 0) {
+            result = OpenResult::Failed;
+            errorText = std::strerror(errno);
+            ::close(fd);
+            return nullptr;
+        }
+        result = OpenResult::Ok;
+        return std::make_unique<PosixFile>(fd);
     }
 };
 

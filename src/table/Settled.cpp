@@ -63,7 +63,7 @@ private:
 SettledFileIO::SettledFileIO(FileIO& inner, const std::string& tablePath) : inner_(inner) {
     FileIO::OpenResult result;
     std::string why;
-    std::unique_ptr<File> table = inner_.open(tablePath, false, result, why);
+    std::unique_ptr<File> table = inner_.openToRead(tablePath, result, why);
     std::uint64_t size = 0;
     if (!table || !table->size(size))
         return;
@@ -90,7 +90,7 @@ SettledFileIO::SettledFileIO(FileIO& inner, const std::string& tablePath) : inne
     if (!dbf::parseHeader(start.data(), start.size(), size, h, ignored) ||
         size != h.dataEnd() + 1 || h.recordCount == 0)
         return;
-    table = inner_.open(tablePath, false, result, why);
+    table = inner_.openToRead(tablePath, result, why);
     if (!table)
         return;
     unsigned char last = 0;
@@ -129,7 +129,12 @@ std::unique_ptr<File> SettledFileIO::open(const std::string& path, bool create,
         errorText = "files are open only to be read";
         return nullptr;
     }
-    std::unique_ptr<File> file = inner_.open(path, false, result, errorText);
+    return openToRead(path, result, errorText);
+}
+
+std::unique_ptr<File> SettledFileIO::openToRead(const std::string& path, OpenResult& result,
+                                                std::string& errorText) {
+    std::unique_ptr<File> file = inner_.openToRead(path, result, errorText);
     const auto overlay = overlays_.find(fileNameOf(path));
     if (!file || overlay == overlays_.end())
         return file;

@@ -22,8 +22,11 @@ public:
     // What the roll-back will do, one sentence naming the table; empty when there is nothing.
     const std::string& interrupted() const { return interrupted_; }
 
+    // Every file is opened only to be read (openToRead of the inner layer).
     std::unique_ptr<File> open(const std::string& path, bool create, OpenResult& result,
                                std::string& errorText) override;
+    std::unique_ptr<File> openToRead(const std::string& path, OpenResult& result,
+                                     std::string& errorText) override;
     std::string findCaseInsensitive(const std::string& folder, const std::string& name) override;
     bool rename(const std::string& from, const std::string& to, std::string& errorText) override;
     bool remove(const std::string& path) override;

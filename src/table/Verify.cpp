@@ -39,16 +39,17 @@ bool openFile(FileIO& io, const std::string& path, OpenedFile& out,
     FileIO::OpenResult result;
     std::string why;
     out.path = path;
-    out.file = io.open(path, false, result, why);
+    out.file = io.openToRead(path, result, why);
     if (!out.file) {
         std::string what = result == FileIO::OpenResult::InUse ? "it is in use by another program"
                            : result == FileIO::OpenResult::NotFound ? "it does not exist"
                                                                     : "it cannot be opened: " + why;
-        problems.push_back({path, 0, what});
+        problems.push_back({path, 0, what, Problem::Kind::Unreadable});
         return false;
     }
     if (!out.file->size(out.size)) {
-        problems.push_back({path, 0, "its size cannot be read: " + out.file->errorText()});
+        problems.push_back({path, 0, "its size cannot be read: " + out.file->errorText(),
+                            Problem::Kind::Unreadable});
         return false;
     }
     return true;
@@ -235,14 +236,21 @@ bool verifyTree(OpenedFile& file, const ntx::Header& h, ntx::Keys& keys,
 } // namespace
 
 std::string Problem::text() const {
-    return kind == Kind::Damaged ? damagedText(file, offset, what) : what;
+    switch (kind) {
+    case Kind::Damaged:
+        return damagedText(file, offset, what);
+    case Kind::Unreadable:
+        return file + ": " + what;
+    default:
+        return what;
+    }
 }
 
-FileKind identifyFile(const std::string& path, FileIO& io) {
+FileKind identifyFile(const std::string& path, FileIO& io, std::vector<Problem>* problems) {
     OpenedFile file;
     std::vector<Problem> ignored;
-    if (!openFile(io, path, file, ignored))
-        return FileKind::Unknown;
+    if (!openFile(io, path, file, problems ? *problems : ignored))
+        return FileKind::Unreadable;
     unsigned char head[32];
     const std::size_t got = file.readAt(0, head, sizeof head);
     if (dbf::looksLikeTable(head, got))

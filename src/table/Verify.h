@@ -23,20 +23,23 @@ struct Problem {
         InterruptedCommit, // a commit cut short; the rest is checked as its roll-back leaves it
         UnfinishedAppend, // bytes past the counted records; not part of the table
         OutOfStep,        // a sound index that lacks changes of its table; rebuilt on open
+        Unreadable,       // a file that cannot be opened or its size read: nothing is known
     };
     std::string file;
     std::uint64_t offset = 0;
     std::string what;
     Kind kind = Kind::Damaged;
-    // Damaged: "<file> is damaged at offset <offset>: <what>"; else `what`, a sentence naming
-    // the file.
+    // Damaged: "<file> is damaged at offset <offset>: <what>"; Unreadable: "<file>: <what>";
+    // else `what`, a sentence naming the file.
     std::string text() const;
 };
 
-enum class FileKind { Table, Index, Unknown };
+enum class FileKind { Table, Index, Unknown, Unreadable };
 
-// What a file holds, judged by its first bytes (its name plays no part).
-FileKind identifyFile(const std::string& path, FileIO& io = *defaultFileIO());
+// What a file holds, judged by its first bytes (its name plays no part); Unreadable when it
+// cannot be opened, with the reason added to `problems` when given.
+FileKind identifyFile(const std::string& path, FileIO& io = *defaultFileIO(),
+                      std::vector<Problem>* problems = nullptr);
 
 // A table: its header against the file size, every record, and its memo file's chains.
 // A file that cannot be opened (missing, in use) is reported as a problem at offset 0.

@@ -19,13 +19,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <functional>
@@ -238,9 +241,39 @@ QWidget* Window::frame() const {
 }
 
 void Window::showFrame() {
+    if (isWindow() && !placed_) {
+        placed_ = true;
+        placeBesideOthersOfItsClass();
+    }
     show();
     raise();
     activateWindow();
+}
+
+void Window::placeBesideOthersOfItsClass() {
+    // Windows of their own of one class open at one place; a further one opens a title bar's
+    // height down and right of the furthest of them, so that none hides another (without a
+    // title bar it could not be moved off it), and back at the first when that would leave the
+    // screen.
+    QList<QWidget*> others;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* other = qobject_cast<Window*>(w);
+        if (other && other != this && other->isVisible() && !other->closed_ &&
+            other->className() == className())
+            others.append(other);
+    }
+    if (others.isEmpty())
+        return;
+    const auto [first, furthest] = std::minmax_element(
+        others.begin(), others.end(), [](const QWidget* a, const QWidget* b) {
+            return a->pos().manhattanLength() < b->pos().manhattanLength();
+        });
+    const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+    QPoint place = (*furthest)->pos() + QPoint(step, step);
+    const QScreen* where = (*furthest)->screen();
+    if (where && !where->availableGeometry().contains(QRect(place, frameGeometry().size())))
+        place = (*first)->pos();
+    move(place);
 }
 
 int Window::SHOW() {

@@ -256,6 +256,10 @@ private:
     std::optional<bool> titleBar_;
     bool exposeArmed_ = true;
     bool inExpose_ = false;
+    bool placed_ = false; // placed beside the other windows of its class at its first show
+
+private:
+    void placeBesideOthersOfItsClass();
 };
 
 } // namespace corvanth::wcl

@@ -103,7 +103,16 @@ private:
 
 std::unique_ptr<table::File> ClosingLog::open(const std::string& path, bool create,
                                               OpenResult& result, std::string& errorText) {
-    auto file = real_->open(path, create, result, errorText);
+    return logged(path, real_->open(path, create, result, errorText));
+}
+
+std::unique_ptr<table::File> ClosingLog::openToRead(const std::string& path, OpenResult& result,
+                                                    std::string& errorText) {
+    return logged(path, real_->openToRead(path, result, errorText));
+}
+
+std::unique_ptr<table::File> ClosingLog::logged(const std::string& path,
+                                                std::unique_ptr<table::File> file) {
     if (!file)
         return file;
     return std::make_unique<LoggedFile>(std::move(file),

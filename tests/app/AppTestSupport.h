@@ -66,6 +66,8 @@ class ClosingLog : public table::FileIO {
 public:
     std::unique_ptr<table::File> open(const std::string& path, bool create, OpenResult& result,
                                       std::string& errorText) override;
+    std::unique_ptr<table::File> openToRead(const std::string& path, OpenResult& result,
+                                            std::string& errorText) override;
     std::string findCaseInsensitive(const std::string& folder, const std::string& name) override;
     bool rename(const std::string& from, const std::string& to, std::string& errorText) override {
         return real_->rename(from, to, errorText);
@@ -77,6 +79,7 @@ public:
     std::vector<std::string> closed; // in order; the same name once, at its first close
 
 private:
+    std::unique_ptr<table::File> logged(const std::string& path, std::unique_ptr<table::File> file);
     std::shared_ptr<table::FileIO> real_ = table::defaultFileIO();
 };
 

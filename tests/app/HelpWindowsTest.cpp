@@ -22,9 +22,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace corvanth::apptest {
 namespace {
@@ -150,6 +153,21 @@ TEST_F(HelpOnShell, IntensiveIsModelessAndEachCommandOpensOneMore) {
             window && !window->isClosed() && window->className() == QLatin1String("INTENSIVE"))
             intensive << window;
     ASSERT_EQ(intensive.size(), 3);
+    // Without a title bar none could be moved off another: each further one opens down and
+    // right of the one before, wholly on the screen.
+    std::sort(intensive.begin(), intensive.end(), [](wcl::Window* a, wcl::Window* b) {
+        return a->frame()->pos().x() + a->frame()->pos().y() <
+               b->frame()->pos().x() + b->frame()->pos().y();
+    });
+    for (qsizetype i = 0; i < intensive.size(); ++i) {
+        const QWidget* frame = intensive[i]->frame();
+        EXPECT_TRUE(frame->screen()->availableGeometry().contains(frame->frameGeometry())) << i;
+        if (i > 0) {
+            const QPoint before = intensive[i - 1]->frame()->pos();
+            EXPECT_GT(frame->pos().x(), before.x()) << i;
+            EXPECT_GT(frame->pos().y(), before.y()) << i;
+        }
+    }
     QApplication::setActiveWindow(intensive.first()->frame());
     pressEnter(*intensive.first());
     EXPECT_EQ(openWindows(QStringLiteral("INTENSIVE")), 2);

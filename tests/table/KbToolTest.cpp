@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvanth::table::test {
 namespace {
@@ -204,6 +205,53 @@ TEST_F(KbTool, VerifyReportsEachFindingOnItsOwnLineAndChangesNothing) {
         EXPECT_NE(d.text.find("3: ANN_NO=20"), std::string::npos) << d.text;
         for (const auto& [file, bytes] : before)
             EXPECT_EQ(fileBytes(file), bytes) << file << " changed";
+    }
+}
+
+// verify and dump need no right to write: read-only files are checked and shown, and a file
+// that may not be read at all is said to be unreadable, not damaged. Every file may be written
+// by root, so then the tool runs (from a copy that the user can reach) as the user nobody.
+TEST_F(KbTool, ReadOnlyFilesAreCheckedAndAFileNotToBeReadIsUnreadable) {
+    TempDir bin;
+    std::string tool = CORVANTH_KB_PATH;
+    if (geteuid() == 0) {
+        const auto copy = bin.path() / "corvanth-kb";
+        std::filesystem::copy_file(tool, copy);
+        std::filesystem::permissions(bin.path(), std::filesystem::perms(0755));
+        tool = "setpriv --reuid=65534 --regid=65534 --clear-groups " + copy.string();
+    }
+    std::map<std::string, std::vector<unsigned char>> before;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        before[e.path().string()] = fileBytes(e.path().string());
+        std::filesystem::permissions(e.path(), std::filesystem::perms(0444));
+    }
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+
+    CommandOutput r = runCommand(tool + " verify " + folder());
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_NE(r.text.find("ok      " + dir.file("HALVOREN.NTX") + " (index of "),
+              std::string::npos)
+        << r.text;
+    r = runCommand(tool + " dump " + dir.file("HALVOREN.DBF"));
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_NE(r.text.find("3: ANN_NO=20"), std::string::npos) << r.text;
+
+    std::filesystem::permissions(dir.file("HALVOREN.NTX"), std::filesystem::perms::none);
+    r = runCommand(tool + " verify " + folder());
+    EXPECT_EQ(r.status, 1) << r.text;
+    EXPECT_NE(r.text.find("unreadable " + dir.file("HALVOREN.NTX") +
+                          ": it cannot be opened: Permission denied\n"),
+              std::string::npos)
+        << r.text;
+    EXPECT_EQ(r.text.find("damaged"), std::string::npos) << r.text;
+    r = runCommand(tool + " dump " + dir.file("HALVOREN.NTX"));
+    EXPECT_EQ(r.status, 1) << r.text;
+    EXPECT_NE(r.text.find("it cannot be opened: Permission denied"), std::string::npos) << r.text;
+
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    for (const auto& [file, bytes] : before) {
+        std::filesystem::permissions(file, std::filesystem::perms(0644));
+        EXPECT_EQ(fileBytes(file), bytes) << file << " changed";
     }
 }
 

@@ -373,6 +373,31 @@ TEST_F(TableTest, SecondOpenerGetsInUseAndTheFileIsUntouched) {
     EXPECT_NE(Table::open(dir.file("ROWS.DBF")), nullptr) << "free again once closed";
 }
 
+// A file opened only to be read shares it with other readers, not with a writer, either way
+// round, and takes no write.
+TEST_F(TableTest, ReadersShareAFileAndAWriterHasItAlone) {
+    makeRowTable(dir.file("ROWS.DBF"), {{1, "a", false, "m"}});
+    const auto before = fileBytes(dir.file("ROWS.DBF"));
+    FileIO& io = *defaultFileIO();
+    FileIO::OpenResult result;
+    std::string why;
+    auto reader = io.openToRead(dir.file("ROWS.DBF"), result, why);
+    ASSERT_NE(reader, nullptr) << why;
+    EXPECT_NE(io.openToRead(dir.file("ROWS.DBF"), result, why), nullptr) << "a second reader";
+    EXPECT_EQ(io.open(dir.file("ROWS.DBF"), false, result, why), nullptr);
+    EXPECT_EQ(result, FileIO::OpenResult::InUse);
+    EXPECT_FALSE(reader->write(0, "x", 1));
+    EXPECT_FALSE(reader->truncate(0));
+    reader.reset();
+
+    auto writer = io.open(dir.file("ROWS.DBF"), false, result, why);
+    ASSERT_NE(writer, nullptr) << why;
+    EXPECT_EQ(io.openToRead(dir.file("ROWS.DBF"), result, why), nullptr);
+    EXPECT_EQ(result, FileIO::OpenResult::InUse);
+    writer.reset();
+    EXPECT_EQ(fileBytes(dir.file("ROWS.DBF")), before);
+}
+
 TEST_F(TableTest, RetryRunsTheOperationAgain) {
     auto first = makeRowTable(dir.file("ROWS.DBF"), {{1, "a", false, ""}});
     int calls = 0;

@@ -109,23 +109,28 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         err << "usage: corvanth-kb dump FILE\n";
         return 2;
     }
-    switch (identifyFile(args[0])) {
+    std::vector<Problem> opening;
+    switch (identifyFile(args[0], *defaultFileIO(), &opening)) {
     case FileKind::Table: {
         // Bytes past the counted records are not part of the table: told, and not shown.
         const auto problems = verifyTable(args[0]);
         bool damaged = false;
         for (const Problem& p : problems) {
             err << p.text() << "\n";
-            damaged = damaged || p.kind == Problem::Kind::Damaged;
+            damaged = damaged || p.kind == Problem::Kind::Damaged ||
+                      p.kind == Problem::Kind::Unreadable;
         }
         return damaged ? 1 : dumpTable(args[0], out, err);
     }
     case FileKind::Index:
         return dumpIndex(args[0], out, err);
+    case FileKind::Unreadable:
+        err << opening.at(0).text() << "\n";
+        return 1;
     case FileKind::Unknown:
         break;
     }
-    err << args[0] << " is neither a table nor an index (or cannot be read)\n";
+    err << args[0] << " is neither a table nor an index\n";
     return 1;
 }
 

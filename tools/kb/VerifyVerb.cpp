@@ -1,10 +1,11 @@
 // corvanth-kb verify FOLDER: every table, memo and index in the folder (the files whose
 // extension is DBF, DBT or NTX in any case), each judged by its content. A memo file is checked
 // with its table; an index with the table of its base name and the extension DBF, when there
-// is one. Reads only. Each finding is a line of its own: "damaged" for what no repair mends,
-// "unfinished" for bytes past a table's counted records, "out of step" for an index that the
-// program rebuilds when it next opens it. Status 0 only when every file is sound; a folder
-// without tables is status 1.
+// is one. Reads only: each file is opened only to be read, so read-only files are checked too.
+// Each finding is a line of its own: "damaged" for what no repair mends, "unreadable" for a
+// file that cannot be opened (in use, not ours to read), "unfinished" for bytes past a table's
+// counted records, "out of step" for an index that the program rebuilds when it next opens it.
+// Status 0 only when every file is sound; a folder without tables is status 1.
 #include "Verb.h"
 
 #include "table/Paths.h"
@@ -52,9 +53,11 @@ int verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
     bool tables = false;
     std::set<std::string> memoFiles; // checked with their tables
     std::vector<std::filesystem::path> unknown;
+    std::vector<std::pair<std::filesystem::path, Problem>> unreadable;
     for (const auto& file : files) {
         const std::string path = file.string();
-        switch (identifyFile(path)) {
+        std::vector<Problem> opening;
+        switch (identifyFile(path, *defaultFileIO(), &opening)) {
         case FileKind::Table: {
             tables = true;
             auto found = verifyTable(path);
@@ -83,8 +86,15 @@ int verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
         case FileKind::Unknown:
             unknown.push_back(file);
             break;
+        case FileKind::Unreadable:
+            unreadable.emplace_back(file, opening.at(0));
+            break;
         }
     }
+    // A memo file that cannot be opened is reported by the check of its table.
+    for (const auto& [file, problem] : unreadable)
+        if (!memoFiles.count(file.string()))
+            problems.push_back(problem);
     for (const auto& file : unknown) {
         if (memoFiles.count(file.string()))
             out << "ok      " << file.string() << " (memo)\n";
@@ -106,6 +116,9 @@ int verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
             break;
         case Problem::Kind::OutOfStep:
             err << "out of step ";
+            break;
+        case Problem::Kind::Unreadable:
+            err << "unreadable ";
             break;
         }
         err << p.text() << "\n";
