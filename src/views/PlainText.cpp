@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include <string.h>
+
 namespace corvanth::views {
 
 namespace {
@@ -21,9 +23,21 @@ struct Replacement {
     std::string_view replacement;
 };
 
+// Where `search` first occurs in `text` from `from` on, or npos. (The C library's search skips
+// ahead where the string's own find tries every place that starts with the first character.)
+std::string::size_type find(const std::string& text, std::string_view search,
+                            std::string::size_type from) {
+    if (from > text.size())
+        return std::string::npos;
+    const void* found =
+        memmem(text.data() + from, text.size() - from, search.data(), search.size());
+    return found ? static_cast<std::string::size_type>(static_cast<const char*>(found) - text.data())
+                 : std::string::npos;
+}
+
 // Every occurrence, left to right, without overlaps; the inserted text is not searched again.
 void replaceAll(std::string& text, std::string_view search, std::string_view replacement) {
-    std::string::size_type from = text.find(search);
+    std::string::size_type from = find(text, search, 0);
     if (from == std::string::npos)
         return;
     std::string out;
@@ -33,7 +47,7 @@ void replaceAll(std::string& text, std::string_view search, std::string_view rep
         out.append(text, last, from - last);
         out.append(replacement);
         last = from + search.size();
-        from = text.find(search, last);
+        from = find(text, search, last);
     }
     out.append(text, last, std::string::npos);
     text = std::move(out);

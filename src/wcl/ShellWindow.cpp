@@ -12,15 +12,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace corvanth::wcl {
 
@@ -30,6 +34,33 @@ namespace {
 QPointer<SHELLWINDOW>& currentShell() {
     static QPointer<SHELLWINDOW> shell;
     return shell;
+}
+
+// The style's own, with its standard icons made once: every child window's frame asks for the
+// same title-bar and menu icons, which the style would read from its picture files each time.
+class StandardIconsOnce : public QProxyStyle {
+public:
+    explicit StandardIconsOnce(QStyle* base) : QProxyStyle(base) {}
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (option)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        const auto key = std::pair(icon, widget ? widget->layoutDirection()
+                                                : QGuiApplication::layoutDirection());
+        auto made = made_.find(key);
+        if (made == made_.end())
+            made = made_.emplace(key, QProxyStyle::standardIcon(icon, nullptr, widget)).first;
+        return made->second;
+    }
+
+private:
+    mutable std::map<std::pair<StandardPixmap, Qt::LayoutDirection>, QIcon> made_;
+};
+
+void makeStandardIconsOnce() {
+    if (!dynamic_cast<StandardIconsOnce*>(QApplication::style()))
+        QApplication::setStyle(
+            new StandardIconsOnce(QStyleFactory::create(QApplication::style()->name())));
 }
 } // namespace
 
@@ -89,6 +120,7 @@ QString STATUSBAR::CLOCKTEXT() const {
 }
 
 SHELLWINDOW::SHELLWINDOW(Window* owner) : Window(owner) {
+    makeStandardIconsOnce();
     main_ = new QMainWindow(surface());
     // QMainWindow makes itself a top-level window; here it is the shell's inside.
     main_->setWindowFlags(Qt::Widget);

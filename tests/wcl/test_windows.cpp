@@ -15,9 +15,14 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
@@ -276,6 +281,41 @@ TEST(Windows, FocusChangeAndTheHintAreaFollowTheFocusedControl) {
     shell->mdiArea()->setFocus();
     QTest::qWait(20);
     EXPECT_EQ(form->changes, (QVariantList{true, false}));
+    delete shell;
+}
+
+// A child window's frame menu shows the style's own icons, made once for every child.
+TEST(Windows, ChildFramesShowTheStylesIconsMadeOnce) {
+    auto* shell = new wcltest::TESTSHELL;
+    shell->SHOW();
+    const QStyle* style = QApplication::style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(style->name()));
+    ASSERT_NE(plain, nullptr);
+    auto frameIcons = [&] {
+        auto* form = new FOCUSFORM(shell);
+        form->SHOW();
+        auto* frame = qobject_cast<QMdiSubWindow*>(form->frame());
+        EXPECT_NE(frame, nullptr);
+        QList<QIcon> icons;
+        for (QAction* action : frame ? frame->systemMenu()->actions() : QList<QAction*>())
+            if (!action->icon().isNull())
+                icons << action->icon();
+        return icons;
+    };
+    const QList<QIcon> first = frameIcons(), second = frameIcons();
+    const QStyle::StandardPixmap expected[] = {
+        QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarMinButton,
+        QStyle::SP_TitleBarMaxButton, QStyle::SP_TitleBarCloseButton};
+    ASSERT_EQ(first.size(), std::size(expected));
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(first[i].pixmap(16).toImage(),
+                  plain->standardIcon(expected[i]).pixmap(16).toImage())
+            << i;
+        EXPECT_EQ(second[i].cacheKey(), first[i].cacheKey()) << i;
+    }
     delete shell;
 }
 
