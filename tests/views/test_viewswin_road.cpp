@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,9 @@ TEST(Road, NewProbeThroughBothViewsToTheClipboardAndClosed) {
         settle();
         EXPECT_EQ(ws->tabs()->CURRENTTAB(), "ALTTABCONTROL1_PAGE2");
         EXPECT_EQ(position(fuzzy), "Member 1 of 2");
+        // What the Fuzzy page's field paints once its tab shows: its first member's citation.
+        const QTextEdit& fuzzyCitation = *fuzzy.citationField();
+        EXPECT_FALSE(fuzzyCitation.toPlainText().trimmed().isEmpty());
         click(fuzzy, QStringLiteral("BUTTON_LAST"));
         EXPECT_EQ(position(fuzzy), "Member 2 of 2");
         EXPECT_FALSE(enabled(fuzzy, QStringLiteral("SKIPTOBUTTON")));
