@@ -58,8 +58,7 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
     if (text)
         text->clear();
     // Most memos are a few blocks long: the pieces read start small and grow to 64 KiB, so a
-    // short memo costs one small read and a long one few reads.
-    // The buffer grows with the pieces, so that a short memo does not pay for a large one.
+    // short memo costs one small read and a long one few reads; the buffer grows with them.
     constexpr std::size_t kLargestPiece = 64 * 1024;
     std::size_t pieceSize = 4 * kBlockSize;
     std::unique_ptr<unsigned char[]> piece;

@@ -2,7 +2,6 @@
 #include "FaultyFileIO.h"
 
 #include <algorithm>
-#include <functional>
 #include <strings.h>
 #include <unistd.h>
 

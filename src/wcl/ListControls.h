@@ -53,7 +53,6 @@ private:
     int nextSelected_ = 0;
     bool sorted_ = false;
     bool programmatic_ = false;
-    bool listScrollBar_ = false;
 };
 
 class COMBOBOX : public QComboBox, public Control {

@@ -258,7 +258,6 @@ private:
     bool inExpose_ = false;
     bool placed_ = false; // placed beside the other windows of its class at its first show
 
-private:
     void placeBesideOthersOfItsClass();
 };
 
