@@ -168,7 +168,8 @@ Holds classify(const unsigned char* data, std::size_t size, Journal& journal) {
     const std::size_t head = std::min(size, kHeaderSize);
     if (std::all_of(data, data + head, [](unsigned char c) { return c == 0; }))
         return Holds::NoCommit; // empty, emptied, or never written
-    if (size < kHeaderSize) // a header cut short, or bytes of something else
+    // Shorter than a header: one cut short, or bytes of something else.
+    if (size < kHeaderSize)
         return std::memcmp(data, kMagic, std::min(size, sizeof kMagic)) == 0 ? Holds::NoCommit
                                                                              : Holds::Other;
     if (std::memcmp(data, kMagic, sizeof kMagic) != 0 || get64(data + 40) != fnv1a(data, 40) ||
@@ -194,7 +195,8 @@ void rollBackStart(const FileEntry& entry, std::vector<unsigned char>& start) {
     }
 }
 
-Found inspect(FileIO& io, const std::string& tablePath, const std::vector<unsigned char>& tableBytes) {
+Found inspect(FileIO& io, const std::string& tablePath,
+              const std::vector<unsigned char>& tableBytes) {
     Found found;
     const std::string name = io.findCaseInsensitive(folderOf(tablePath), fileNameOf(pathFor(tablePath)));
     if (name.empty() || tableBytes.size() < 10)
@@ -229,7 +231,8 @@ Found inspect(FileIO& io, const std::string& tablePath, const std::vector<unsign
 }
 
 std::optional<Journal> find(FileIO& io, const std::string& tablePath,
-                            const std::vector<unsigned char>& tableBytes, std::string& journalPath) {
+                            const std::vector<unsigned char>& tableBytes,
+                            std::string& journalPath) {
     Found found = inspect(io, tablePath, tableBytes);
     if (found.holds != Holds::Commit)
         return std::nullopt;

@@ -89,7 +89,8 @@ struct Found {
 };
 
 // The journal file beside the table whose file begins with `tableBytes`. Reads only.
-Found inspect(FileIO& io, const std::string& tablePath, const std::vector<unsigned char>& tableBytes);
+Found inspect(FileIO& io, const std::string& tablePath,
+              const std::vector<unsigned char>& tableBytes);
 
 // The whole journal beside the table, when there is one and it is this table's; `journalPath`
 // gets its path. Reads only.

@@ -272,9 +272,9 @@ public:
         } else if (found.holds == journal::Holds::NoCommit) {
             // A commit of this run writes its journal over this file, whatever case its name has.
             journalPath = found.path;
-            findingList.push_back({Finding::Kind::IdleJournal, journalPath,
-                                   "The journal " + journalPath + " of " + path +
-                                       " holds no commit"});
+            findingList.push_back(
+                {Finding::Kind::IdleJournal, journalPath,
+                 "The journal " + journalPath + " of " + path + " holds no commit"});
         }
         Damage damage;
         if (!dbf::parseHeader(image.data(), image.size(), size, header, damage))

@@ -560,7 +560,8 @@ TEST(Startup, AJournalThatHoldsNoCommitIsRemovedAtTheNextStartAndRecorded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.journal);
         EXPECT_EQ(after.count(c.journal), c.removed ? 0u : 1u);
-        const std::string table = kb.path(std::string(c.journal).substr(0, std::string(c.journal).find('-')));
+        const std::string table =
+            kb.path(std::string(c.journal).substr(0, std::string(c.journal).find('-')));
         const QString entry = "REPAIRED\nRemoved the journal " +
                               QString::fromStdString(kb.path(c.journal)) + " of " +
                               QString::fromStdString(table) + ", which held no commit\n";
@@ -762,8 +763,8 @@ TEST_F(DamagedSample, TheRepairToolMakesStartUpsRepairsInItsOrderAndRecordsThemA
                           const std::filesystem::path& where) {
         QString log = QString::fromStdString(files.at(wcl::kErrorLogName));
         log.replace(QString::fromStdString(where.string()), QStringLiteral("FOLDER"));
-        static const QRegularExpression time(QStringLiteral(
-            R"((^|\n)\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d (?=REPAIRED\n))"));
+        static const QRegularExpression time(
+            QStringLiteral(R"((^|\n)\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d (?=REPAIRED\n))"));
         log.replace(time, QStringLiteral("\\1TIME "));
         return log.toStdString();
     };

@@ -578,7 +578,8 @@ TEST_F(DamagedFiles, AJournalThatHoldsNoCommitIsRemovedByTheRepairAlone) {
         {"emptied", "T.DBF-journal", emptied, Finding::Kind::IdleJournal},
         {"emptied, its name in another case", "t.dbf-JOURNAL", emptied, Finding::Kind::IdleJournal},
         {"its body cut short", "T.DBF-journal", part(whole.size() - 9), Finding::Kind::IdleJournal},
-        {"its header alone", "T.DBF-journal", part(journal::kHeaderSize), Finding::Kind::IdleJournal},
+        {"its header alone", "T.DBF-journal", part(journal::kHeaderSize),
+         Finding::Kind::IdleJournal},
         {"its header cut short", "T.DBF-journal", part(20), Finding::Kind::IdleJournal},
         {"whole", "T.DBF-journal", whole, Finding::Kind::InterruptedCommit},
         {"no journal", "T.DBF-journal", {text.begin(), text.end()}, std::nullopt},
@@ -608,9 +609,8 @@ TEST_F(DamagedFiles, AJournalThatHoldsNoCommitIsRemovedByTheRepairAlone) {
         if (c.found == Finding::Kind::IdleJournal) {
             EXPECT_EQ(t->findings()[0].text,
                       "The journal " + journalPath + " of " + table + " holds no commit");
-            EXPECT_EQ(t->repair(t->findings()[0]),
-                      "Removed the journal " + journalPath + " of " + table +
-                          ", which held no commit");
+            EXPECT_EQ(t->repair(t->findings()[0]), "Removed the journal " + journalPath + " of " +
+                                                       table + ", which held no commit");
             EXPECT_FALSE(std::filesystem::exists(journalPath)) << "removed by the repair";
             EXPECT_TRUE(t->findings().empty());
         } else {

@@ -131,9 +131,10 @@ private:
                 if (pendingText.empty() == interrupted)
                     found += "the table and verify disagree on what to roll back\n";
                 // The journal a cut leaves emptied is removed by the repair, but holds nothing.
-                const auto toDo = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
-                    return f.kind != Finding::Kind::IdleJournal;
-                });
+                const auto toDo =
+                    std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+                        return f.kind != Finding::Kind::IdleJournal;
+                    });
                 if (ranThrough && toDo != findings.end())
                     found += "a returned commit left a repair to do: " + toDo->text + "\n";
                 repairAll(*t);

@@ -27,9 +27,9 @@ int repair(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return e.message + (e.kind == TableError::Kind::InUse ? " (is Corvanth running?)" : "");
     };
     try {
-        app::checkForStartup(folder, defaultFileIO(), [&](app::KbTable t) -> std::unique_ptr<Table>& {
-            return tables[t];
-        }, plan, errors);
+        app::checkForStartup(
+            folder, defaultFileIO(),
+            [&](app::KbTable t) -> std::unique_ptr<Table>& { return tables[t]; }, plan, errors);
     } catch (const TableAbort& abort) {
         err << "corvanth-kb: nothing was repaired in " << folder << ": " << failure(abort) << "\n";
         return 1;

@@ -34,14 +34,15 @@ bool programWrites(KbTable t) {
 std::unique_ptr<Table> openForStartup(const std::string& folder,
                                       const std::shared_ptr<table::FileIO>& io, KbTable t,
                                       table::RepairPlan& plan) {
-    const std::string path = (std::filesystem::path(folder) / std::string(layout(t).fileName)).string();
+    const std::string path =
+        (std::filesystem::path(folder) / std::string(layout(t).fileName)).string();
     auto opened = Table::open(path, io);
     if (!opened) // an engine that gives up instead of throwing
         throw table::TableAbort(
             {TableError::Kind::Io, path, 0, path + " could not be opened", "open", false});
     if (programWrites(t))
-        for (Finding::Kind kind : {Finding::Kind::InterruptedCommit, Finding::Kind::UnfinishedAppend,
-                                   Finding::Kind::IdleJournal})
+        for (Finding::Kind kind : {Finding::Kind::InterruptedCommit,
+                                   Finding::Kind::UnfinishedAppend, Finding::Kind::IdleJournal})
             plan.addFindings(*opened, kind);
     return opened;
 }
@@ -61,7 +62,8 @@ void attachIndexForStartup(const std::string& folder, const IndexLayout& index, 
         // A damaged file is written over where it lies, whatever the case of its name.
         const bool missing = e.kind == TableError::Kind::NotFound;
         const std::string file =
-            missing ? (std::filesystem::path(folder) / std::string(index.fileName)).string() : e.file;
+            missing ? (std::filesystem::path(folder) / std::string(index.fileName)).string()
+                    : e.file;
         const std::string finding = missing ? "The index file " + file + " is missing" : e.message;
         const std::string key(index.keyField);
         plan.add({file, finding, [&t, file, key, finding] {
@@ -86,7 +88,8 @@ void checkForStartup(const std::string& folder, const std::shared_ptr<table::Fil
 }
 
 bool appendToLog(const std::string& folder, const std::string& title, const std::string& text) {
-    std::ofstream log(std::filesystem::path(folder) / kErrorLogFile, std::ios::app | std::ios::binary);
+    std::ofstream log(std::filesystem::path(folder) / kErrorLogFile,
+                      std::ios::app | std::ios::binary);
     if (!log)
         return false;
     const std::time_t now = std::time(nullptr);
