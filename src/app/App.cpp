@@ -44,35 +44,7 @@ void closeTable(std::unique_ptr<Table>& t) {
     t.reset();
 }
 
-// The state tables, which the program itself writes: an append of theirs that did not finish
-// is rolled back at start-up. The knowledge tables are only read, and stay as they are.
-bool programWrites(KbTable t) {
-    return t == KbTable::DrumeDbt || t == KbTable::QuistDbt || t == KbTable::QuistNtx ||
-           t == KbTable::MorvelDbt;
-}
-
 } // namespace
-
-// While start-up opens and reads the tables, a failing table operation ends start-up: the hook
-// keeps the first report and answers Abort, which makes the engine throw.
-class StartupErrorScope {
-public:
-    StartupErrorScope() {
-        table::setErrorHook([this](const TableError& e) {
-            if (!first_)
-                first_ = e;
-            return table::ErrorAnswer::Abort;
-        });
-    }
-    ~StartupErrorScope() { table::setErrorHook({}); }
-    StartupErrorScope(const StartupErrorScope&) = delete;
-    StartupErrorScope& operator=(const StartupErrorScope&) = delete;
-    const std::optional<TableError>& first() const { return first_; }
-    void forget() { first_.reset(); }
-
-private:
-    std::optional<TableError> first_;
-};
 
 std::unique_ptr<Table>& tableObject(KbTable t) {
     ProgramState& s = state();
@@ -105,16 +77,7 @@ APP::APP(std::filesystem::path folder, std::shared_ptr<table::FileIO> io)
 APP::~APP() = default;
 
 void APP::openInto(KbTable t) {
-    const std::string path = (folder_ / std::string(layout(t).fileName)).string();
-    auto opened = Table::open(path, io_);
-    if (!opened) // an engine that gives up instead of throwing
-        throw table::TableAbort(
-            {TableError::Kind::Io, path, 0, path + " could not be opened", "open", false});
-    if (programWrites(t)) {
-        repairs_.addFindings(*opened, table::Finding::Kind::InterruptedCommit);
-        repairs_.addFindings(*opened, table::Finding::Kind::UnfinishedAppend);
-    }
-    tableObject(t) = std::move(opened);
+    tableObject(t) = openForStartup(folder_.string(), io_, t, repairs_);
 }
 
 // Step 2: the settings, item n from record n, as stored.
@@ -147,43 +110,19 @@ void APP::GETMETAPHORS() {
     }
 }
 
-// Step 4, in the order the tables are listed.
+// Step 4: the tables after the settings, in start-up order (DRUME.DBF, QUIST.DBF, QUIST.DBT,
+// QUIST.NTX, MORVEL.DBF, MORVEL.DBT, HALVOREN.DBF, TESK.DBF), as checkForStartup opens them.
 void APP::openKnowledgeTables() {
-    for (KbTable t :
-         {KbTable::DrumeDbf, KbTable::QuistDbf, KbTable::QuistDbt, KbTable::QuistNtx,
-          KbTable::MorvelDbf, KbTable::MorvelDbt, KbTable::HalvorenDbf, KbTable::TeskDbf})
-        openInto(t);
+    for (KbTable t : allTables())
+        if (t != KbTable::DrumeDbt)
+            openInto(t);
 }
 
-// Attaches the three indexes. An index file that is missing or damaged is not an end: the
-// tables are the truth, and its rebuild from its table joins the repairs, as does an index
-// that is out of step.
+// Attaches the three indexes; an index file that is missing or damaged, or out of step, joins
+// the repairs (attachIndexForStartup).
 void APP::SETINDEXES(StartupErrorScope& errors) {
-    for (const IndexLayout& index : indexLayouts()) {
-        Table& t = *tableObject(index.table);
-        try {
-            t.attachIndex(std::string(index.baseName));
-        } catch (const table::TableAbort& abort) {
-            const TableError e = errors.first() ? *errors.first() : abort.error;
-            const bool indexFile = table::sameNameIgnoringCase(
-                std::filesystem::path(e.file).filename().string(), std::string(index.fileName));
-            if (!indexFile || (e.kind != TableError::Kind::NotFound &&
-                               e.kind != TableError::Kind::Damaged))
-                throw;
-            errors.forget();
-            // A damaged file is written over where it lies, whatever the case of its name.
-            const bool missing = e.kind == TableError::Kind::NotFound;
-            const std::string file =
-                missing ? (folder_ / std::string(index.fileName)).string() : e.file;
-            const std::string finding =
-                missing ? "The index file " + file + " is missing" : e.message;
-            const std::string key(index.keyField);
-            repairs_.add({file, finding, [&t, file, key, finding] {
-                              t.createIndex(file, key);
-                              return finding + "; it has been rebuilt from " + t.path();
-                          }});
-        }
-    }
+    for (const IndexLayout& index : indexLayouts())
+        attachIndexForStartup(folder_.string(), index, *tableObject(index.table), repairs_, errors);
 }
 
 // After every check: the repairs, each recorded in the error log, then the rebuild that the
@@ -191,7 +130,7 @@ void APP::SETINDEXES(StartupErrorScope& errors) {
 void APP::makeRepairs() {
     ProgramState& s = state();
     repairs_.run([this](const std::string& done) {
-        appendToStartupLog(QStringLiteral("REPAIRED"), QString::fromStdString(done));
+        appendToStartupLog(QString::fromLatin1(kRepairedTitle), QString::fromStdString(done));
     });
     const bool rebuild =
         s.settings.size() >= 2 && settingMatches(s.settings[1], IndexRebuildMarker);
@@ -239,8 +178,7 @@ std::optional<TableError> APP::openKnowledgeBase() {
         GETMETAPHORS();
         openKnowledgeTables();
         SETINDEXES(errors);
-        for (const IndexLayout& index : indexLayouts())
-            repairs_.addFindings(*tableObject(index.table), table::Finding::Kind::IndexOutOfStep);
+        addIndexRepairs([](KbTable t) -> Table& { return *tableObject(t); }, repairs_);
         loadProbeTerms();
         LOADURLS();
         makeRepairs();

@@ -7,10 +7,13 @@
 // program or damaged stops start-up with one notice naming the file and the working folder
 // (also recorded in CORVANTH.ERR); nothing has been written to any file then. Only when every
 // file has passed its check are the repairs made, each recorded in CORVANTH.ERR: an index file
-// that is missing, damaged or out of step is rebuilt from its table, and an append that did not
-// finish in a table the program writes is rolled back (its bytes kept beside the table).
+// that is missing, damaged or out of step is rebuilt from its table, and in a table the program
+// writes, a commit cut short is rolled back, an append that did not finish is rolled back (its
+// bytes kept beside the table) and a journal that holds no commit is removed. The check and the
+// repairs are shared with `corvanth-kb repair` (app/layouts/StartupRepairs.h).
 #pragma once
 
+#include "app/layouts/StartupRepairs.h"
 #include "app/layouts/TableLayouts.h"
 
 #include "table/FileIO.h"
@@ -26,9 +29,6 @@
 #include <string>
 
 namespace corvanth::app {
-
-// Keeps the first table error of start-up (App.cpp).
-class StartupErrorScope;
 
 class APP {
 public:

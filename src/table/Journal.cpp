@@ -124,10 +124,10 @@ std::vector<unsigned char> encode(const Journal& journal) {
     return out;
 }
 
-bool decode(const unsigned char* data, std::size_t size, Journal& journal) {
-    if (size < kHeaderSize || std::memcmp(data, kMagic, sizeof kMagic) != 0 ||
-        get32(data + 16) != kVersion || get64(data + 40) != fnv1a(data, 40))
-        return false;
+namespace {
+
+// The body of a journal whose header checked out.
+bool decodeBody(const unsigned char* data, std::size_t size, Journal& journal) {
     const std::uint64_t length = get64(data + 24);
     if (length > size - kHeaderSize ||
         get64(data + 32) != fnv1a(data + kHeaderSize, static_cast<std::size_t>(length)))
@@ -163,6 +163,23 @@ bool decode(const unsigned char* data, std::size_t size, Journal& journal) {
     return true;
 }
 
+// What a journal file's bytes hold, the fingerprint left aside (Commit fills `journal`).
+Holds classify(const unsigned char* data, std::size_t size, Journal& journal) {
+    const std::size_t head = std::min(size, kHeaderSize);
+    if (std::all_of(data, data + head, [](unsigned char c) { return c == 0; }))
+        return Holds::NoCommit; // empty, emptied, or never written
+    // Shorter than a header: one cut short, or bytes of something else.
+    if (size < kHeaderSize)
+        return std::memcmp(data, kMagic, std::min(size, sizeof kMagic)) == 0 ? Holds::NoCommit
+                                                                             : Holds::Other;
+    if (std::memcmp(data, kMagic, sizeof kMagic) != 0 || get64(data + 40) != fnv1a(data, 40) ||
+        get32(data + 16) != kVersion)
+        return Holds::Other;
+    return decodeBody(data, size, journal) ? Holds::Commit : Holds::NoCommit;
+}
+
+} // namespace
+
 void rollBack(const FileEntry& entry, std::vector<unsigned char>& image) {
     image.resize(static_cast<std::size_t>(entry.size), 0);
     for (const Region& r : entry.regions)
@@ -178,29 +195,49 @@ void rollBackStart(const FileEntry& entry, std::vector<unsigned char>& start) {
     }
 }
 
-std::optional<Journal> find(FileIO& io, const std::string& tablePath,
-                            const std::vector<unsigned char>& tableBytes, std::string& journalPath) {
+Found inspect(FileIO& io, const std::string& tablePath,
+              const std::vector<unsigned char>& tableBytes) {
+    Found found;
     const std::string name = io.findCaseInsensitive(folderOf(tablePath), fileNameOf(pathFor(tablePath)));
     if (name.empty() || tableBytes.size() < 10)
-        return std::nullopt;
-    journalPath = joinPath(folderOf(tablePath), name);
+        return found;
+    const std::string journalPath = joinPath(folderOf(tablePath), name);
     FileIO::OpenResult result;
     std::string why;
     auto file = io.openToRead(journalPath, result, why);
     std::uint64_t size = 0;
-    if (!file || !file->size(size) || size > (std::uint64_t{1} << 32))
-        return std::nullopt;
+    if (!file || !file->size(size))
+        return found;
+    found.path = journalPath;
+    if (size > (std::uint64_t{1} << 32)) {
+        found.holds = Holds::Other;
+        return found;
+    }
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     std::size_t got = 0;
-    if (!file->read(0, bytes.data(), bytes.size(), got))
-        return std::nullopt;
-    Journal j;
+    if (!file->read(0, bytes.data(), bytes.size(), got)) {
+        found.path.clear();
+        return found;
+    }
+    found.holds = classify(bytes.data(), got, found.journal);
     const std::size_t headerLength =
         std::min<std::size_t>(get16(tableBytes.data() + 8), tableBytes.size());
-    if (!decode(bytes.data(), got, j) ||
-        j.fingerprint != fingerprint(tableBytes.data(), headerLength))
+    if (found.holds == Holds::Commit &&
+        found.journal.fingerprint != fingerprint(tableBytes.data(), headerLength)) {
+        found.holds = Holds::Other; // another table's: not for this one to play back
+        found.journal = {};
+    }
+    return found;
+}
+
+std::optional<Journal> find(FileIO& io, const std::string& tablePath,
+                            const std::vector<unsigned char>& tableBytes,
+                            std::string& journalPath) {
+    Found found = inspect(io, tablePath, tableBytes);
+    if (found.holds != Holds::Commit)
         return std::nullopt;
-    return j;
+    journalPath = found.path;
+    return std::move(found.journal);
 }
 
 std::string describe(const Journal& journal, const std::string& tablePath,

@@ -23,6 +23,13 @@
 //       4       number of regions, then for each: 8 offset, 4 length, the original bytes
 // A journal whose header or body does not check out was cut short while it was written, before
 // the commit changed anything; it is ignored. An emptied journal has 64 zero bytes at its start.
+//
+// A journal file holds no commit when it is empty, when its header is zero (emptied once its
+// commit was on disk, or never written), when its header checks out but its body does not (cut
+// short while it was written), or when it is shorter than a header and is zero or begins with
+// the header's first bytes. A kill leaves such a file behind (the journal stays while its table
+// is open); the start-up repairs remove it. A file of that name that holds anything else (a
+// journal of another version or another table, or bytes that are no journal) is left alone.
 #pragma once
 
 #include "FileIO.h"
@@ -62,17 +69,31 @@ std::uint64_t fingerprint(const unsigned char* header, std::size_t headerLength)
 
 std::vector<unsigned char> encode(const Journal& journal);
 
-// False when the bytes are not a whole journal (empty, emptied, or cut short).
-bool decode(const unsigned char* data, std::size_t size, Journal& journal);
-
 // Puts the entry's regions back into a file image and cuts it to the entry's size.
 void rollBack(const FileEntry& entry, std::vector<unsigned char>& image);
 // Puts back the parts of the entry's regions that fall into `start`, the first bytes of the
 // file (fewer when the entry's size is smaller).
 void rollBackStart(const FileEntry& entry, std::vector<unsigned char>& start);
 
-// The whole journal beside the table whose file begins with `tableBytes`, when there is one
-// and it is this table's; `journalPath` gets its path. Reads only.
+// What the journal file beside a table holds.
+enum class Holds {
+    Nothing,  // there is no journal file, or it cannot be read
+    NoCommit, // nothing to play back (see above)
+    Commit,   // the whole journal of this table's commit that was cut short
+    Other,    // anything else; not this program's to play back or to remove
+};
+struct Found {
+    Holds holds = Holds::Nothing;
+    std::string path; // of the journal file, when there is one
+    Journal journal;  // when it holds a commit
+};
+
+// The journal file beside the table whose file begins with `tableBytes`. Reads only.
+Found inspect(FileIO& io, const std::string& tablePath,
+              const std::vector<unsigned char>& tableBytes);
+
+// The whole journal beside the table, when there is one and it is this table's; `journalPath`
+// gets its path. Reads only.
 std::optional<Journal> find(FileIO& io, const std::string& tablePath,
                             const std::vector<unsigned char>& tableBytes, std::string& journalPath);
 

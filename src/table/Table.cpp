@@ -46,7 +46,8 @@
 // changes not yet committed with it. An index written on its own (created, rebuilt, brought in
 // step) needs no journal: the new tree goes to unused pages and is synced, then the header page
 // naming the new root (the root is in its first sector, the rest of the page stays the same),
-// synced. The journal file is kept while the table is open and removed, empty, at close.
+// synced. The journal file is kept while the table is open and removed, empty, at close; one
+// that a kill left holding no commit is a finding of the next open, removed by its repair.
 #include "Table.h"
 
 #include "Bytes.h"
@@ -256,18 +257,24 @@ public:
         image = readPart(*dbfFile, path, 0, std::min<std::uint64_t>(size, 65536));
         // A commit that was cut short is rolled back here in memory only; the files are put
         // back by its repair (rollBackInterruptedCommit), which every write makes first.
-        std::string found;
         std::optional<unsigned char> lastByte;
-        if (std::optional<journal::Journal> j = journal::find(*io, path, image, found)) {
-            journalPath = found;
+        journal::Found found = journal::inspect(*io, path, image);
+        if (found.holds == journal::Holds::Commit) {
+            journalPath = found.path;
             image = readAll(*dbfFile, path);
-            if (const journal::FileEntry* e = j->entryFor(fileNameOf(path)))
+            if (const journal::FileEntry* e = found.journal.entryFor(fileNameOf(path)))
                 journal::rollBack(*e, image);
             size = image.size();
             lastByte = image.empty() ? 0 : image.back();
             findingList.push_back({Finding::Kind::InterruptedCommit, path,
-                                   journal::describe(*j, path, journalPath)});
-            pending = std::move(j);
+                                   journal::describe(found.journal, path, journalPath)});
+            pending = std::move(found.journal);
+        } else if (found.holds == journal::Holds::NoCommit) {
+            // A commit of this run writes its journal over this file, whatever case its name has.
+            journalPath = found.path;
+            findingList.push_back(
+                {Finding::Kind::IdleJournal, journalPath,
+                 "The journal " + journalPath + " of " + path + " holds no commit"});
         }
         Damage damage;
         if (!dbf::parseHeader(image.data(), image.size(), size, header, damage))
@@ -790,6 +797,9 @@ public:
         case Finding::Kind::UnfinishedAppend:
             done = rollBackUnfinishedAppend();
             break;
+        case Finding::Kind::IdleJournal:
+            done = removeIdleJournal();
+            break;
         case Finding::Kind::IndexOutOfStep:
             commitAll();
             if (hasFinding(Finding::Kind::IndexOutOfStep))
@@ -802,6 +812,16 @@ public:
             return f.kind == finding.kind && f.file == finding.file;
         });
         return done;
+    }
+
+    // The journal holds nothing to play back, so its removal loses nothing, whether or not it
+    // reaches the disk before a cut.
+    std::string removeIdleJournal() {
+        if (!io->remove(journalPath) &&
+            !io->findCaseInsensitive(folderOf(journalPath), fileNameOf(journalPath)).empty())
+            fail(TableError::Kind::Io, journalPath, 0, "Could not remove " + journalPath);
+        syncFolderOf(*io, journalPath);
+        return "Removed the journal " + journalPath + " of " + path + ", which held no commit";
     }
 
     // A name beside the table for the bytes a roll-back removes, not yet taken.
@@ -1043,6 +1063,7 @@ public:
         if (!journalFile) {
             journalFile = openFile(*io, journalPath, true);
             syncFolderOf(*io, journalPath);
+            dropFindings(Finding::Kind::IdleJournal); // emptied and taken over
         }
         pending = j; // from here on the journal may be on disk
         writeAt(*journalFile, journalPath, 0, bytes.data(), bytes.size());

@@ -39,6 +39,8 @@ struct Finding {
                           // did not reach its commit point; not part of the table
         IndexOutOfStep,   // a sound index that lacks changes of its table; the open table
                           // already follows the records
+        IdleJournal,      // a journal file beside the table that holds no commit (Journal.h),
+                          // left by a kill; the repair removes it
     };
     Kind kind;
     std::string file; // the file the repair writes
@@ -127,7 +129,8 @@ public:
     // back: its bytes are first kept in a new file beside the table (the table's name with
     // ".rolled-back", numbered when that exists), then the table is cut back behind its last
     // record. An index out of step is written anew from the records. A commit cut short is
-    // rolled back from its journal (any write makes that repair first).
+    // rolled back from its journal (any write makes that repair first). A journal that holds no
+    // commit is removed (a commit before the repair takes the file over instead).
     std::string repair(const Finding& finding);
 
     void close();

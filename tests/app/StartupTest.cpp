@@ -12,8 +12,14 @@
 #include "table/Verify.h"
 #include "wcl/ErrorHandler.h"
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -502,6 +508,73 @@ TEST(Startup, AnUnfinishedAppendInAStateTableIsRolledBackAndRecorded) {
     }
 }
 
+// Journals that hold no commit, as kills leave them: one emptied by its commit (the journal stays
+// while its table is open), one made just before the kill. The next start removes those beside
+// the tables the program writes and records each; the one beside a table only read stays. The
+// user starts the program and ends it with Alt+F4.
+TEST(Startup, AJournalThatHoldsNoCommitIsRemovedAtTheNextStartAndRecorded) {
+    FixtureKb kb;
+    kb.setting(5, std::string(app::WelcomeMarker));
+    kb.webHistory("home | http://127.0.0.1/", "2027-01-01");
+    kb.write();
+    std::string emptied;
+    {
+        auto settings = table::Table::open(kb.path("DRUME.DBT"));
+        settings->goTo(5);
+        settings->write("ART", settings->readText("ART"));
+        settings->commit();
+        emptied = snapshot(kb.folder()).at("DRUME.DBT-journal");
+    }
+    struct Case {
+        const char* journal;
+        std::string bytes;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"DRUME.DBT-journal", emptied, true},
+        {"QUIST.NTX-journal", "", true},
+        {"HALVOREN.DBF-journal", "", false},
+    };
+    for (const Case& c : cases)
+        std::ofstream(kb.path(c.journal), std::ios::binary) << c.bytes;
+    const auto before = snapshot(kb.folder());
+
+    BrowserControlPresence control(true);
+    app::APP application(kb.folder());
+    bool shown = false;
+    startAndThen(application, [&](app::VELK_SHELLWINDOW& shell) {
+        shown = true;
+        QApplication::setActiveWindow(shell.mainWindow());
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                       : QApplication::activeWindow();
+        ASSERT_NE(focused, nullptr);
+        BoxRecorder quit(6); // "Yes" to the question whether to end
+        QTest::keyClick(focused, Qt::Key_F4, Qt::AltModifier);
+        EXPECT_TRUE(shell.isClosed()) << "Alt+F4 ends the program";
+    });
+    ASSERT_TRUE(shown);
+    app::closeAllTables();
+
+    auto after = snapshot(kb.folder());
+    const QString log = QString::fromStdString(after[wcl::kErrorLogName]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.journal);
+        EXPECT_EQ(after.count(c.journal), c.removed ? 0u : 1u);
+        const std::string table =
+            kb.path(std::string(c.journal).substr(0, std::string(c.journal).find('-')));
+        const QString entry = "REPAIRED\nRemoved the journal " +
+                              QString::fromStdString(kb.path(c.journal)) + " of " +
+                              QString::fromStdString(table) + ", which held no commit\n";
+        EXPECT_EQ(log.count(entry), c.removed ? 1 : 0) << log.toStdString();
+    }
+    EXPECT_EQ(log.count("REPAIRED"), 2) << log.toStdString();
+    auto unchanged = before;
+    for (const char* gone : {"DRUME.DBT-journal", "QUIST.NTX-journal"})
+        unchanged.erase(gone);
+    after.erase(wcl::kErrorLogName);
+    EXPECT_EQ(after, unchanged) << "nothing else was written";
+}
+
 // A copy of the sample knowledge base with an index file deleted and one damaged, and an append
 // that did not finish in a table the program writes (MORVEL.DBT) and in one it only reads
 // (TESK.DBF).
@@ -659,6 +732,50 @@ TEST_F(DamagedSample, AStartThatStopsAtADamagedTableLeavesEveryFileAsItWas) {
     EXPECT_FALSE(errorLog().contains("REPAIRED"));
     after.erase(wcl::kErrorLogName);
     EXPECT_EQ(after, before);
+}
+
+// `corvanth-kb repair` makes start-up's repairs, in the same order, recorded alike: the damaged
+// sample, with a journal that holds no commit added, repaired once by start-up and once by the
+// tool, gives the same files and the same log, but for the folder's name and the times.
+TEST_F(DamagedSample, TheRepairToolMakesStartUpsRepairsInItsOrderAndRecordsThemAlike) {
+    std::ofstream(folder / "QUIST.DBT-journal", std::ios::binary).flush();
+    const std::filesystem::path copy = folder.string() + "-tool";
+    std::filesystem::copy(folder, copy, std::filesystem::copy_options::recursive);
+    struct RemoveCopy {
+        std::filesystem::path path;
+        ~RemoveCopy() { std::filesystem::remove_all(path); }
+    } removeCopy{copy};
+
+    app::APP application(folder);
+    ASSERT_FALSE(application.openKnowledgeBase());
+    app::closeAllTables();
+
+    const std::string command = std::string(CORVANTH_KB_PATH) + " repair " + copy.string();
+    FILE* tool = popen(command.c_str(), "r");
+    ASSERT_NE(tool, nullptr);
+    std::array<char, 4096> buffer{};
+    while (fread(buffer.data(), 1, buffer.size(), tool) > 0) {
+    }
+    EXPECT_EQ(pclose(tool), 0);
+
+    const auto byStartUp = snapshot(folder.string()), byTool = snapshot(copy.string());
+    const auto logOf = [](const std::map<std::string, std::string>& files,
+                          const std::filesystem::path& where) {
+        QString log = QString::fromStdString(files.at(wcl::kErrorLogName));
+        log.replace(QString::fromStdString(where.string()), QStringLiteral("FOLDER"));
+        static const QRegularExpression time(
+            QStringLiteral(R"((^|\n)\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d (?=REPAIRED\n))"));
+        log.replace(time, QStringLiteral("\\1TIME "));
+        return log.toStdString();
+    };
+    const std::string log = logOf(byStartUp, folder);
+    EXPECT_EQ(logOf(byTool, copy), log);
+    EXPECT_EQ(QString::fromStdString(log).count(QStringLiteral("TIME REPAIRED\n")), 4) << log;
+    EXPECT_NE(log.find("Removed the journal FOLDER/QUIST.DBT-journal"), std::string::npos) << log;
+    auto startUpFiles = byStartUp, toolFiles = byTool;
+    startUpFiles.erase(wcl::kErrorLogName);
+    toolFiles.erase(wcl::kErrorLogName);
+    EXPECT_EQ(toolFiles, startUpFiles);
 }
 
 } // namespace

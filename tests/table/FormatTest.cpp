@@ -4,9 +4,12 @@
 
 #include "table/Bytes.h"
 #include "table/Dbf.h"
+#include "table/FaultyFileIO.h"
+#include "table/Journal.h"
 #include "table/Ntx.h"
 
 #include <cstring>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -516,6 +519,123 @@ TEST_F(DamagedFiles, BytesPastTheRecordCountAreLeftByOpenAndKeptByTheRollBack) {
         EXPECT_EQ(fileBytes(path + ".rolled-back.2"), c.tail);
         EXPECT_EQ(fileBytes(path + ".rolled-back"), c.tail);
     }
+}
+
+// A journal file that holds no commit, as a kill leaves it beside its table (an empty one made
+// just before the kill, one emptied once its commit was on disk, one cut short while it was
+// written), is named by the open, which writes nothing, and removed by the repair, which changes
+// nothing else. A whole journal is played back instead, and a file of that name holding
+// anything else stays as it is.
+TEST_F(DamagedFiles, AJournalThatHoldsNoCommitIsRemovedByTheRepairAlone) {
+    const std::string path = dir.file("T.DBF");
+    const auto rewrite = [](Table& t) {
+        for (std::uint32_t r : {2u, 7u}) {
+            t.goTo(r);
+            t.write("NAME", std::string("rewritten"));
+        }
+        t.commit();
+    };
+    // The journal of that rewrite: emptied once the commit returned, and whole, as a power cut
+    // once it was synced leaves it.
+    std::vector<unsigned char> emptied, whole;
+    {
+        TempDir work;
+        copyFolder(dir, work);
+        auto t = Table::open(work.file("T.DBF"));
+        rewrite(*t);
+        emptied = fileBytes(work.file("T.DBF-journal"));
+    }
+    for (std::uint64_t n = 1; n < 100 && whole.empty(); ++n) {
+        TempDir work;
+        copyFolder(dir, work);
+        auto io = std::make_shared<FaultyFileIO>();
+        io->modelPower(FaultyFileIO::PowerLoss::KeepAll);
+        RecordingHook hook(ErrorAnswer::Abort);
+        try {
+            auto t = Table::open(work.file("T.DBF"), io);
+            io->arm(n, FaultyFileIO::Fault::PowerCut);
+            rewrite(*t);
+        } catch (const TableAbort&) {
+        }
+        if (!interruptedCommit(work.file("T.DBF")).empty())
+            whole = fileBytes(work.file("T.DBF-journal"));
+    }
+    ASSERT_GT(emptied.size(), journal::kHeaderSize);
+    ASSERT_GT(whole.size(), journal::kHeaderSize);
+    const auto part = [&](std::size_t size) {
+        return std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<long>(size));
+    };
+    const std::string text = "a note that is no journal";
+
+    struct Case {
+        const char* what;
+        std::string name; // of the journal file
+        std::vector<unsigned char> bytes;
+        std::optional<Finding::Kind> found;
+    };
+    const Case cases[] = {
+        {"empty", "T.DBF-journal", {}, Finding::Kind::IdleJournal},
+        {"emptied", "T.DBF-journal", emptied, Finding::Kind::IdleJournal},
+        {"emptied, its name in another case", "t.dbf-JOURNAL", emptied, Finding::Kind::IdleJournal},
+        {"its body cut short", "T.DBF-journal", part(whole.size() - 9), Finding::Kind::IdleJournal},
+        {"its header alone", "T.DBF-journal", part(journal::kHeaderSize),
+         Finding::Kind::IdleJournal},
+        {"its header cut short", "T.DBF-journal", part(20), Finding::Kind::IdleJournal},
+        {"whole", "T.DBF-journal", whole, Finding::Kind::InterruptedCommit},
+        {"no journal", "T.DBF-journal", {text.begin(), text.end()}, std::nullopt},
+    };
+    const auto tableFiles = [&](const TempDir& where) {
+        std::vector<std::vector<unsigned char>> files;
+        for (const char* name : {"T.DBF", "T.DBT", "T.NTX"})
+            files.push_back(fileBytes(where.file(name)));
+        return files;
+    };
+    const auto base = tableFiles(dir);
+    const auto rows = recordsOf(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir here;
+        copyFolder(dir, here);
+        const std::string table = here.file("T.DBF");
+        const std::string journalPath = here.file(c.name);
+        writeBytes(journalPath, c.bytes);
+
+        auto t = Table::open(table);
+        ASSERT_NE(t, nullptr);
+        t->attachIndex("T");
+        EXPECT_EQ(tableFiles(here), base) << "opening writes nothing";
+        EXPECT_EQ(fileBytes(journalPath), c.bytes);
+        ASSERT_EQ(t->findings().size(), c.found ? 1u : 0u);
+        if (c.found == Finding::Kind::IdleJournal) {
+            EXPECT_EQ(t->findings()[0].text,
+                      "The journal " + journalPath + " of " + table + " holds no commit");
+            EXPECT_EQ(t->repair(t->findings()[0]), "Removed the journal " + journalPath + " of " +
+                                                       table + ", which held no commit");
+            EXPECT_FALSE(std::filesystem::exists(journalPath)) << "removed by the repair";
+            EXPECT_TRUE(t->findings().empty());
+        } else {
+            repairAll(*t);
+        }
+        t.reset();
+        EXPECT_EQ(tableFiles(here), base) << "the table is as it was before";
+        EXPECT_EQ(recordsOf(table), rows);
+        EXPECT_EQ(std::filesystem::exists(journalPath), !c.found)
+            << "only a file that is no journal of this table stays";
+        if (!c.found) {
+            EXPECT_EQ(fileBytes(journalPath), c.bytes);
+        }
+    }
+
+    // A commit made before the repair writes its journal over the idle one, which then goes
+    // when the table closes.
+    writeBytes(dir.file("T.DBF-journal"), emptied);
+    auto t = Table::open(path);
+    rewrite(*t);
+    EXPECT_TRUE(t->findings().empty());
+    t.reset();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("T.DBF-journal")));
+    EXPECT_EQ(problemsText(verifyTable(path)), "");
+    EXPECT_EQ(recordsOf(path).at(6).substr(0, 11), "7|rewritten");
 }
 
 // A table with 8 GB (sparse) past its records and a memo file of 8 GB opens and reads in a

@@ -1,12 +1,14 @@
-// Tests of corvanth-kb dump and verify, run as a program on folders the tests build.
+// Tests of corvanth-kb dump, verify and repair, run as a program on folders the tests build.
 #include "TableTestSupport.h"
 
 #include "table/FaultyFileIO.h"
 #include "table/Ntx.h"
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -353,6 +355,201 @@ TEST_F(KbTool, VeryLargeFilesAreCheckedInBoundedMemory) {
     }
 }
 
+// --- repair --------------------------------------------------------------------------------
+
+std::map<std::string, std::vector<unsigned char>> folderFiles(const TempDir& dir) {
+    std::map<std::string, std::vector<unsigned char>> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        files[e.path().filename().string()] = fileBytes(e.path().string());
+    return files;
+}
+
+// Runs `body` in a child process on a file layer that ends the process at its call `n` (as a
+// kill at that moment would end it); a body that returns before is killed then, with the table
+// it gives still open.
+void killedAt(std::uint64_t n,
+              const std::function<std::unique_ptr<Table>(std::shared_ptr<FileIO>)>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        auto io = std::make_shared<FaultyFileIO>();
+        io->skipSyncs(); // a kill leaves what was written, synced or not
+        io->arm(n, FaultyFileIO::Fault::Exit);
+        const std::unique_ptr<Table> open = body(io);
+        raise(SIGKILL);
+        _exit(5);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+// The rows of one field of a table, as stored.
+std::vector<std::string> columnOf(const std::string& path, const char* field) {
+    std::vector<std::string> rows;
+    auto t = Table::open(path);
+    for (t->goTop(); !t->eof(); t->skip())
+        rows.push_back(t->readText(field));
+    return rows;
+}
+
+// A copy of the sample knowledge base's files (its pages left out).
+class KbRepair : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& e : std::filesystem::directory_iterator(CORVANTH_SAMPLE_KB))
+            if (e.is_regular_file())
+                std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
+    }
+    std::string folder() const { return dir.path().string(); }
+    TempDir dir;
+};
+
+// Corvanth killed three times while it wrote its state tables: inside a commit that rewrites two
+// settings, inside an append to the probe history, and after a commit to the web history. The
+// repair makes start-up's repairs, records each in CORVANTH.ERR, and verify then finds the folder
+// sound, with the settings as they were before the cut commit.
+TEST_F(KbRepair, AFolderLeftByKillsIsRepairedAndThenVerifies) {
+    const std::string settings = dir.file("DRUME.DBT"), probes = dir.file("MORVEL.DBT"),
+                      web = dir.file("QUIST.NTX");
+    const auto settingsBefore = fileBytes(settings);
+    const auto rowsBefore = columnOf(settings, "ART");
+    for (std::uint64_t n = 1; n < 200 && interruptedCommit(settings).empty(); ++n) {
+        writeBytes(settings, settingsBefore);
+        std::filesystem::remove(settings + "-journal");
+        killedAt(n, [&](std::shared_ptr<FileIO> io) {
+            auto t = Table::open(settings, io);
+            for (std::uint32_t r : {3u, 4u}) {
+                t->goTo(r);
+                t->write("ART", std::string("cut short"));
+            }
+            t->commit();
+            return t;
+        });
+    }
+    ASSERT_NE(interruptedCommit(settings), "");
+    const auto probesBefore = fileBytes(probes);
+    const auto unfinished = [&] {
+        const auto problems = verifyTable(probes);
+        return std::any_of(problems.begin(), problems.end(), [](const Problem& p) {
+            return p.kind == Problem::Kind::UnfinishedAppend;
+        });
+    };
+    for (std::uint64_t n = 1; n < 200 && !unfinished(); ++n) {
+        writeBytes(probes, probesBefore);
+        killedAt(n, [&](std::shared_ptr<FileIO> io) {
+            auto t = Table::open(probes, io);
+            t->append();
+            t->write("NUMBLE", std::string("killed | 1/1/2027"));
+            t->commit();
+            return t;
+        });
+    }
+    ASSERT_TRUE(unfinished());
+    killedAt(0, [&](std::shared_ptr<FileIO> io) {
+        auto t = Table::open(web, io);
+        t->append();
+        t->write("BOOK_URL", std::string("home | http://127.0.0.1/"));
+        t->commit();
+        t->write("WHEN", std::string("2027-01-01"));
+        t->commit(); // in place: through the journal, which stays until the table is closed
+        return t;
+    });
+    ASSERT_TRUE(std::filesystem::exists(web + "-journal"));
+
+    CommandOutput r = runTool("verify " + folder());
+    ASSERT_EQ(r.status, 1) << r.text;
+    EXPECT_NE(r.text.find("interrupted A commit to " + settings), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("unfinished " + probes), std::string::npos) << r.text;
+
+    r = runTool("repair " + folder());
+    ASSERT_EQ(r.status, 0) << r.text;
+    // In start-up's order of the tables, each recorded as start-up records it.
+    const std::vector<std::string> starts = {
+        "Rolled back a commit that was cut short in " + settings + ": it holds " +
+            std::to_string(rowsBefore.size()) + " records, as before that commit",
+        "Removed the journal " + web + "-journal of " + web + ", which held no commit",
+        "Rolled back an append that did not finish in " + probes + ": the ",
+    };
+    const std::string log = [&] {
+        const auto bytes = fileBytes(dir.file("CORVANTH.ERR"));
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    const std::regex entry(R"((\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d) REPAIRED\n([^\n]*)\n\n)");
+    std::vector<std::string> logged;
+    std::string rest = log;
+    for (std::smatch m; std::regex_search(rest, m, entry); rest = m.suffix()) {
+        EXPECT_EQ(m.position(0), 0) << "an entry of another form:\n" << log;
+        logged.push_back(m[2]);
+    }
+    EXPECT_EQ(rest, "") << log;
+    ASSERT_EQ(logged.size(), starts.size()) << log;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_EQ(logged[i].substr(0, starts[i].size()), starts[i]) << log;
+        EXPECT_NE(r.text.find("repaired " + logged[i] + "\n"), std::string::npos) << r.text;
+    }
+
+    r = runTool("verify " + folder());
+    EXPECT_EQ(r.status, 0) << r.text;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().string().find("-journal"), std::string::npos) << e.path();
+    EXPECT_EQ(columnOf(settings, "ART"), rowsBefore) << "as before the commit that was cut";
+    EXPECT_EQ(fileBytes(probes), probesBefore) << "cut back behind its last record";
+    EXPECT_TRUE(std::filesystem::exists(probes + ".rolled-back"));
+
+    // Once repaired, there is nothing more to do and nothing is written.
+    const auto repaired = folderFiles(dir);
+    r = runTool("repair " + folder());
+    EXPECT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.text, "nothing to repair in " + folder() + "\n");
+    EXPECT_EQ(folderFiles(dir), repaired);
+}
+
+// Every table is checked before anything is written: a folder whose tables a running Corvanth
+// holds, or with a table that is damaged or missing after the ones that need a repair, is
+// refused with the reason, and not a byte changes, not even the log.
+TEST_F(KbRepair, AFolderNotWholeOrInUseIsRefusedAndLeftAsItWas) {
+    writeBytes(dir.file("DRUME.DBT-journal"), {}); // a journal that holds no commit
+    std::filesystem::remove(dir.file("MORVEL.NTX"));
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<Table>()> make; // what stands in the way, held while the
+                                                      // tool runs
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"tables held by a running Corvanth", [&] { return Table::open(dir.file("MORVEL.DBT")); },
+         dir.file("MORVEL.DBT") + " is in use by another program (is Corvanth running?)"},
+        {"a damaged table",
+         [&] {
+             auto b = fileBytes(dir.file("TESK.DBF"));
+             b[10] = 1; // a record length the fields disagree with
+             b[11] = 0;
+             writeBytes(dir.file("TESK.DBF"), b);
+             return nullptr;
+         },
+         dir.file("TESK.DBF") + " is damaged at offset"},
+        {"a missing table",
+         [&] {
+             std::filesystem::remove(dir.file("HALVOREN.DBF"));
+             return nullptr;
+         },
+         dir.file("HALVOREN.DBF") + " does not exist"},
+    };
+    const auto sound = folderFiles(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, bytes] : sound)
+            writeBytes(dir.file(name), bytes);
+        const std::unique_ptr<Table> held = c.make();
+        const auto before = folderFiles(dir);
+        const CommandOutput r = runTool("repair " + folder());
+        EXPECT_EQ(r.status, 1) << r.text;
+        EXPECT_NE(r.text.find("corvanth-kb: nothing was repaired in " + folder() + ": " + c.says),
+                  std::string::npos)
+            << r.text;
+        EXPECT_EQ(folderFiles(dir), before);
+    }
+}
+
 TEST(KbToolFolders, AFolderWithoutTablesIsSaidToHoldNone) {
     TempDir empty;
     CommandOutput r = runTool("verify " + empty.path().string());
@@ -365,7 +562,8 @@ TEST(KbToolFolders, AFolderWithoutTablesIsSaidToHoldNone) {
 }
 
 TEST(KbToolUsage, UnknownVerbsAndMissingArgumentsAreRefused) {
-    for (const char* args : {"", "frobnicate", "dump", "verify /nonexistent-folder", "reindex"}) {
+    for (const char* args : {"", "frobnicate", "dump", "verify /nonexistent-folder", "reindex",
+                             "repair", "repair /nonexistent-folder"}) {
         const CommandOutput r = runTool(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.text;
         EXPECT_NE(r.text.find("corvanth-kb"), std::string::npos) << args;

@@ -130,8 +130,13 @@ private:
                     });
                 if (pendingText.empty() == interrupted)
                     found += "the table and verify disagree on what to roll back\n";
-                if (ranThrough && !findings.empty())
-                    found += "a returned commit left a repair to do: " + findings[0].text + "\n";
+                // The journal a cut leaves emptied is removed by the repair, but holds nothing.
+                const auto toDo =
+                    std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+                        return f.kind != Finding::Kind::IdleJournal;
+                    });
+                if (ranThrough && toDo != findings.end())
+                    found += "a returned commit left a repair to do: " + toDo->text + "\n";
                 repairAll(*t);
                 if (!t->findings().empty())
                     found += "a repair is still to do after it was made\n";

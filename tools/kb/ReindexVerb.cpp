@@ -13,15 +13,8 @@ namespace corvanth::kb {
 
 int reindex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     using namespace corvanth::table;
-    if (args.size() != 1) {
-        err << "usage: corvanth-kb reindex FOLDER\n";
+    if (!oneFolder(args, "reindex", err))
         return 2;
-    }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(args[0], ec)) {
-        err << "corvanth-kb: " << args[0] << " is not a folder\n";
-        return 2;
-    }
     std::vector<TableError> errors;
     setErrorHook([&](const TableError& e) {
         errors.push_back(e);

@@ -31,16 +31,10 @@ std::string extension(const std::filesystem::path& p) {
 } // namespace
 
 int verify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) {
-        err << "usage: corvanth-kb verify FOLDER\n";
+    if (!oneFolder(args, "verify", err))
         return 2;
-    }
     const std::filesystem::path folder = args[0];
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        err << "corvanth-kb: " << args[0] << " is not a folder\n";
-        return 2;
-    }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string ext = extension(entry.path());
