@@ -226,8 +226,10 @@ TEST_F(HelpOnShell, ElementsUpdateShowsTheSettingsAndOkWithoutDownloadChangesNot
         EXPECT_EQ(picture->asWidget()->geometry(),
                   window.findControl(QStringLiteral("FRAMEONLY"))->asWidget()->geometry());
         EXPECT_FALSE(window.control<wcl::CHECKBOX>(QStringLiteral("CHECKBOX1"))->CHECKED());
+        // The click ends the dialog, and the window may be gone once it returns.
+        QPointer<wcl::Window> self(&window);
         clickAtCentre(window, QStringLiteral("PUSHBUTTON1"));
-        EXPECT_TRUE(window.isClosed());
+        EXPECT_TRUE(!self || self->isClosed());
     }});
     pick(app::cmd::ElementsUpdate);
     EXPECT_TRUE(checked);
