@@ -1,6 +1,8 @@
 // Application frame: EL_UPDATE, the dataset-update window: where updates are published and the
 // date of the last one (SettingsList items 10 and 14, shown trimmed), beside the "Faces"
 // picture; with "Download Now!" checked, "&OK" takes the program to web mode on the update page.
+// The address shows whole, on as many lines as it needs; the two read-only boxes take no focus,
+// which starts on "&OK".
 #pragma once
 
 #include "wcl/WindowKinds.h"

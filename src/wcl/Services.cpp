@@ -94,6 +94,11 @@ void takeDateFormat() {
     format.remove(QRegularExpression(QStringLiteral("d{3,}[^dMy]*")));
     format.replace(QRegularExpression(QStringLiteral("M{3,}")), QStringLiteral("MM"));
     format.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+    // The day is as wide as the month: "03 01 2027", never "3 01 2027".
+    const QRegularExpressionMatch month = QRegularExpression(QStringLiteral("M+")).match(format);
+    if (month.hasMatch())
+        format.replace(QRegularExpression(QStringLiteral("d+")),
+                       QString(month.capturedLength(), QLatin1Char('d')));
     dateFormat() = format.trimmed();
 }
 

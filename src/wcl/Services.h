@@ -51,7 +51,8 @@ void BEEP();
 void APPLICATIONEXEC(int how = 1);
 // Pauses the one thread for `seconds` (the welcome window's one-second pause).
 void PAUSE(int seconds = 1);
-// A date in the locale's short-date order and separator, with a four-digit year.
+// A date in the locale's short-date order and separator, with a four-digit year and the day in
+// as many digits as the month.
 QString DATETEXT(const QDate& date);
 // Takes the locale's order and separator (at start-up); DATETEXT uses what was taken last.
 void takeDateFormat();

@@ -21,9 +21,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +45,7 @@ class HelpOnShell : public ::testing::Test {
 protected:
     void SetUp() override {
         kb.element(199).citation("{\\rtf1\\ansi Orientation: \\b metaphors\\b0  and modes.\\par}");
-        kb.setting(10, "   updates.example.com/corvanth   ");
+        kb.setting(10, updatesAt);
         kb.setting(14, " 1 December 2026  ");
         kb.open();
         app::registerWindowClasses();
@@ -61,6 +64,7 @@ protected:
 
     FixtureKb kb;
     QPointer<app::VELK_SHELLWINDOW> shellWindow;
+    std::string updatesAt = "   updates.example.com/corvanth   "; // SettingsList item 10
 };
 
 // The texts a fixed-text window shows, in template order.
@@ -186,7 +190,8 @@ TEST_F(HelpOnShell, RichTextHelpShowsItsElementReadOnlyAndAMissingOneEmpty) {
         const char* richEdit;
         const char* text;
     } cases[] = {
-        {"MM_HELP", "Metaphors / modes help", "RTFMETMODEHELP", "Orientation: metaphors and modes."},
+        {"MM_HELP", "Metaphors / modes help", "RTFMETMODEHELP",
+         "Orientation: metaphors and modes."},
         {"COMMANDCENT", "Command center help", "RTFCOMMANDCENTHELP", ""},
     };
     for (const Case& c : cases) {
@@ -216,9 +221,8 @@ TEST_F(HelpOnShell, ElementsUpdateShowsTheSettingsAndOkWithoutDownloadChangesNot
     wcl::setUiHook({.modal = [&](wcl::Window& window) {
         checked = true;
         EXPECT_EQ(window.CAPTION(), QStringLiteral("Corvanth\u00ae  Elements Update"));
-        auto* where = window.control<wcl::SINGLELINEEDIT>(QStringLiteral("HTTPUPDATETEXT"));
-        EXPECT_EQ(where->text(), QStringLiteral("updates.example.com/corvanth"));
-        EXPECT_EQ(where->cursorPosition(), 0) << "a long address shows from its beginning";
+        EXPECT_EQ(support::text(window, QStringLiteral("HTTPUPDATETEXT")),
+                  QStringLiteral("updates.example.com/corvanth"));
         EXPECT_EQ(window.control<wcl::SINGLELINEEDIT>(QStringLiteral("LASTUPDATE"))->text(),
                   QStringLiteral("1 December 2026"));
         auto* picture = window.findControl(QStringLiteral("FIXEDBITMAP1"));
@@ -226,13 +230,104 @@ TEST_F(HelpOnShell, ElementsUpdateShowsTheSettingsAndOkWithoutDownloadChangesNot
         EXPECT_EQ(picture->asWidget()->geometry(),
                   window.findControl(QStringLiteral("FRAMEONLY"))->asWidget()->geometry());
         EXPECT_FALSE(window.control<wcl::CHECKBOX>(QStringLiteral("CHECKBOX1"))->CHECKED());
+        // The click ends the dialog, and the window may be gone once it returns.
+        QPointer<wcl::Window> self(&window);
         clickAtCentre(window, QStringLiteral("PUSHBUTTON1"));
-        EXPECT_TRUE(window.isClosed());
+        EXPECT_TRUE(!self || self->isClosed());
     }});
     pick(app::cmd::ElementsUpdate);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(state().urlToOpen.empty());
     EXPECT_FALSE(shellWindow->menu()->hasItem(app::cmd::Back)) << "still the main menu";
+}
+
+// The update window on a knowledge base that says where its updates are published at length.
+class UpdateWindowWithALongAddress : public HelpOnShell {
+protected:
+    UpdateWindowWithALongAddress() {
+        // Nearly as long as an item may be (160 characters), blanks included.
+        updatesAt = "  Updates are published on the web at "
+                    "http://updates.example.com/corvanth/knowledge-bases/sample/current/index.html"
+                    " about the first of each month.   ";
+    }
+};
+
+// The part of a box's text that does not show in it: empty when the whole text shows.
+QString hiddenText(QWidget& box) {
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(&box)) {
+        const QString text = lines->toPlainText();
+        QTextCursor cursor(lines->document());
+        for (int at = 0; at <= text.size(); ++at) {
+            cursor.setPosition(at);
+            if (!lines->viewport()->rect().contains(lines->cursorRect(cursor)))
+                return text.mid(std::max(0, at - 1));
+        }
+        return {};
+    }
+    auto* line = qobject_cast<QLineEdit*>(&box);
+    if (!line)
+        return QStringLiteral("(no text box)");
+    const QString text = line->text();
+    const int room = line->contentsRect().width() - 4; // the line's inner margins
+    for (qsizetype shown = text.size(); shown > 0; --shown)
+        if (line->fontMetrics().horizontalAdvance(text.left(shown)) <= room)
+            return text.mid(shown);
+    return text;
+}
+
+TEST_F(UpdateWindowWithALongAddress, ShowsTheAddressWholeAndTheFocusStartsOnOk) {
+    bool shown = false;
+    wcl::setUiHook({.modal = [&](wcl::Window& window) {
+        shown = true;
+        QApplication::setActiveWindow(window.frame());
+        support::settle();
+        QWidget* where = window.findControl(QStringLiteral("HTTPUPDATETEXT"))->asWidget();
+        QWidget* last = window.findControl(QStringLiteral("LASTUPDATE"))->asWidget();
+        QWidget* ok = window.findControl(QStringLiteral("PUSHBUTTON1"))->asWidget();
+
+        // The whole address shows, trimmed, and nothing lies over anything else.
+        EXPECT_EQ(support::text(window, QStringLiteral("HTTPUPDATETEXT")),
+                  QString::fromStdString(updatesAt).trimmed());
+        EXPECT_EQ(hiddenText(*where), QString());
+        QList<QWidget*> visible;
+        for (wcl::Control* control : window.controls())
+            if (control->asWidget()->isVisible())
+                visible << control->asWidget();
+        for (qsizetype i = 0; i < visible.size(); ++i) {
+            EXPECT_TRUE(window.surface()->rect().contains(visible[i]->geometry()))
+                << visible[i]->objectName().toStdString() << " lies inside the window";
+            for (qsizetype j = i + 1; j < visible.size(); ++j)
+                EXPECT_FALSE(visible[i]->geometry().intersects(visible[j]->geometry()))
+                    << i << " over " << j;
+        }
+
+        // The focus starts on the default button; a click on the address leaves it there, and
+        // Tab goes round the window without stopping in either read-only box.
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        support::mouseClickAt(*where);
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        QList<QWidget*> tabbed;
+        for (int n = 0; n < 4; ++n) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << QApplication::focusWidget();
+        }
+        EXPECT_TRUE(tabbed.contains(window.findControl(QStringLiteral("CHECKBOX1"))->asWidget()));
+        EXPECT_FALSE(tabbed.contains(where));
+        EXPECT_FALSE(tabbed.contains(last));
+
+        // Enter, given to the focused window, ends it without going to the update page.
+        QPointer<wcl::Window> self(&window);
+        while (QApplication::focusWidget() != ok && tabbed.size() < 8) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            tabbed << QApplication::focusWidget();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(!self || self->isClosed());
+    }});
+    pick(app::cmd::ElementsUpdate);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(state().urlToOpen.empty());
+    EXPECT_EQ(openWindows(QStringLiteral("EL_UPDATE")), 0);
 }
 
 TEST_F(HelpOnShell, DownloadNowOpensTheUpdatePageInWebModeBesideTheOpenWorkspaces) {

@@ -12,16 +12,22 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace corvanth::wcl;
@@ -422,6 +428,105 @@ TEST(Controls, F1OpensTheTopicOfTheFocusedControl) {
     delete form;
 }
 
+namespace {
+// The paragraphs a text view shows: its blocks that hold text.
+QStringList shownParagraphs(const QTextBrowser& view) {
+    QStringList paragraphs;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        if (!block.text().isEmpty())
+            paragraphs.append(block.text());
+    return paragraphs;
+}
+
+// Where the view's lines are not broken at its width: a line wider than the view, a line laid
+// out for another width, or a line that ends although its paragraph's next word would still fit.
+QStringList wrongBreaks(const QTextBrowser& view) {
+    QStringList wrong;
+    QTextDocument* document = view.document();
+    document->documentLayout()->documentSize(); // laid out to the end
+    const qreal width = view.viewport()->width() - 2 * document->documentMargin();
+    const QFontMetricsF metrics(document->defaultFont());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!block.text().isEmpty() && layout->lineCount() == 0)
+            wrong.append(QStringLiteral("not laid out: ") + block.text());
+        for (int n = 0; n < layout->lineCount(); ++n) {
+            const QTextLine line = layout->lineAt(n);
+            const QString shown = block.text().mid(line.textStart(), line.textLength()).trimmed();
+            if (std::abs(line.width() - width) > 1 || line.naturalTextWidth() > width + 0.5)
+                wrong.append(QStringLiteral("too wide: ") + shown);
+            if (n + 1 == layout->lineCount())
+                continue;
+            const QString next =
+                block.text().mid(layout->lineAt(n + 1).textStart()).section(QLatin1Char(' '), 0, 0);
+            if (line.naturalTextWidth() + metrics.horizontalAdvance(QLatin1Char(' ') + next) <
+                width - 1)
+                wrong.append(QStringLiteral("ends early: ") + shown);
+        }
+    }
+    return wrong;
+}
+} // namespace
+
+TEST(Controls, F1HelpIsTitledReadablyAndWrapsItsParagraphsToTheWindowsWidth) {
+    auto* form = new wcltest::TESTFORM(nullptr);
+    form->HELPDISPLAY(dataPath("Test.help"));
+    form->HYPERLABELOBJ().HELPCONTEXT = "Launch_Window";
+    form->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    struct Case {
+        const char* focus; // the control the user clicks before pressing F1
+        const char* title;
+        QStringList paragraphs;
+    };
+    const Case cases[] = {
+        // The window's topic: its heading is the title, its paragraphs flow as one text each.
+        {"OKBUTTON",
+         "Starting a new probe",
+         {"The list on the left holds every probe term of the knowledge base. Click a term to "
+          "choose it, then press \"Launch Probe\" (or double-click the term) to build its views. "
+          "A probe opens a workspace with two pages.",
+          "Press \"Cancel\" (or Enter) to close this window without starting a probe."}},
+        // The list's topic has no heading: its name, read as words.
+        {"LISTBOX1", "Probe List", {"The list of probe terms."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        const auto before = QApplication::topLevelWidgets();
+        corvanth::support::mouseClickAt(*form->findControl(c.focus)->asWidget());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->window(), form);
+        QTest::keyClick(focus, Qt::Key_F1);
+        QList<HelpWindow*> opened;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* help = qobject_cast<HelpWindow*>(w); help && !before.contains(w))
+                opened.append(help);
+        ASSERT_EQ(opened.size(), 1);
+        HelpWindow* help = opened.first();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        EXPECT_EQ(help->windowTitle(), QString::fromUtf8(c.title));
+        auto* view = help->findChild<QTextBrowser*>();
+        ASSERT_NE(view, nullptr);
+        // The user narrows the window, then widens it: the text follows its width each time.
+        QList<qreal> heights;
+        for (const int width : {help->width(), 280, 700}) {
+            help->resize(width, help->height());
+            settle();
+            EXPECT_EQ(shownParagraphs(*view), c.paragraphs) << width;
+            EXPECT_EQ(wrongBreaks(*view), QStringList()) << width;
+            heights.append(view->document()->documentLayout()->documentSize().height());
+        }
+        if (c.paragraphs.size() > 1) {
+            EXPECT_GT(heights[1], heights[2]) << "the narrow window shows the text on more lines";
+        }
+        help->close();
+        settle();
+        QApplication::setActiveWindow(form);
+    }
+    delete form;
+}
+
 TEST(Controls, OneLineTextsStayOnTheirLineAndReadOnlyLinesShowTheirBeginning) {
     auto* form = new wcltest::TESTFORM(nullptr, QStringLiteral("Texts"));
     const QString longText =
@@ -447,7 +552,8 @@ TEST(Controls, OneLineTextsStayOnTheirLineAndReadOnlyLinesShowTheirBeginning) {
     // A place two lines high breaks the text at blanks.
     EXPECT_TRUE(twoLines->wordWrap());
     EXPECT_EQ(twoLines->width(), form->toPixels(QRect(5, 40, 60, 18)).width());
-    // A read-only line shows the beginning of its text; an editable one keeps the cursor at the end.
+    // A read-only line shows the beginning of its text; an editable one keeps the cursor at the
+    // end.
     EXPECT_EQ(form->control<SINGLELINEEDIT>("READONLY1")->cursorPosition(), 0);
     EXPECT_EQ(form->control<SINGLELINEEDIT>("EDITABLE1")->cursorPosition(), longText.size());
     form->control<SINGLELINEEDIT>("READONLY1")->setVALUE(longText + QStringLiteral(" again"));

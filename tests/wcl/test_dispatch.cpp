@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace corvanth::wcl;
 
 namespace {
@@ -67,6 +69,41 @@ TEST_F(Dispatch, ListSelectionAndDoubleClickArriveWithTheItemInShownOrder) {
     list->setCURRENTITEMNO(1);
     EXPECT_TRUE(form->log.calls.isEmpty()) << "a selection by the program raised an event";
     EXPECT_EQ(list->CURRENTTEXT(), "apple");
+}
+
+TEST_F(Dispatch, RefillingOrClearingAListThatHasASelectionRaisesNoEvent) {
+    auto* list = form->control<LISTBOX>("LISTBOX1");
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"refilled with other entries",
+         [&] {
+             list->FILLUSING(QStringList{"kiwi", "plum"});
+         }},
+        {"refilled with the same entries",
+         [&] {
+             list->FILLUSING(ListItems{{"apple", 1}, {"fig", 2}, {"pear", 3}});
+         }},
+        {"refilled empty", [&] { list->FILLUSING(QStringList{}); }},
+        {"cleared", [&] { list->CLEAR(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        list->FILLUSING(QStringList{"apple", "fig", "pear"});
+        form->log.calls.clear();
+        // The user selects "fig" with the mouse: that change reaches the window.
+        corvanth::support::mouseClickAt(*list->viewport(), centreOf(list, 1));
+        ASSERT_EQ(list->CURRENTTEXT(), "fig");
+        ASSERT_EQ(form->log.calls, QStringList{"LISTBOXSELECT LISTBOX1 2"});
+        form->log.calls.clear();
+        // The program's change of the list does not.
+        c.make();
+        wcltest::settle();
+        EXPECT_TRUE(form->log.calls.isEmpty()) << form->log.calls.join(", ").toStdString();
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+    }
 }
 
 TEST_F(Dispatch, TheFirstArrowKeyInAListWithoutSelectionSelectsTheFirstEntry) {

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using namespace corvanth::wcl;
 using wcltest::settle;
 
@@ -221,22 +223,37 @@ TEST(Services, ClipboardTakesPlainTextWithCrLfLineEnds) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "one\r\ntwo\r\nthree\r\nfour");
 }
 
-TEST(Services, DatesHaveFourDigitYearsInTheLocaleOrder) {
+TEST(Services, DatesHaveFourDigitYearsInTheLocaleOrderAndTheDayAsWideAsTheMonth) {
     const QLocale saved;
+    const QDate days[] = {QDate(2026, 3, 7), QDate(2027, 1, 3), QDate(2026, 12, 25)};
     struct Case {
         QLocale::Language language;
         QLocale::Territory territory;
-        const char* expected;
+        const char* expected[std::size(days)];
     };
-    const Case cases[] = {{QLocale::English, QLocale::UnitedStates, "3/7/2026"},
-                          {QLocale::German, QLocale::Germany, "07.03.2026"},
-                          {QLocale::English, QLocale::UnitedKingdom, "07/03/2026"},
-                          // The C locale's short form names the month: its number is taken.
-                          {QLocale::C, QLocale::AnyTerritory, "7 03 2026"}};
+    const Case cases[] = {
+        // Month and day in one digit each where the locale gives one.
+        {QLocale::English, QLocale::UnitedStates, {"3/7/2026", "1/3/2027", "12/25/2026"}},
+        {QLocale::Finnish, QLocale::Finland, {"7.3.2026", "3.1.2027", "25.12.2026"}},
+        {QLocale::Chinese, QLocale::China, {"2026/3/7", "2027/1/3", "2026/12/25"}},
+        {QLocale::Korean, QLocale::SouthKorea, {"2026. 3. 7.", "2027. 1. 3.", "2026. 12. 25."}},
+        // Two digits each.
+        {QLocale::German, QLocale::Germany, {"07.03.2026", "03.01.2027", "25.12.2026"}},
+        {QLocale::English, QLocale::UnitedKingdom, {"07/03/2026", "03/01/2027", "25/12/2026"}},
+        {QLocale::Hungarian, QLocale::Hungary, {"2026. 03. 07.", "2027. 01. 03.", "2026. 12. 25."}},
+        // A two-digit month beside a one-digit day: the day takes two as well.
+        {QLocale::Polish, QLocale::Poland, {"07.03.2026", "03.01.2027", "25.12.2026"}},
+        // The C locale's short form names the month: its number is taken, in two digits.
+        {QLocale::C, QLocale::AnyTerritory, {"07 03 2026", "03 01 2027", "25 12 2026"}},
+    };
     for (const Case& c : cases) {
-        QLocale::setDefault(QLocale(c.language, c.territory));
+        const QLocale locale(c.language, c.territory);
+        QLocale::setDefault(locale);
         takeDateFormat();
-        EXPECT_EQ(DATETEXT(QDate(2026, 3, 7)), c.expected);
+        for (std::size_t i = 0; i < std::size(days); ++i)
+            EXPECT_EQ(DATETEXT(days[i]), QString::fromUtf8(c.expected[i]))
+                << locale.name().toStdString() << " "
+                << days[i].toString(Qt::ISODate).toStdString();
     }
     QLocale::setDefault(saved);
     takeDateFormat();
