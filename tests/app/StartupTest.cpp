@@ -660,6 +660,12 @@ TEST_F(DamagedSample, StartsAndRebuildsTheIndexesAndRollsBackTheUnfinishedAppend
                              QString::fromStdString((folder / "MORVEL.DBT").string())))
         << log.toStdString();
     EXPECT_EQ(log.count("REPAIRED"), 3) << log.toStdString();
+    // In the order the checks found them: the tables as they were opened, then the indexes as
+    // they were attached.
+    const qsizetype rolledBack = log.indexOf("Rolled back an append that did not finish in");
+    const qsizetype morvelIndex = log.indexOf("The index file " + m + " is missing");
+    const qsizetype halvorenIndex = log.indexOf(h + " is damaged at offset");
+    EXPECT_TRUE(rolledBack < morvelIndex && morvelIndex < halvorenIndex) << log.toStdString();
 
     // The next start finds nothing to repair.
     const auto repaired = snapshot(folder.string());

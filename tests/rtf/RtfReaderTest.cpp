@@ -221,6 +221,22 @@ TEST(RtfReader, MalformedInputShowsWhatCanBeShown) {
     });
 }
 
+// An escape takes two hex digits. One digit before a character that is none, or before the
+// end, is a cut-off escape: it shows nothing (not the control character or the tab that its
+// one digit would make); what follows is read as it stands.
+TEST(RtfReader, AnEscapeOfOneHexDigitShowsNothing) {
+    std::vector<Case> cases;
+    for (const char digit : std::string("0123456789abcdefABCDEF")) {
+        const std::string escape = std::string("\\'") + digit;
+        cases.push_back({"before a letter", "{\\rtf1 a" + escape + "xy}", "axy"});
+        cases.push_back({"before a blank", "{\\rtf1 a" + escape + " b}", "a b"});
+        cases.push_back({"before a code", "{\\rtf1 a" + escape + "\\b b}", "a<b:b>"});
+        cases.push_back({"at the end", "{\\rtf1 a" + escape, "a"});
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(read(c.input), c.expected) << c.what << ": " << c.input;
+}
+
 TEST(RtfReader, DeepNestingIsBounded) {
     const std::string deep =
         "{\\rtf1 " + std::string(100000, '{') + "deep" + std::string(100000, '}') + " out}";

@@ -16,7 +16,15 @@ namespace {
 struct Operation {
     const char* name;
     std::function<void(Table&)> run;
+    bool withIndex = true; // without: T.NTX is removed and the table has no index attached
 };
+
+// The trial table for `op`: without its index for an operation that runs without one.
+void buildFor(const Operation& op, const TempDir& where) {
+    buildTrialTable(where);
+    if (!op.withIndex)
+        std::filesystem::remove(where.file("T.NTX"));
+}
 
 // Runs the operation with call n failing; copies the files to `atOnce` before the table is
 // closed. True when the fault was reached; `reported` tells whether the operation failed.
@@ -59,7 +67,7 @@ protected:
 
     bool failInPlace(const TempDir& live, const TempDir& atOnce, const Operation& op,
                      std::uint64_t n, bool& reported) const {
-        return failOneCall(live, atOnce, op, n, GetParam(), reported);
+        return failOneCall(live, atOnce, op, n, GetParam(), reported, op.withIndex);
     }
 
     // Runs the operation in a child process that ends at call n, as if killed there. True when
@@ -70,7 +78,8 @@ protected:
             auto io = std::make_shared<FaultyFileIO>();
             io->arm(n, FaultyFileIO::Fault::Exit);
             auto t = Table::open(live.file("T.DBF"), io);
-            t->attachIndex("T");
+            if (op.withIndex)
+                t->attachIndex("T");
             op.run(*t);
             t->close();
             _exit(0);
@@ -83,17 +92,23 @@ protected:
 
     void trials(const Operation& op) {
         std::vector<std::string> before, after;
+        std::vector<unsigned char> tableBefore;
         {
             TempDir reference;
-            buildTrialTable(reference);
+            buildFor(op, reference);
             before = recordsOf(reference.file("T.DBF"));
+            tableBefore = fileBytes(reference.file("T.DBF"));
             auto t = Table::open(reference.file("T.DBF"));
-            t->attachIndex("T");
+            if (op.withIndex)
+                t->attachIndex("T");
             op.run(*t);
             t->close();
             after = recordsOf(reference.file("T.DBF"));
-            ASSERT_EQ(problemsText(verifyIndex(reference.file("T.NTX"), reference.file("T.DBF"))),
-                      "");
+            if (op.withIndex) {
+                ASSERT_EQ(problemsText(
+                              verifyIndex(reference.file("T.NTX"), reference.file("T.DBF"))),
+                          "");
+            }
         }
         ASSERT_NE(before, after);
         int failedTrials = 0;
@@ -101,15 +116,20 @@ protected:
         for (std::uint64_t n = 1;; ++n) {
             SCOPED_TRACE(std::string(op.name) + ", failing call " + std::to_string(n));
             TempDir live, atOnce;
-            buildTrialTable(live);
+            buildFor(op, live);
             bool reported = false;
             if (!(inChild ? endInChild(live, op, n) : failInPlace(live, atOnce, op, n, reported)))
                 break;
             ++failedTrials;
-            // A failure that was reported leaves the state before; one that the operation
-            // could step over (a cut that only tidies) leaves it done.
+            // A failure that was reported leaves the state before, the table file as it was to
+            // the byte (what the failed commit wrote past the old end cut off again); one that
+            // the operation could step over (a cut that only tidies) leaves it done.
             if (!inChild)
                 expectState(atOnce, {reported ? before : after}, "right after the failure");
+            if (reported) {
+                EXPECT_TRUE(fileBytes(atOnce.file("T.DBF")) == tableBefore)
+                    << "the table file differs from the one before the failed operation";
+            }
             expectState(live, {before, after}, inChild ? "after the end" : "after closing",
                         inChild);
             if (HasFailure())
@@ -125,6 +145,21 @@ TEST_P(FaultTrials, AppendFieldWriteAndCommit) {
                 appendRow(t, {500, "new row", true, "a memo that is new"});
                 t.commit();
             }});
+}
+
+// An append with no memo and no index to write: the commit without a journal, whose undo
+// after a failure puts back the header and the end mark and cuts off the new records.
+TEST_P(FaultTrials, AppendWithoutMemoOrIndex) {
+    trials({"plain append + commit",
+            [](Table& t) {
+                t.append();
+                t.write("ANN_NO", 502);
+                t.write("NAME", "plain");
+                t.append();
+                t.write("ANN_NO", 503);
+                t.commit();
+            },
+            false});
 }
 
 TEST_P(FaultTrials, RewriteOfARecordAndItsKey) {

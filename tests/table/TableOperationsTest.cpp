@@ -3,6 +3,7 @@
 #include "TableTestSupport.h"
 
 #include "table/FaultyFileIO.h"
+#include "table/RepairPlan.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -613,6 +614,81 @@ TEST_F(TableTest, AttachRefusesAnIndexOnAnotherField) {
         EXPECT_EQ(hook.errors[0].kind, TableError::Kind::Damaged);
         EXPECT_NE(hook.errors[0].message.find(base), std::string::npos) << hook.errors[0].message;
         EXPECT_FALSE(t->hasIndex());
+    }
+}
+
+// --- the start-up repairs --------------------------------------------------------------------
+
+// A table of two rows whose file goes on past its record count with a copy of its last record
+// and an end mark, as an append killed before its commit point leaves it. Gives its bytes.
+std::vector<unsigned char> tableWithUnfinishedAppend(const std::string& path) {
+    makeRowTable(path, {{1, "a", false, ""}, {2, "b", true, ""}})->close();
+    std::vector<unsigned char> bytes = fileBytes(path);
+    const std::size_t recordLength = bytes[10] | bytes[11] << 8;
+    const std::vector<unsigned char> last(bytes.end() - 1 - static_cast<std::ptrdiff_t>(recordLength),
+                                          bytes.end() - 1);
+    bytes.pop_back();
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    bytes.push_back(0x1A);
+    writeBytes(path, bytes);
+    return bytes;
+}
+
+// The plan makes its repairs in the order they were added, whatever the tables' names, and
+// tells each one made in that order; a repair that fails ends the run, the repairs after it are
+// not made and their files stay as they were.
+TEST_F(TableTest, RepairPlanRepairsInTheOrderAddedAndStopsAtAFailure) {
+    const std::vector<std::string> names = {"C.DBF", "A.DBF", "B.DBF"};
+    {
+        std::vector<std::unique_ptr<Table>> tables;
+        RepairPlan plan;
+        for (const std::string& name : names) {
+            tableWithUnfinishedAppend(dir.file(name));
+            tables.push_back(Table::open(dir.file(name)));
+            ASSERT_EQ(tables.back()->findings().size(), 1u) << name;
+            plan.addFindings(*tables.back());
+        }
+        ASSERT_EQ(plan.repairs().size(), 3u);
+        std::vector<std::string> told;
+        plan.run([&](const std::string& done) { told.push_back(done); });
+        ASSERT_EQ(told.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(told[i].rfind("Rolled back an append that did not finish in " +
+                                        dir.file(names[i]) + ":",
+                                    0),
+                      0u)
+                << i << ": " << told[i];
+            EXPECT_TRUE(tables[i]->findings().empty()) << names[i];
+        }
+    }
+
+    // The second of three fails (its file layer refuses the first call of the repair).
+    std::vector<std::vector<unsigned char>> bytes;
+    for (const std::string& name : names)
+        bytes.push_back(tableWithUnfinishedAppend(dir.file("F" + name)));
+    auto failing = std::make_shared<FaultyFileIO>();
+    std::vector<std::unique_ptr<Table>> tables;
+    RepairPlan plan;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        tables.push_back(i == 1 ? Table::open(dir.file("F" + names[i]), failing)
+                                : Table::open(dir.file("F" + names[i])));
+        plan.addFindings(*tables.back());
+    }
+    failing->arm(1);
+    RecordingHook hook(ErrorAnswer::Abort);
+    std::vector<std::string> told;
+    EXPECT_THROW(plan.run([&](const std::string& done) { told.push_back(done); }), TableAbort);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(dir.file("FC.DBF")), std::string::npos) << told[0];
+    ASSERT_EQ(hook.errors.size(), 1u);
+    EXPECT_EQ(hook.errors[0].operation, "repair");
+    EXPECT_TRUE(tables[0]->findings().empty());
+    EXPECT_NE(fileBytes(dir.file("FC.DBF")), bytes[0]) << "the first repair was made";
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(tables[i]->findings().size(), 1u) << names[i];
+        EXPECT_EQ(fileBytes(dir.file("F" + names[i])), bytes[i]) << names[i];
+        EXPECT_FALSE(std::filesystem::exists(dir.file("F" + names[i] + ".rolled-back")))
+            << names[i];
     }
 }
 

@@ -3,7 +3,11 @@
 // the index's first-row-in-list-order answers, and numbers above 32767.
 #include "ViewTestKb.h"
 
+#include "rtf/Cp1252.h"
 #include "views/ProbeTerms.h"
+
+#include <QChar>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,27 @@ TEST(SixteenBits, TermNumbersStayUnsignedAndElementsTurnNegative) {
         EXPECT_EQ(termLink(c.stored), c.term);
         EXPECT_EQ(elementNumber(c.stored), c.element);
     }
+}
+
+// Every 8-bit character against its Unicode capital: a letter whose capital has an 8-bit form
+// takes that form, every other character (the division sign, the micro sign, the sharp s, the
+// letters whose capitals lie outside the code page, the signs and digits) stays as it is.
+TEST(UpperCaseKey, EachCharacterTakesItsCapitalOnlyWhereTheCodePageHasOne) {
+    int changed = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const char16_t unicode = rtf::cp1252ToUnicode(static_cast<unsigned char>(byte));
+        const char16_t capital = QChar::toUpper(static_cast<char32_t>(unicode));
+        const std::string encoded = rtf::toCp1252(QString(QChar(capital)));
+        const bool hasForm = encoded.size() == 1 &&
+                             rtf::cp1252ToUnicode(static_cast<unsigned char>(encoded[0])) == capital;
+        const std::string expected = hasForm ? encoded : std::string(1, c);
+        changed += expected[0] != c;
+        EXPECT_EQ(upperCaseKey(std::string(1, c)), expected) << "byte 0x" << std::hex << byte;
+    }
+    // a-z, the 30 accented small letters from 0xE0, and s caron, oe, z caron, y diaeresis.
+    EXPECT_EQ(changed, 26 + 30 + 4);
+    EXPECT_EQ(upperCaseKey("Caf\xE9 \xF7 2 \xFF"), "CAF\xC9 \xF7 2 \x9F");
 }
 
 } // namespace

@@ -110,15 +110,25 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              kb.element(6).relata({4});
          },
          Family::Focused, {}, {5}, {"first", "onward"}},
-        {"links to no row, to a row without a Focused key or with a key of no row: skipped",
+        {"links to no row, to a row without a Focused key (though a row of key 0 exists) or "
+         "with a key of no row: skipped",
          [](FixtureKb& kb) {
              kb.term("keyless", 2, 0, 20).term("lost", 3, 99, 0).term("good", 4, 40, 0);
-             kb.morvel(20, {6}).morvel(40, {5});
+             kb.morvel(0, {6}).morvel(20, {6}).morvel(40, {5});
              kb.element(1).relata({77, 2, 3, 4});
              kb.element(5).relata({77, 4});
              kb.element(6).relata({4});
          },
          Family::Focused, {}, {5}, {"good"}},
+        {"the Fuzzy window skips a term without a Focused key too: no key 0, no Fuzzy key",
+         [](FixtureKb& kb) {
+             kb.term("keyless", 2, 0, 20).term("good", 4, 40, 0).term("trap", 5, 0, 0);
+             kb.morvel(0, {6}).morvel(20, {6}).morvel(40, {7});
+             kb.element(1).relata({2, 4});
+             kb.element(6).relata({5});
+             kb.element(7).relata({4});
+         },
+         Family::Fuzzy, {}, {7}, {"good"}},
         {"members not in the element table add nothing",
          [](FixtureKb& kb) {
              kb.term("linked", 2, 20, 0).term("onward", 4, 0, 0).morvel(20, {5, 8});

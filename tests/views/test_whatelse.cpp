@@ -190,6 +190,12 @@ TEST(SortByUpperCase, ComparesTheUpperCaseFormOfTheWholeText) {
     EXPECT_EQ(texts, (std::vector<std::string>{"alp   ", "Alpha ", "alpha ", "beta  ", "Zulu  ",
                                                "\xC9tang", "\xE9t\xE9  "}))
         << "blanks count, case does not, accented letters by their capitals";
+
+    // The division sign has no capital: it stays above every capital letter, where the
+    // multiplication sign stands among them.
+    std::vector<std::string> signs = {"a \xF7 b", "a \xD8 b", "a \xD7 b", "A \xFE b"};
+    sortByUpperCase(signs);
+    EXPECT_EQ(signs, (std::vector<std::string>{"a \xD7 b", "a \xD8 b", "A \xFE b", "a \xF7 b"}));
 }
 
 } // namespace

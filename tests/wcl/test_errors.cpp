@@ -1,13 +1,20 @@
 // Tests of the window class library: the default error handler: retry, ignore, abort with the
-// abort actions, and the error log.
+// abort actions, the error log, and the box a person sees.
 #include "TestSupport.h"
 #include "TestWindows.h"
 
 #include "wcl/ErrorHandler.h"
+#include "wcl/UiHook.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +109,50 @@ TEST_F(DefaultHandler, AbortRunsTheAbortActionsLogsAndEndsTheProgram) {
         ::testing::ExitedWithCode(kAbortExitCode), "");
     EXPECT_TRUE(QFile::exists(marker));
     EXPECT_TRUE(log().contains("TESTFORM:FAILING"));
+}
+
+// The box itself, shown for real: an error has the stop icon, a warning the warning icon, each
+// under its title; a click on "&Ignore" answers it.
+TEST_F(DefaultHandler, TheBoxShowsTheStopIconForAnErrorAndTheWarningIconForAWarning) {
+    struct Case {
+        ErrorReport::Severity severity;
+        const char* title;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {{ErrorReport::Severity::Error, "ERROR", QMessageBox::Critical},
+                          {ErrorReport::Severity::Warning, "WARNING", QMessageBox::Warning}};
+    const UiHook previousHook = setUiHook({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            QPointer<QMessageBox> box =
+                qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            // Whatever happens below, the box does not stay open.
+            QTimer::singleShot(5000, box, [box] { box->done(0); });
+            title = box->windowTitle();
+            icon = box->icon();
+            QAbstractButton* ignore = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                buttons << button->text();
+                if (button->text() == "&Ignore")
+                    ignore = button;
+            }
+            ASSERT_TRUE(ignore);
+            const QPoint at = ignore->mapTo(box, ignore->rect().center());
+            QTest::mousePress(box->windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(box->windowHandle(), Qt::LeftButton, {}, at);
+        });
+        ErrorReport report;
+        report.severity = c.severity;
+        report.description = "The table QUIST.DBT could not be written.";
+        EXPECT_EQ(reportError(report), ErrorAnswer::Ignore);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(buttons, (QStringList{"&Abort", "&Ignore"}));
+    }
+    setUiHook(previousHook);
 }
