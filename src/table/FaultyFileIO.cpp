@@ -365,9 +365,9 @@ std::string FaultyFileIO::keepLink(const std::string& path) {
     if (!exists(path))
         return {};
     static std::atomic<unsigned> next{0};
-    const fs::path link = fs::path(path).parent_path() /
-                          (".power-model-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(next++) + ".kept");
+    const fs::path link =
+        fs::path(path).parent_path() /
+        (".power-model-" + std::to_string(::getpid()) + "-" + std::to_string(next++) + ".kept");
     std::error_code ec;
     fs::create_hard_link(path, link, ec);
     return ec ? std::string() : link.string();

@@ -128,7 +128,8 @@ TEST_F(DeliveryTest, AFailureAtAnyStepLeavesThePreviousFileAsItWas) {
 // the file. Gives what was wrong (at most a few) and the number of cuts in `cuts`.
 class SaveCuts {
 public:
-    SaveCuts(fs::path folder, std::string target) : folder_(std::move(folder)), target_(std::move(target)) {}
+    SaveCuts(fs::path folder, std::string target)
+        : folder_(std::move(folder)), target_(std::move(target)) {}
 
     std::vector<std::string> run(const std::optional<std::string>& before, const std::string& after,
                                  int& cuts,
@@ -136,8 +137,8 @@ public:
         using Loss = FaultyFileIO::PowerLoss;
         std::vector<std::string> findings;
         cuts = 0;
-        for (const auto& [loss, seeds] : {std::pair{Loss::KeepAll, 1}, std::pair{Loss::DropAll, 1},
-                                          std::pair{Loss::Tear, 3}}) {
+        for (const auto& [loss, seeds] :
+             {std::pair{Loss::KeepAll, 1}, std::pair{Loss::DropAll, 1}, std::pair{Loss::Tear, 3}}) {
             for (int seed = 1; seed <= seeds; ++seed) {
                 bool returned = false;
                 for (std::uint64_t n = 1; !returned && n < 100; ++n) {
@@ -176,7 +177,7 @@ public:
 private:
     static const char* lossName(FaultyFileIO::PowerLoss loss) {
         using Loss = FaultyFileIO::PowerLoss;
-        return loss == Loss::KeepAll ? "unsynced writes kept"
+        return loss == Loss::KeepAll   ? "unsynced writes kept"
                : loss == Loss::DropAll ? "unsynced writes dropped"
                                        : "unsynced writes torn";
     }

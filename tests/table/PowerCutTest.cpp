@@ -42,8 +42,8 @@ std::pair<std::uint64_t, std::vector<unsigned char>> unfinishedBytes(const TempD
         if (p.kind == Problem::Kind::UnfinishedAppend) {
             const auto bytes = fileBytes(where.file("T.DBF"));
             if (p.offset < bytes.size())
-                return {p.offset, {bytes.begin() + static_cast<std::ptrdiff_t>(p.offset),
-                                   bytes.end()}};
+                return {p.offset,
+                        {bytes.begin() + static_cast<std::ptrdiff_t>(p.offset), bytes.end()}};
         }
     return {};
 }
@@ -91,8 +91,8 @@ public:
     // first cut may leave it, and open, verify and hold that state after the next repair;
     // bytes of an unfinished append that the table no longer holds must be in the file that
     // keeps them. `repairCuts` counts the second cuts; `setUp` goes to the repair's layer.
-    std::vector<std::string> runCuttingRepairs(
-        int& repairCuts, const std::function<void(FaultyFileIO&)>& setUp = {}) {
+    std::vector<std::string>
+    runCuttingRepairs(int& repairCuts, const std::function<void(FaultyFileIO&)>& setUp = {}) {
         std::vector<std::string> findings;
         repairCuts = 0;
         std::set<std::map<std::string, std::vector<unsigned char>>> seen;
@@ -101,8 +101,8 @@ public:
             const bool ranThrough = cutOperation(cut, n, loss, seed, {});
             // A state already tried needs no trials of its own.
             if (!ranThrough && seen.insert(folderBytes(cut)).second)
-                repairCuts += cutRepairs(cut, statesAfter(false),
-                                         label(loss, n, false), seed, setUp, findings);
+                repairCuts += cutRepairs(cut, statesAfter(false), label(loss, n, false), seed,
+                                         setUp, findings);
             return ranThrough;
         });
         return findings;
@@ -134,8 +134,8 @@ private:
     // Calls `trial` for every loss (torn with a few seeds) at call 1, 2, 3, ... until it says
     // the operation ran through.
     static void eachCut(const std::function<bool(std::uint64_t, Loss, std::uint32_t)>& trial) {
-        for (const auto& [loss, seeds] : {std::pair{Loss::KeepAll, 1}, std::pair{Loss::DropAll, 1},
-                                          std::pair{Loss::Tear, 3}}) {
+        for (const auto& [loss, seeds] :
+             {std::pair{Loss::KeepAll, 1}, std::pair{Loss::DropAll, 1}, std::pair{Loss::Tear, 3}}) {
             for (int seed = 1; seed <= seeds; ++seed) {
                 bool ranThrough = false;
                 for (std::uint64_t n = 1; !ranThrough && n < 1000; ++n)
@@ -175,8 +175,8 @@ private:
             bool repaired = false;
             for (std::uint64_t m = 1; !repaired && m < 1000; ++m) {
                 TempDir live;
-                repaired = cutRepair(start, live, m, loss,
-                                     seed * 7 + static_cast<std::uint32_t>(m), setUp);
+                repaired = cutRepair(start, live, m, loss, seed * 7 + static_cast<std::uint32_t>(m),
+                                     setUp);
                 ++cuts;
                 // Many cuts leave the same files (a cut before the first write, the same
                 // sectors kept): each outcome is checked once.
@@ -293,8 +293,8 @@ private:
     // with `indexMayLag` (the cut was in the repair of an index out of step) the index may
     // still be out of step until then.
     std::string checkAfterCut(const TempDir& live,
-                              const std::vector<std::vector<std::string>>& states,
-                              bool finished, bool indexMayLag = false) const {
+                              const std::vector<std::vector<std::string>>& states, bool finished,
+                              bool indexMayLag = false) const {
         const auto bytes = folderBytes(live);
         std::string found = stateFindings(live, states, !finished, indexMayLag && !finished);
         const std::string pendingText = interruptedCommit(live.file("T.DBF"));
