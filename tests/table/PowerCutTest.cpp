@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <set>
+#include <tuple>
 
 namespace corvanth::table::test {
 namespace {
@@ -164,8 +165,6 @@ private:
         if (!repairToDo(start))
             return 0;
         int cuts = 0;
-        // The files after each second cut already checked, and whether the repair had returned.
-        std::set<std::pair<bool, std::map<std::string, std::vector<unsigned char>>>> outcomes;
         const auto unfinished = unfinishedBytes(start);
         const auto startIndex = verifyIndex(start.file("T.NTX"), start.file("T.DBF"));
         const bool indexLags =
@@ -179,8 +178,9 @@ private:
                                      setUp);
                 ++cuts;
                 // Many cuts leave the same files (a cut before the first write, the same
-                // sectors kept): each outcome is checked once.
-                if (!outcomes.insert({repaired, folderBytes(live)}).second)
+                // sectors kept, a repair that returned): each outcome is checked once.
+                if (!outcomes_.insert({repaired, indexLags, unfinished, states, folderBytes(live)})
+                         .second)
                     continue;
                 std::string found = checkAfterCut(live, states, repaired, indexLags);
                 if (!unfinished.second.empty())
@@ -332,6 +332,12 @@ private:
 
     WritePath path_;
     TempDir base_;
+    // The outcomes of second cuts already checked: whether the repair had returned, what the
+    // checks allow, and the files.
+    mutable std::set<std::tuple<bool, bool, std::pair<std::uint64_t, std::vector<unsigned char>>,
+                                std::vector<std::vector<std::string>>,
+                                std::map<std::string, std::vector<unsigned char>>>>
+        outcomes_;
     std::vector<std::string> before_, after_;
 };
 

@@ -58,9 +58,17 @@ private:
     ErrorAnswer answer_;
 };
 
+// Read in one piece: the trials read whole folders after every cut.
 inline std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec); // fails for a folder
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (ec || !in)
+        return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
