@@ -60,7 +60,7 @@ public:
         return inner_->read(offset, buffer, size, got);
     }
     bool write(std::uint64_t offset, const void* data, std::size_t size) override {
-        bool hit = state_->hit();
+        bool hit = state_->hit(true);
         if (state_->powerOff)
             return injected("input/output error");
         if (tracked_ && size > 0 && !tracked_->remember(offset, size))
@@ -84,7 +84,7 @@ public:
         return injected("input/output error");
     }
     bool truncate(std::uint64_t size) override {
-        if (state_->hit() && state_->fault != FaultyFileIO::Fault::DiskFull)
+        if (state_->hit(true) && state_->fault != FaultyFileIO::Fault::DiskFull)
             return injected("input/output error");
         if (state_->powerOff)
             return injected("input/output error");
@@ -95,7 +95,7 @@ public:
         return true;
     }
     bool sync() override {
-        if (state_->hit() && state_->fault != FaultyFileIO::Fault::DiskFull)
+        if (state_->hit(true) && state_->fault != FaultyFileIO::Fault::DiskFull)
             return injected("input/output error");
         if (state_->powerOff)
             return injected("input/output error");
@@ -202,8 +202,10 @@ void FaultyFileIO::Tracked::powerOff(PowerLoss loss, std::mt19937& random) {
     onDisk.clear();
 }
 
-bool FaultyFileIO::State::hit() {
+bool FaultyFileIO::State::hit(bool changes) {
     ++calls;
+    if (changes && firstChange == 0)
+        firstChange = calls;
     if (powerOff)
         return true;
     if (failAt != 0 && calls == failAt) {
@@ -268,11 +270,18 @@ void FaultyFileIO::NameChange::settle() const {
         fs::remove(kept, ec);
 }
 
+const char* FaultyFileIO::describe(PowerLoss loss) {
+    return loss == PowerLoss::KeepAll   ? "unsynced writes kept"
+           : loss == PowerLoss::DropAll ? "unsynced writes dropped"
+                                        : "unsynced writes torn";
+}
+
 FaultyFileIO::FaultyFileIO(std::shared_ptr<FileIO> inner)
     : inner_(std::move(inner)), state_(std::make_shared<State>()) {}
 
 void FaultyFileIO::arm(std::uint64_t n, Fault fault) {
     state_->calls = 0;
+    state_->firstChange = 0;
     state_->failAt = n;
     state_->fault = fault;
     state_->fired = false;
@@ -291,20 +300,20 @@ void FaultyFileIO::cutPower() {
 
 std::unique_ptr<File> FaultyFileIO::open(const std::string& path, bool create, OpenResult& result,
                                          std::string& errorText) {
-    return track(path, result, errorText, [&] {
-        return inner_->open(path, create, result, errorText);
-    });
+    return track(path, create, result, errorText,
+                 [&] { return inner_->open(path, create, result, errorText); });
 }
 
 std::unique_ptr<File> FaultyFileIO::openToRead(const std::string& path, OpenResult& result,
                                                std::string& errorText) {
-    return track(path, result, errorText, [&] { return inner_->openToRead(path, result, errorText); });
+    return track(path, false, result, errorText,
+                 [&] { return inner_->openToRead(path, result, errorText); });
 }
 
-std::unique_ptr<File> FaultyFileIO::track(const std::string& path, OpenResult& result,
+std::unique_ptr<File> FaultyFileIO::track(const std::string& path, bool create, OpenResult& result,
                                           std::string& errorText,
                                           const std::function<std::unique_ptr<File>()>& opening) {
-    if (state_->hit() && state_->fault != Fault::DiskFull) {
+    if (state_->hit(create) && state_->fault != Fault::DiskFull) {
         result = OpenResult::Failed;
         errorText = "input/output error";
         return nullptr;
@@ -332,7 +341,7 @@ std::string FaultyFileIO::findCaseInsensitive(const std::string& folder, const s
 }
 
 bool FaultyFileIO::rename(const std::string& from, const std::string& to, std::string& errorText) {
-    if (state_->hit() && state_->fault != Fault::DiskFull) {
+    if (state_->hit(true) && state_->fault != Fault::DiskFull) {
         errorText = "input/output error";
         return false;
     }
@@ -348,7 +357,7 @@ bool FaultyFileIO::rename(const std::string& from, const std::string& to, std::s
 }
 
 bool FaultyFileIO::remove(const std::string& path) {
-    if (state_->hit() && state_->fault != Fault::DiskFull)
+    if (state_->hit(true) && state_->fault != Fault::DiskFull)
         return false;
     if (!state_->powerModel)
         return inner_->remove(path);
@@ -374,7 +383,7 @@ std::string FaultyFileIO::keepLink(const std::string& path) {
 }
 
 bool FaultyFileIO::syncFolder(const std::string& folder, std::string& errorText) {
-    if (state_->hit() && state_->fault != Fault::DiskFull) {
+    if (state_->hit(true) && state_->fault != Fault::DiskFull) {
         errorText = "input/output error";
         return false;
     }

@@ -39,6 +39,8 @@ public:
         PowerCut,   // the power goes at the chosen call, before it runs (needs the power model)
     };
     enum class PowerLoss { KeepAll, DropAll, Tear };
+    // "unsynced writes kept", "... dropped", "... torn": for the trials' reports.
+    static const char* describe(PowerLoss loss);
     static constexpr int kExitStatus = 77;
 
     explicit FaultyFileIO(std::shared_ptr<FileIO> inner = defaultFileIO());
@@ -46,6 +48,10 @@ public:
     // Fails call number `n` (1-based) counted from now; 0 disarms.
     void arm(std::uint64_t n, Fault fault = Fault::Fail);
     std::uint64_t calls() const { return state_->calls; }
+    // The number of the first call since arm() that may change a file (a write, truncate,
+    // sync, create, rename, removal or folder sync), 0 before there is one: cuts before it
+    // find the files as they were.
+    std::uint64_t firstChange() const { return state_->firstChange; }
     bool fired() const { return state_->fired; }
 
     // Turns the power model on for the files opened from now on; `loss` and `seed` say what
@@ -102,6 +108,7 @@ public:
     struct State {
         ~State();
         std::uint64_t calls = 0;
+        std::uint64_t firstChange = 0;
         std::uint64_t failAt = 0;
         Fault fault = Fault::Fail;
         bool fired = false;
@@ -114,16 +121,17 @@ public:
         std::string ignoredSuffix;
         std::vector<std::shared_ptr<Tracked>> tracked;
         std::vector<NameChange> names; // in the order they were made
-        // Counts one call; true when this call is to fail (also every call once the power
-        // is off).
-        bool hit();
+        // Counts one call (`changes`: one that may change a file); true when this call is to
+        // fail (also every call once the power is off).
+        bool hit(bool changes = false);
         void cutPower();
     };
 
 private:
     // An open as a call of its own (which may fail), its file wrapped and, with the power model
     // on, tracked.
-    std::unique_ptr<File> track(const std::string& path, OpenResult& result, std::string& errorText,
+    std::unique_ptr<File> track(const std::string& path, bool create, OpenResult& result,
+                                std::string& errorText,
                                 const std::function<std::unique_ptr<File>()>& opening);
     // With the power model on: a second link to the file `path` names, in its folder, or
     // empty when there is no such file.

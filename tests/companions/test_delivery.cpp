@@ -165,8 +165,8 @@ public:
                     ++cuts;
                     const std::string found = reason + check(before, after, returned);
                     if (!found.empty() && findings.size() < 3)
-                        findings.push_back(std::string(lossName(loss)) + ", cut at call " +
-                                           std::to_string(n) +
+                        findings.push_back(std::string(FaultyFileIO::describe(loss)) +
+                                           ", cut at call " + std::to_string(n) +
                                            (returned ? " (after it returned)" : "") + ": " + found);
                 }
             }
@@ -175,13 +175,6 @@ public:
     }
 
 private:
-    static const char* lossName(FaultyFileIO::PowerLoss loss) {
-        using Loss = FaultyFileIO::PowerLoss;
-        return loss == Loss::KeepAll   ? "unsynced writes kept"
-               : loss == Loss::DropAll ? "unsynced writes dropped"
-                                       : "unsynced writes torn";
-    }
-
     std::string check(const std::optional<std::string>& before, const std::string& after,
                       bool returned) const {
         std::string found;

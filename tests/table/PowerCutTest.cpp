@@ -126,12 +126,6 @@ public:
     }
 
 private:
-    static const char* lossName(Loss loss) {
-        return loss == Loss::KeepAll ? "unsynced writes kept"
-               : loss == Loss::DropAll ? "unsynced writes dropped"
-                                       : "unsynced writes torn";
-    }
-
     // Calls `trial` for every loss (torn with a few seeds) at call 1, 2, 3, ... until it says
     // the operation ran through.
     static void eachCut(const std::function<bool(std::uint64_t, Loss, std::uint32_t)>& trial) {
@@ -146,7 +140,7 @@ private:
     }
 
     std::string label(Loss loss, std::uint64_t n, bool ranThrough) const {
-        return std::string(path_.name) + ", " + lossName(loss) + ", cut at call " +
+        return std::string(path_.name) + ", " + FaultyFileIO::describe(loss) + ", cut at call " +
                std::to_string(n) + (ranThrough ? " (after it returned)" : "");
     }
 
@@ -186,7 +180,7 @@ private:
                 if (!unfinished.second.empty())
                     found += keptBytesFindings(live, unfinished.first, unfinished.second);
                 note(findings,
-                     what + ", " + lossName(loss) + " in its repair, cut at call " +
+                     what + ", " + FaultyFileIO::describe(loss) + " in its repair, cut at call " +
                          std::to_string(m) + (repaired ? " (after it returned)" : ""),
                      found);
             }
