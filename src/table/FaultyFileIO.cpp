@@ -2,7 +2,10 @@
 #include "FaultyFileIO.h"
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <strings.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace corvanth::table {
@@ -10,6 +13,26 @@ namespace corvanth::table {
 namespace {
 
 constexpr std::uint64_t kSector = 512;
+
+namespace fs = std::filesystem;
+
+// A folder as one spelling, whichever way a caller names it.
+std::string folderKey(const fs::path& folder) {
+    std::error_code ec;
+    fs::path p = fs::absolute(folder.empty() ? fs::path(".") : folder, ec).lexically_normal();
+    if (!p.has_filename())
+        p = p.parent_path(); // a trailing separator
+    return p.string();
+}
+
+std::string folderOfFile(const std::string& path) {
+    return folderKey(fs::path(path).parent_path());
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
 
 bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     return !suffix.empty() && text.size() >= suffix.size() &&
@@ -37,7 +60,7 @@ public:
         return inner_->read(offset, buffer, size, got);
     }
     bool write(std::uint64_t offset, const void* data, std::size_t size) override {
-        bool hit = state_->hit();
+        bool hit = state_->hit(true);
         if (state_->powerOff)
             return injected("input/output error");
         if (tracked_ && size > 0 && !tracked_->remember(offset, size))
@@ -61,7 +84,7 @@ public:
         return injected("input/output error");
     }
     bool truncate(std::uint64_t size) override {
-        if (state_->hit() && state_->fault != FaultyFileIO::Fault::DiskFull)
+        if (state_->hit(true) && state_->fault != FaultyFileIO::Fault::DiskFull)
             return injected("input/output error");
         if (state_->powerOff)
             return injected("input/output error");
@@ -72,7 +95,7 @@ public:
         return true;
     }
     bool sync() override {
-        if (state_->hit() && state_->fault != FaultyFileIO::Fault::DiskFull)
+        if (state_->hit(true) && state_->fault != FaultyFileIO::Fault::DiskFull)
             return injected("input/output error");
         if (state_->powerOff)
             return injected("input/output error");
@@ -179,8 +202,10 @@ void FaultyFileIO::Tracked::powerOff(PowerLoss loss, std::mt19937& random) {
     onDisk.clear();
 }
 
-bool FaultyFileIO::State::hit() {
+bool FaultyFileIO::State::hit(bool changes) {
     ++calls;
+    if (changes && firstChange == 0)
+        firstChange = calls;
     if (powerOff)
         return true;
     if (failAt != 0 && calls == failAt) {
@@ -201,6 +226,54 @@ void FaultyFileIO::State::cutPower() {
         t->file.reset();
     }
     tracked.clear();
+    // The folders' changes: the first `kept` of them reached the disk, the rest are undone,
+    // the last first, so that each undo finds the names as its change left them.
+    std::size_t kept = names.size();
+    if (loss == PowerLoss::DropAll)
+        kept = 0;
+    else if (loss == PowerLoss::Tear && !names.empty())
+        kept = random() % (names.size() + 1);
+    for (std::size_t i = names.size(); i > kept; --i)
+        names[i - 1].undo();
+    for (std::size_t i = 0; i < kept; ++i)
+        names[i].settle();
+    names.clear();
+}
+
+FaultyFileIO::State::~State() {
+    // The power stayed on: every change is as it was made.
+    for (const NameChange& c : names)
+        c.settle();
+}
+
+void FaultyFileIO::NameChange::undo() const {
+    std::error_code ec;
+    switch (kind) {
+    case Kind::Created:
+        fs::remove(path, ec);
+        break;
+    case Kind::Renamed:
+        fs::rename(path, from, ec);
+        if (!kept.empty())
+            fs::rename(kept, path, ec);
+        break;
+    case Kind::Removed:
+        if (!kept.empty())
+            fs::rename(kept, path, ec);
+        break;
+    }
+}
+
+void FaultyFileIO::NameChange::settle() const {
+    std::error_code ec;
+    if (!kept.empty())
+        fs::remove(kept, ec);
+}
+
+const char* FaultyFileIO::describe(PowerLoss loss) {
+    return loss == PowerLoss::KeepAll   ? "unsynced writes kept"
+           : loss == PowerLoss::DropAll ? "unsynced writes dropped"
+                                        : "unsynced writes torn";
 }
 
 FaultyFileIO::FaultyFileIO(std::shared_ptr<FileIO> inner)
@@ -208,6 +281,7 @@ FaultyFileIO::FaultyFileIO(std::shared_ptr<FileIO> inner)
 
 void FaultyFileIO::arm(std::uint64_t n, Fault fault) {
     state_->calls = 0;
+    state_->firstChange = 0;
     state_->failAt = n;
     state_->fault = fault;
     state_->fired = false;
@@ -226,25 +300,29 @@ void FaultyFileIO::cutPower() {
 
 std::unique_ptr<File> FaultyFileIO::open(const std::string& path, bool create, OpenResult& result,
                                          std::string& errorText) {
-    return track(path, result, errorText, [&] {
-        return inner_->open(path, create, result, errorText);
-    });
+    return track(path, create, result, errorText,
+                 [&] { return inner_->open(path, create, result, errorText); });
 }
 
 std::unique_ptr<File> FaultyFileIO::openToRead(const std::string& path, OpenResult& result,
                                                std::string& errorText) {
-    return track(path, result, errorText, [&] { return inner_->openToRead(path, result, errorText); });
+    return track(path, false, result, errorText,
+                 [&] { return inner_->openToRead(path, result, errorText); });
 }
 
-std::unique_ptr<File> FaultyFileIO::track(const std::string& path, OpenResult& result,
+std::unique_ptr<File> FaultyFileIO::track(const std::string& path, bool create, OpenResult& result,
                                           std::string& errorText,
                                           const std::function<std::unique_ptr<File>()>& opening) {
-    if (state_->hit() && state_->fault != Fault::DiskFull) {
+    if (state_->hit(create) && state_->fault != Fault::DiskFull) {
         result = OpenResult::Failed;
         errorText = "input/output error";
         return nullptr;
     }
+    const bool isNew = state_->powerModel && !exists(path);
     std::shared_ptr<File> file = opening();
+    // A create that failed part way may have left the name.
+    if (isNew && exists(path))
+        state_->names.push_back({NameChange::Kind::Created, folderOfFile(path), path, {}, {}});
     if (!file)
         return nullptr;
     std::shared_ptr<Tracked> tracked;
@@ -263,25 +341,64 @@ std::string FaultyFileIO::findCaseInsensitive(const std::string& folder, const s
 }
 
 bool FaultyFileIO::rename(const std::string& from, const std::string& to, std::string& errorText) {
-    if (state_->hit() && state_->fault != Fault::DiskFull) {
+    if (state_->hit(true) && state_->fault != Fault::DiskFull) {
         errorText = "input/output error";
         return false;
     }
-    return inner_->rename(from, to, errorText);
+    if (!state_->powerModel)
+        return inner_->rename(from, to, errorText);
+    NameChange change{NameChange::Kind::Renamed, folderOfFile(to), to, from, keepLink(to)};
+    if (!inner_->rename(from, to, errorText)) {
+        change.settle();
+        return false;
+    }
+    state_->names.push_back(std::move(change));
+    return true;
 }
 
 bool FaultyFileIO::remove(const std::string& path) {
-    if (state_->hit() && state_->fault != Fault::DiskFull)
+    if (state_->hit(true) && state_->fault != Fault::DiskFull)
         return false;
-    return inner_->remove(path);
+    if (!state_->powerModel)
+        return inner_->remove(path);
+    NameChange change{NameChange::Kind::Removed, folderOfFile(path), path, {}, keepLink(path)};
+    if (!inner_->remove(path)) {
+        change.settle();
+        return false;
+    }
+    state_->names.push_back(std::move(change));
+    return true;
+}
+
+std::string FaultyFileIO::keepLink(const std::string& path) {
+    if (!exists(path))
+        return {};
+    static std::atomic<unsigned> next{0};
+    const fs::path link =
+        fs::path(path).parent_path() /
+        (".power-model-" + std::to_string(::getpid()) + "-" + std::to_string(next++) + ".kept");
+    std::error_code ec;
+    fs::create_hard_link(path, link, ec);
+    return ec ? std::string() : link.string();
 }
 
 bool FaultyFileIO::syncFolder(const std::string& folder, std::string& errorText) {
-    if (state_->hit() && state_->fault != Fault::DiskFull) {
+    if (state_->hit(true) && state_->fault != Fault::DiskFull) {
         errorText = "input/output error";
         return false;
     }
-    if (state_->powerModel || state_->skipSyncs)
+    if (state_->powerModel) {
+        if (state_->ignoreFolderSyncs)
+            return true;
+        const std::string key = folderKey(folder);
+        auto& names = state_->names;
+        for (const NameChange& c : names)
+            if (c.folder == key)
+                c.settle();
+        std::erase_if(names, [&](const NameChange& c) { return c.folder == key; });
+        return true;
+    }
+    if (state_->skipSyncs)
         return true;
     return inner_->syncFolder(folder, errorText);
 }

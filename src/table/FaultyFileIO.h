@@ -7,8 +7,13 @@
 // the layer keeps, for every 512-byte sector written since its file's last sync, the bytes
 // the disk holds, and when the power goes (at a chosen call) it puts the disk's bytes back as
 // the disk might have them: every unsynced write kept, every one dropped, or torn (each sector
-// kept or dropped at random). Opens, truncates, renames and removes count as on disk at once.
-// From the cut on every call fails without effect, as if the machine had stopped.
+// kept or dropped at random). Truncates count as on disk at once. A file's name is on disk only
+// once its folder is synced: a file created, a rename and a removal made since then are kept
+// at a cut, all undone, or (torn) kept up to one of them at random and undone from there on,
+// the last first, as a file system that writes its folder changes in order might leave them.
+// From the cut on every call fails without effect, as if the machine had stopped. After a cut,
+// a new layer over the same files is the machine started again: a repair it makes can be cut
+// in turn.
 #pragma once
 
 #include "FileIO.h"
@@ -18,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace corvanth::table {
@@ -33,6 +39,8 @@ public:
         PowerCut,   // the power goes at the chosen call, before it runs (needs the power model)
     };
     enum class PowerLoss { KeepAll, DropAll, Tear };
+    // "unsynced writes kept", "... dropped", "... torn": for the trials' reports.
+    static const char* describe(PowerLoss loss);
     static constexpr int kExitStatus = 77;
 
     explicit FaultyFileIO(std::shared_ptr<FileIO> inner = defaultFileIO());
@@ -40,6 +48,10 @@ public:
     // Fails call number `n` (1-based) counted from now; 0 disarms.
     void arm(std::uint64_t n, Fault fault = Fault::Fail);
     std::uint64_t calls() const { return state_->calls; }
+    // The number of the first call since arm() that may change a file (a write, truncate,
+    // sync, create, rename, removal or folder sync), 0 before there is one: cuts before it
+    // find the files as they were.
+    std::uint64_t firstChange() const { return state_->firstChange; }
     bool fired() const { return state_->fired; }
 
     // Turns the power model on for the files opened from now on; `loss` and `seed` say what
@@ -52,6 +64,10 @@ public:
     void ignoreSyncsOf(const std::string& suffix) { state_->ignoredSuffix = suffix; }
     // Syncs are not passed on (a kill leaves what was written whether or not it was synced).
     void skipSyncs() { state_->skipSyncs = true; }
+    // Folder syncs are taken but do nothing: with the power model on, names created, changed
+    // or removed stay off the disk until the cut. For showing that a folder sync left out is
+    // caught.
+    void ignoreFolderSyncs() { state_->ignoreFolderSyncs = true; }
 
     std::unique_ptr<File> open(const std::string& path, bool create, OpenResult& result,
                                std::string& errorText) override;
@@ -75,29 +91,51 @@ public:
         void powerOff(PowerLoss loss, std::mt19937& random);
     };
 
+    // A change to a folder's names that the power model can undo until the folder is synced.
+    // A name that a rename replaced or a removal took is kept as a second link to its file
+    // (`kept`, a hidden name in the same folder) until then.
+    struct NameChange {
+        enum class Kind { Created, Renamed, Removed };
+        Kind kind;
+        std::string folder; // the folder whose sync puts it on disk
+        std::string path;   // the name created, removed, or given by the rename
+        std::string from;   // Renamed: the name before
+        std::string kept;   // the file that had `path` before, or empty
+        void undo() const;
+        void settle() const; // on disk: the second link goes
+    };
+
     struct State {
+        ~State();
         std::uint64_t calls = 0;
+        std::uint64_t firstChange = 0;
         std::uint64_t failAt = 0;
         Fault fault = Fault::Fail;
         bool fired = false;
         bool powerModel = false;
         bool powerOff = false;
         bool skipSyncs = false;
+        bool ignoreFolderSyncs = false;
         PowerLoss loss = PowerLoss::KeepAll;
         std::mt19937 random;
         std::string ignoredSuffix;
         std::vector<std::shared_ptr<Tracked>> tracked;
-        // Counts one call; true when this call is to fail (also every call once the power
-        // is off).
-        bool hit();
+        std::vector<NameChange> names; // in the order they were made
+        // Counts one call (`changes`: one that may change a file); true when this call is to
+        // fail (also every call once the power is off).
+        bool hit(bool changes = false);
         void cutPower();
     };
 
 private:
     // An open as a call of its own (which may fail), its file wrapped and, with the power model
     // on, tracked.
-    std::unique_ptr<File> track(const std::string& path, OpenResult& result, std::string& errorText,
+    std::unique_ptr<File> track(const std::string& path, bool create, OpenResult& result,
+                                std::string& errorText,
                                 const std::function<std::unique_ptr<File>()>& opening);
+    // With the power model on: a second link to the file `path` names, in its folder, or
+    // empty when there is no such file.
+    std::string keepLink(const std::string& path);
     std::shared_ptr<FileIO> inner_;
     std::shared_ptr<State> state_;
 };

@@ -341,7 +341,8 @@ public:
             const unsigned char eofByte = dbf::kEndOfFile;
             writeAt(*dbfFile, path, 0, diskHead, sizeof diskHead);
             writeAt(*dbfFile, path, end, &eofByte, 1);
-            syncFile(*dbfFile, path);
+            if (!testSwitches().skipCutAppendRepairSync)
+                syncFile(*dbfFile, path);
             const std::uint64_t size = end + 1;
             truncateFile(*dbfFile, path, size);
             syncFile(*dbfFile, path);
@@ -847,6 +848,8 @@ public:
             writeAt(*keepFile, kept, at - end, part.data(), part.size());
         }
         syncFile(*keepFile, kept);
+        // Its name too, before the bytes leave the table.
+        syncFolderOf(*io, kept);
         const unsigned char eofByte = dbf::kEndOfFile;
         writeAt(*dbfFile, path, end, &eofByte, 1);
         truncateFile(*dbfFile, path, end + 1);

@@ -9,6 +9,9 @@ struct TestSwitches {
     bool undoLeavesNewRecords = false; // undoing a failed commit leaves what it wrote: its new
                                        // records and record count
     bool skipJournalSync = false;      // a commit overwrites before its journal is on disk
+    bool skipCutAppendRepairSync = false; // the repair of an append cut short between its
+                                          // record count and its end mark cuts the file back
+                                          // before the count it sets back is on disk
 };
 
 TestSwitches& testSwitches();

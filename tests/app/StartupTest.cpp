@@ -718,6 +718,106 @@ TEST_F(DamagedSample, RollsBackACommitCutShortAndRecordsIt) {
     }
 }
 
+// The power goes at each call of start-up's repairs in turn (the writes not yet synced kept,
+// dropped or torn, the folder's changes with them), and once start-up had returned. The next
+// start then opens the knowledge base and repairs what is left: every table holds what a start
+// without a cut leaves, every index verifies with its table, the bytes of the unfinished append
+// are kept beside its table, and a further start changes nothing.
+TEST_F(DamagedSample, APowerCutInTheRepairsLeavesWhatTheNextStartRepairs) {
+    namespace fs = std::filesystem;
+    using table::FaultyFileIO;
+    const fs::path base = folder.string() + "-base";
+    fs::copy(folder, base, fs::copy_options::recursive);
+    struct RemoveBase {
+        fs::path path;
+        ~RemoveBase() { fs::remove_all(path); }
+    } removeBase{base};
+    auto restore = [&] {
+        fs::remove_all(folder);
+        fs::copy(base, folder, fs::copy_options::recursive);
+    };
+    auto startOnce = [&](std::shared_ptr<table::FileIO> io) {
+        app::APP application(folder, std::move(io));
+        auto failure = application.openKnowledgeBase();
+        app::closeAllTables();
+        return failure;
+    };
+    auto withoutLog = [](std::map<std::string, std::string> files) {
+        files.erase(wcl::kErrorLogName);
+        return files;
+    };
+
+    // A start without a cut: what it leaves, and where its first change comes.
+    auto counting = std::make_shared<FaultyFileIO>();
+    ASSERT_FALSE(startOnce(counting));
+    const std::uint64_t firstChange = counting->firstChange();
+    ASSERT_GT(firstChange, 0u);
+    const auto reference = withoutLog(snapshot(folder.string()));
+
+    auto check = [&]() {
+        std::string found;
+        if (const auto failure = startOnce(table::defaultFileIO()))
+            found += "the next start failed: " + failure->message + "; ";
+        const auto repaired = withoutLog(snapshot(folder.string()));
+        bool kept = false;
+        for (const auto& [name, bytes] : repaired) {
+            const std::string path = (folder / name).string();
+            if (name.rfind("MORVEL.DBT.rolled-back", 0) == 0) {
+                kept = kept || bytes == tail;
+            } else if (table::identifyFile(path) == table::FileKind::Index) {
+                const std::string stem = name.substr(0, name.find('.'));
+                for (const auto& p : table::verifyIndex(path, (folder / (stem + ".DBF")).string()))
+                    found += p.text() + "; ";
+            } else if (!reference.count(name)) {
+                found += "a file " + name + " is left; ";
+            } else if (reference.at(name) != bytes) {
+                found += name + " is not as a start without a cut leaves it; ";
+            }
+        }
+        if (!kept)
+            found += "the bytes of the unfinished append are not kept; ";
+        if (const auto failure = startOnce(table::defaultFileIO()))
+            found += "a further start failed: " + failure->message + "; ";
+        if (withoutLog(snapshot(folder.string())) != repaired)
+            found += "a further start changed the files; ";
+        return found;
+    };
+
+    int cuts = 0;
+    std::vector<std::string> findings;
+    for (const auto loss : {FaultyFileIO::PowerLoss::KeepAll, FaultyFileIO::PowerLoss::DropAll,
+                            FaultyFileIO::PowerLoss::Tear}) {
+        bool returned = false;
+        for (std::uint64_t n = firstChange; !returned && n < firstChange + 1000; ++n) {
+            restore();
+            auto io = std::make_shared<FaultyFileIO>();
+            io->modelPower(loss, static_cast<std::uint32_t>(n));
+            io->arm(n, FaultyFileIO::Fault::PowerCut);
+            table::setErrorHook([](const table::TableError&) { return table::ErrorAnswer::Abort; });
+            {
+                app::APP application(folder, io);
+                application.openKnowledgeBase();
+                returned = !io->fired();
+                if (returned)
+                    io->cutPower();
+                try {
+                    app::closeAllTables(); // every call fails now
+                } catch (const table::TableAbort&) {
+                }
+            }
+            table::setErrorHook({});
+            ++cuts;
+            if (const std::string found = check(); !found.empty() && findings.size() < 3)
+                findings.push_back(std::string(FaultyFileIO::describe(loss)) + ", cut at call " +
+                                   std::to_string(n) + (returned ? " (after it returned)" : "") +
+                                   ": " + found);
+        }
+    }
+    EXPECT_TRUE(findings.empty()) << testing::PrintToString(findings);
+    EXPECT_GT(cuts, 3 * 10) << "the repairs make file calls to cut at";
+    RecordProperty("cuts", cuts);
+}
+
 TEST_F(DamagedSample, AStartThatStopsAtADamagedTableLeavesEveryFileAsItWas) {
     {
         // The last table start-up opens, after every finding above.

@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
@@ -114,6 +117,138 @@ TEST_F(DeliveryTest, AFailureAtAnyStepLeavesThePreviousFileAsItWas) {
         // Disk full fails the writes only; the others fail at least the look at the target, the
         // create, the write, the sync and the rename.
         EXPECT_GE(failures, fault == FaultyFileIO::Fault::DiskFull ? 1 : 5);
+    }
+}
+
+// The power goes at each call of a save in turn (the writes not yet synced kept, dropped or
+// torn at sectors, the folder's changes since its last sync with them), and once more after
+// the save returned. The file then holds the previous text or the new one, whole, and only the
+// new one once the save had returned; there is no file only where there was none before.
+// Nothing else is left but the temporary file of a save cut short, and the next save writes
+// the file. Gives what was wrong (at most a few) and the number of cuts in `cuts`.
+class SaveCuts {
+public:
+    SaveCuts(fs::path folder, std::string target)
+        : folder_(std::move(folder)), target_(std::move(target)) {}
+
+    std::vector<std::string> run(const std::optional<std::string>& before, const std::string& after,
+                                 int& cuts,
+                                 const std::function<void(FaultyFileIO&)>& setUp = {}) const {
+        using Loss = FaultyFileIO::PowerLoss;
+        std::vector<std::string> findings;
+        cuts = 0;
+        for (const auto& [loss, seeds] :
+             {std::pair{Loss::KeepAll, 1}, std::pair{Loss::DropAll, 1}, std::pair{Loss::Tear, 3}}) {
+            for (int seed = 1; seed <= seeds; ++seed) {
+                bool returned = false;
+                for (std::uint64_t n = 1; !returned && n < 100; ++n) {
+                    fs::remove_all(folder_);
+                    fs::create_directories(folder_);
+                    if (before)
+                        writeBytes(target_, *before);
+                    std::string reason;
+                    {
+                        FaultyFileIO io;
+                        io.modelPower(loss, static_cast<std::uint32_t>(n * 31 + seed));
+                        if (setUp)
+                            setUp(io);
+                        io.arm(n, FaultyFileIO::Fault::PowerCut);
+                        const bool written = writeFileSafely(io, target_, after, reason);
+                        returned = !io.fired();
+                        if (returned && !written)
+                            reason = "failed without a cut: " + reason;
+                        else
+                            reason.clear();
+                        if (returned)
+                            io.cutPower();
+                    }
+                    ++cuts;
+                    const std::string found = reason + check(before, after, returned);
+                    if (!found.empty() && findings.size() < 3)
+                        findings.push_back(std::string(FaultyFileIO::describe(loss)) +
+                                           ", cut at call " + std::to_string(n) +
+                                           (returned ? " (after it returned)" : "") + ": " + found);
+                }
+            }
+        }
+        return findings;
+    }
+
+private:
+    std::string check(const std::optional<std::string>& before, const std::string& after,
+                      bool returned) const {
+        std::string found;
+        const std::string name = fs::path(target_).filename().string();
+        auto files = folderFiles(folder_);
+        const auto at = files.find(name);
+        if (at == files.end()) {
+            if (before || returned)
+                found += "the file is gone; ";
+        } else if (at->second != after) {
+            if (!before || at->second != *before)
+                found += "the file holds " + std::to_string(at->second.size()) +
+                         " bytes that are neither the text before nor the new one; ";
+            else if (returned)
+                found += "the save had returned, yet the file holds the text before; ";
+        }
+        if (at != files.end())
+            files.erase(at);
+        const std::string temporary = "." + name + ".~";
+        for (const auto& [other, bytes] : files)
+            if (returned || other.rfind(temporary, 0) != 0)
+                found += "a file " + other + " is left; ";
+        std::string reason;
+        if (!writeFileSafely(*table::defaultFileIO(), target_, "next", reason))
+            found += "the next save failed: " + reason + "; ";
+        else if (readBytes(target_) != "next")
+            found += "the next save did not write the file; ";
+        return found;
+    }
+
+    fs::path folder_;
+    std::string target_;
+};
+
+const std::string kTextBefore = std::string(1500, 'p') + "\r\nthe previous text\r\n";
+const std::string kTextAfter = std::string(3000, 'n') + "\r\nthe new text\r\n";
+
+TEST_F(DeliveryTest, APowerCutAtAnyStepLeavesThePreviousFileOrTheNewOneWhole) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> before;
+    };
+    const Case cases[] = {{"over a file", kTextBefore}, {"a new file", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int cuts = 0;
+        const auto findings = SaveCuts(folder, target).run(c.before, kTextAfter, cuts);
+        EXPECT_TRUE(findings.empty()) << ::testing::PrintToString(findings);
+        // The look at the target, the free name, the create, the write, the sync, the rename
+        // and the folder's sync, for each loss.
+        EXPECT_GE(cuts, 5 * 7) << "the save makes file calls to cut at";
+    }
+}
+
+// Faults planted in the file layer under the save: each is caught by the cuts.
+TEST_F(DeliveryTest, PowerCutsCatchASyncLeftOutOfASave) {
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileIO&)> plant;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"the folder's sync after the rename", [](FaultyFileIO& io) { io.ignoreFolderSyncs(); },
+         "(after it returned)"},
+        {"the new text's sync before the rename",
+         [](FaultyFileIO& io) { io.ignoreSyncsOf(".tmp"); }, "neither the text before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int cuts = 0;
+        const auto findings = SaveCuts(folder, target).run(kTextBefore, kTextAfter, cuts, c.plant);
+        EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [&](const std::string& f) {
+            return f.find(c.shows) != std::string::npos;
+        })) << ::testing::PrintToString(findings);
     }
 }
 

@@ -58,9 +58,17 @@ private:
     ErrorAnswer answer_;
 };
 
+// Read in one piece: the trials read whole folders after every cut.
 inline std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec); // fails for a folder
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (ec || !in)
+        return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
@@ -219,10 +227,11 @@ inline void buildTrialTable(const TempDir& where) {
 // What is wrong with the trial table in `where` when it must verify, with its index (when
 // there is one) in step, and hold one of `states` (as recordsOf gives them): empty when nothing.
 // After a cut (`interrupted`), the journal of a commit cut short and the bytes of an append
-// left past the record count are findings for the repair, not faults.
+// left past the record count are findings for the repair, not faults; with `indexMayLag`, so
+// is an index out of step (a cut in the repair that writes it anew).
 inline std::string stateFindings(const TempDir& where,
                                  const std::vector<std::vector<std::string>>& states,
-                                 bool interrupted = false) {
+                                 bool interrupted = false, bool indexMayLag = false) {
     const bool indexed = std::filesystem::exists(where.file("T.NTX"));
     std::string found;
     for (const Problem& p : verifyTable(where.file("T.DBF")))
@@ -230,7 +239,9 @@ inline std::string stateFindings(const TempDir& where,
                              p.kind != Problem::Kind::InterruptedCommit))
             found += p.text() + "\n";
     if (indexed)
-        found += problemsText(verifyIndex(where.file("T.NTX"), where.file("T.DBF")));
+        for (const Problem& p : verifyIndex(where.file("T.NTX"), where.file("T.DBF")))
+            if (!indexMayLag || p.kind != Problem::Kind::OutOfStep)
+                found += p.text() + "\n";
     const auto records = recordsOf(where.file("T.DBF"));
     if (std::find(states.begin(), states.end(), records) == states.end())
         found += "not in an expected state: " + ::testing::PrintToString(records) + "\n";
