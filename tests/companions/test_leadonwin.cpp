@@ -333,9 +333,10 @@ TEST(WhatElseWindows, SuccessorsOfAClosedWindowOutliveTheWorkspace) {
         SCOPED_TRACE(c.what);
         LeadOn t;
         t.ui.boxAnswer = wcl::BoxYes;
-        if (c.open == Open::PointersWithoutOptions)
+        if (c.open == Open::PointersWithoutOptions) {
             ASSERT_TRUE(click(t.focused(), QStringLiteral("BUTTON_NEXT")));
-        wcl::Window* first = t.press<wcl::Window>(t.focused(), "WHATELSEBUTTON", "WHATELSEFOCUSED1");
+        }
+        auto* first = t.press<wcl::Window>(t.focused(), "WHATELSEBUTTON", "WHATELSEFOCUSED1");
         if (c.open == Open::ReviewedPointers || c.open == Open::ThirdWindow) {
             ASSERT_NE(first, nullptr);
             ASSERT_TRUE(click(*first, QStringLiteral("ELICITINGPOINTERSFOCBUTTON")));
