@@ -23,6 +23,7 @@ private:
     int type_;
 };
 
+// Starts in the folder of the last save, else in the user's documents folder.
 class SAVEASDIALOG {
 public:
     SAVEASDIALOG(QWidget* owner, const QString& initialName);

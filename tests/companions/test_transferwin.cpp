@@ -31,7 +31,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -146,13 +145,6 @@ TransferOptionsWindow* selectionPath(wcl::Window& w, const FamilyNames& f) {
     return newestOpen<TransferOptionsWindow>(q(f.options));
 }
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 QString clipboard() {
     return QApplication::clipboard()->text();
 }
@@ -250,7 +242,7 @@ TEST_P(TransferWindows, TheWholeViewAtLevel3GoesToTheFileNamedInSaveAs) {
                     "SO WHAT OBSERVATIONS\r\n\r\nSo what " +
                     n + "\r\n----- End of Trellide -----\r\n";
     }
-    EXPECT_EQ(fileText(file), expected);
+    EXPECT_EQ(support::readFile(file), expected);
     EXPECT_EQ(clipboard(), "before");
     EXPECT_EQ(noticeCount(*t.ui), 0) << "no notice follows a file";
     EXPECT_EQ(t.ui->shell().POINTERKIND(), wcl::POINTER_DEFAULT);
@@ -304,7 +296,7 @@ TEST_P(TransferWindows, AFileThatCannotBeWrittenIsReportedAndTheOldTextStays) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].description.contains(QStringLiteral("notes.txt")))
         << errors[0].description.toStdString();
-    EXPECT_EQ(fileText(file), "old notes");
+    EXPECT_EQ(support::readFile(file), "old notes");
     EXPECT_FALSE(w) << "the window closes all the same";
 }
 
