@@ -429,6 +429,7 @@ TEST(SaveAsDialog, StartsInTheFolderOfTheLastSaveElseInTheDocumentsFolder) {
         EXPECT_TRUE(gone(dialog)) << "the dialog stayed";
         EXPECT_EQ(startedIn.toStdString(), c.startsIn.string());
         EXPECT_NE(startedIn.toStdString(), fs::current_path().string()) << "the working folder";
+        EXPECT_NE(startedIn.toStdString(), t.kb.folder()) << "the knowledge base's folder";
         if (!c.written.empty()) {
             EXPECT_EQ(support::readFile(c.written), "Citation 101\r\nSource 101");
         }
