@@ -3,12 +3,15 @@
 
 #include "app/WindowSupport.h"
 #include "table/Paths.h"
-#include "wcl/ErrorHandler.h"
 #include "wcl/Services.h"
 #include "wcl/Window.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 namespace corvanth::companions {
 
@@ -35,6 +38,23 @@ std::string freeTemporaryName(table::FileIO& io, const std::string& path) {
     }
 }
 
+// Why an existing `path` may not be replaced although the system would let this program do it:
+// a file marked read-only keeps its text also when root saves (the rename would replace it), and
+// a device or a pipe is not replaced by a plain file. Empty when nothing speaks against it.
+std::string refusal(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::file_status status = fs::status(path, failed);
+    if (failed || !fs::exists(status) || fs::is_directory(status))
+        return {};
+    if (!fs::is_regular_file(status))
+        return "it is not a plain file";
+    constexpr auto writable = fs::perms::owner_write | fs::perms::group_write |
+                              fs::perms::others_write;
+    if ((status.permissions() & writable) == fs::perms::none)
+        return std::strerror(EACCES);
+    return {};
+}
 
 } // namespace
 
@@ -45,7 +65,7 @@ bool deliverToFile(const std::string& text8bit, wcl::Window* owner) {
     const QString name = dialog.FILENAME();
     if (name.isEmpty())
         return false;
-    return writeFileReported(*deliveryIO(), name.toStdString(), fileBytes(text8bit));
+    return writeFileOrWarn(*deliveryIO(), name.toStdString(), fileBytes(text8bit), owner);
 }
 
 std::string fileBytes(std::string_view text8bit) {
@@ -60,6 +80,9 @@ bool writeFileSafely(table::FileIO& io, const std::string& path, std::string_vie
                      std::string& reason) {
     // An existing file must be one this program could write in place: not read-only, not a
     // folder, and not held by a table (the knowledge base's own files are open and locked).
+    reason = refusal(path);
+    if (!reason.empty())
+        return false;
     {
         table::FileIO::OpenResult result{};
         std::string why;
@@ -101,18 +124,17 @@ bool writeFileSafely(table::FileIO& io, const std::string& path, std::string_vie
     return true;
 }
 
-bool writeFileReported(table::FileIO& io, const std::string& path, std::string_view bytes) {
-    for (;;) {
-        std::string reason;
-        if (writeFileSafely(io, path, bytes, reason))
-            return true;
-        wcl::ErrorReport report;
-        report.description = QStringLiteral("The file %1 could not be written: %2.")
-                                 .arg(QString::fromStdString(path), QString::fromStdString(reason));
-        report.canRetry = true;
-        if (wcl::reportError(report) != wcl::ErrorAnswer::Retry)
-            return false;
-    }
+bool writeFileOrWarn(table::FileIO& io, const std::string& path, std::string_view bytes,
+                     wcl::Window* owner) {
+    std::string reason;
+    if (writeFileSafely(io, path, bytes, reason))
+        return true;
+    wcl::TEXTBOX(owner, QString::fromLatin1(kNotSavedTitle),
+                 QStringLiteral("The file %1 could not be written: %2.")
+                     .arg(QString::fromStdString(path), QString::fromStdString(reason)),
+                 48)
+        .SHOW();
+    return false;
 }
 
 std::shared_ptr<table::FileIO> setDeliveryFileIO(std::shared_ptr<table::FileIO> io) {

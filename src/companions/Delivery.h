@@ -8,8 +8,9 @@
 //
 // A file is never written in place. The text goes to a temporary file beside the target, is
 // synced, and is then renamed over the target in one step, so that an existing file stays as it
-// was until the new text is whole on disk. A failure leaves no temporary file and is reported,
-// naming the file and the system's reason.
+// was until the new text is whole on disk. A failure leaves no temporary file and is told in a
+// plain warning (OK only) naming the file and the system's reason: a file the user cannot write
+// is no run-time error, and the program goes on.
 #pragma once
 
 #include "app/WindowSupport.h"
@@ -34,7 +35,7 @@ using app::deliverToClipboard;
 
 // Asks for a file name (Save As, owned by `owner`) and writes the text to that file, the name
 // used exactly as returned. False when the dialog was cancelled (nothing is written) or when the
-// file could not be written (the error has been reported); true once the file holds the text.
+// file could not be written (the warning has been shown); true once the file holds the text.
 bool deliverToFile(const std::string& text8bit, wcl::Window* owner);
 
 // The bytes of a file that holds the text: UTF-8, every line end CR LF.
@@ -42,15 +43,18 @@ std::string fileBytes(std::string_view text8bit);
 
 // Makes `bytes` the whole content of the file `path` through the file layer `io`: a temporary
 // file in the same folder, written, synced and renamed over `path`. An existing file that could
-// not be written in place (read-only, a folder, a table this program holds open) is refused. On
-// failure returns false with `reason` saying why; `path` is then as it was before and the
-// temporary file is gone.
+// not be written in place (read-only, also to root; a folder, a device or a pipe; a table this
+// program holds open) is refused. On failure returns false with `reason` saying why; `path` is
+// then as it was before and the temporary file is gone.
 bool writeFileSafely(table::FileIO& io, const std::string& path, std::string_view bytes,
                      std::string& reason);
 
-// Writes the file as writeFileSafely does and reports a failure through the error handler,
-// naming the file and the reason; Retry tries the write again. True once the file is written.
-bool writeFileReported(table::FileIO& io, const std::string& path, std::string_view bytes);
+// The warning a failed write shows.
+inline constexpr std::string_view kNotSavedTitle = "File not saved";
+// Writes the file as writeFileSafely does; a failure shows the warning, owned by `owner`, that
+// names the file and the reason. True once the file is written.
+bool writeFileOrWarn(table::FileIO& io, const std::string& path, std::string_view bytes,
+                     wcl::Window* owner);
 
 // The file layer deliverToFile writes through; tests put a fault-injecting one in its place.
 // Returns the previous one; an empty pointer restores the real file layer.

@@ -1,6 +1,7 @@
 // Window class library: message boxes, Save As, clipboard and the other small services.
 #include "Services.h"
 
+#include "SaveAsDialog.h"
 #include "UiHook.h"
 
 #include <QApplication>
@@ -53,7 +54,9 @@ void SAVEASDIALOG::SHOW() {
     request.owner = owner_;
     request.caption = caption_;
     request.initialName = initialName_;
+    request.folder = saveAsStartFolder();
     fileName_ = askSaveAs(request);
+    rememberSavedFile(fileName_);
 }
 
 void CLIPBOARD::CLEAR() {

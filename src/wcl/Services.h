@@ -9,8 +9,8 @@ class QWidget;
 
 namespace corvanth::wcl {
 
-// Box types: 0 OK; 16 stop icon, OK; 36 question icon, Yes and No. SHOW returns the button
-// (1 OK, 6 Yes, 7 No).
+// Box types: 0 OK; 16 stop icon, OK; 48 warning icon, OK; 36 question icon, Yes and No. SHOW
+// returns the button (1 OK, 6 Yes, 7 No).
 class TEXTBOX {
 public:
     TEXTBOX(QWidget* owner, const QString& title, const QString& text, int type = 0);
@@ -23,6 +23,7 @@ private:
     int type_;
 };
 
+// Starts in the folder of the last save, else in the user's documents folder.
 class SAVEASDIALOG {
 public:
     SAVEASDIALOG(QWidget* owner, const QString& initialName);

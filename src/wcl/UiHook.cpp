@@ -1,7 +1,8 @@
 // Window class library: the person-facing dialogs behind the test hook.
 #include "UiHook.h"
 
-#include <QFileDialog>
+#include "SaveAsDialog.h"
+
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -103,11 +104,7 @@ int askMessageBox(const MessageBoxRequest& request) {
 QString askSaveAs(const SaveAsRequest& request) {
     if (installed().saveAs)
         return installed().saveAs(request);
-    QString filter = request.initialName;
-    if (filter.isEmpty())
-        filter = QStringLiteral("*");
-    return QFileDialog::getSaveFileName(request.owner, request.caption, QString(),
-                                        QStringLiteral("%1;;*").arg(filter));
+    return showSaveAsDialog(request);
 }
 
 bool askPrint(QPrinter& printer, QWidget* owner) {

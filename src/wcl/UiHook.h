@@ -38,6 +38,7 @@ struct SaveAsRequest {
     QWidget* owner = nullptr;
     QString caption;
     QString initialName;
+    QString folder; // where the dialog starts
 };
 
 struct UiHook {

@@ -345,10 +345,13 @@ void Window::finishClose() {
             w->deletedWithOwner_ = true;
             w->ENDWINDOW();
             w->owner_ = nullptr;
-        } else if (ownedOutliveMe()) {
-            // Handed to this window's owner, staying where it is on the screen.
+        } else if (ownedOutliveMe() || (w->handedOn_ && owner_)) {
+            // Handed to this window's owner, staying where it is on the screen. A window that
+            // a closing dialog hands on was that dialog's successor, not a part of the window
+            // it passes to, so it stays open when that window closes too.
             const QRect place = w->geometry();
             const bool visible = w->isVisible();
+            w->handedOn_ = true;
             w->owner_ = owner_;
             if (owner_)
                 owner_->owned_.append(w);

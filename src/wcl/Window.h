@@ -207,6 +207,8 @@ protected:
     // Kind-specific placement of the frame before it is shown.
     virtual void showFrame();
     // Whether the windows this one owns stay open when it closes (handed to its own owner).
+    // A window once handed on so stays open whoever holds it, until the window without an
+    // owner (the shell) closes.
     virtual bool ownedOutliveMe() const { return false; }
     // Installs a menu's parts; the shell overrides it for its main-window bar and tool bar.
     virtual void installMenu(MENU* menu);
@@ -252,6 +254,9 @@ private:
     int result_ = 0;
     bool closed_ = false;
     bool deletedWithOwner_ = false; // a tab page closed with the window holding it
+    // Handed on by a dialog that closed after opening it: it stays open when the windows it
+    // is handed to close in turn, passing on up to the window without an owner.
+    bool handedOn_ = false;
     bool systemMenu_ = true;
     std::optional<bool> titleBar_;
     bool exposeArmed_ = true;

@@ -6,7 +6,8 @@
 //  DIALOGWINDOW: a dialog with a modal flag; a modal SHOW returns when the dialog has ended,
 //   with the value given to ENDDIALOG.
 // Dialogs stay on top of their owner. The windows a dialog owns stay open when it closes (they
-// pass to its owner); the windows a form window owns close with it.
+// pass to its owner); the windows a form window owns close with it, but for those that a closing
+// dialog passed to it: they pass on again, and close only with the shell.
 #pragma once
 
 #include "Window.h"

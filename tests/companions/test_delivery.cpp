@@ -1,5 +1,5 @@
 // Tests of delivery: the bytes of a delivered file, the safe write under injected faults, the
-// reported error, Save As and the clipboard with its notice.
+// warning a failed write shows, Save As and the clipboard with its notice.
 #include "companions/Delivery.h"
 
 #include "table/FaultyFileIO.h"
@@ -298,7 +298,7 @@ TEST_F(DeliveryTest, AFileHeldByATableOrAFolderIsRefused) {
     EXPECT_EQ(reason, "No such file or directory");
 }
 
-// Save As and the error through the handler: a recorded handler and hook for one test.
+// Save As and the boxes through the hook, and any error report through a recorded handler.
 class FileDeliveryTest : public DeliveryTest {
 protected:
     void SetUp() override {
@@ -315,12 +315,7 @@ protected:
         previousHook = wcl::setUiHook(hook);
         previousHandler = wcl::setErrorHandler([this](const wcl::ErrorReport& r) {
             errors.push_back(r);
-            const wcl::ErrorAnswer answer = errorAnswer;
-            errorAnswer = wcl::ErrorAnswer::Ignore;
-            if (answer == wcl::ErrorAnswer::Retry) {
-                faulty->arm(0);
-            }
-            return answer;
+            return wcl::ErrorAnswer::Ignore;
         });
         previousIO = setDeliveryFileIO(faulty);
     }
@@ -336,7 +331,6 @@ protected:
     std::vector<wcl::MessageBoxRequest> boxes;
     std::vector<wcl::ErrorReport> errors;
     QString saveAsAnswer;
-    wcl::ErrorAnswer errorAnswer = wcl::ErrorAnswer::Ignore;
     wcl::UiHook previousHook;
     wcl::ErrorHandlerFunction previousHandler;
     std::shared_ptr<table::FileIO> previousIO;
@@ -361,26 +355,21 @@ TEST_F(FileDeliveryTest, TheChosenNameGetsTheTextAndNoNoticeFollows) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(FileDeliveryTest, AFailedWriteIsReportedNamingTheFileAndRetryWritesIt) {
+TEST_F(FileDeliveryTest, AFailedWriteShowsAPlainWarningNamingTheFileAndNoRunTimeError) {
     writeBytes(target, "kept");
     saveAsAnswer = QString::fromStdString(target);
     faulty->arm(4); // the write of the temporary file
 
     EXPECT_FALSE(deliverToFile("new", nullptr));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].description, QStringLiteral("The file %1 could not be written: "
-                                                    "input/output error.")
-                                         .arg(QString::fromStdString(target)));
-    EXPECT_TRUE(errors[0].canRetry);
-    EXPECT_EQ(readBytes(target), "kept");
-
-    // Retry: the cause is gone by then (the handler disarms the fault), so the file is written.
-    errors.clear();
-    faulty->arm(4);
-    errorAnswer = wcl::ErrorAnswer::Retry;
-    EXPECT_TRUE(deliverToFile("new", nullptr));
-    EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(folderFiles(folder), (std::map<std::string, std::string>{{"notes.txt", "new"}}));
+    EXPECT_TRUE(errors.empty()) << "reported as a run-time error";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "File not saved");
+    EXPECT_EQ(boxes[0].text, QStringLiteral("The file %1 could not be written: "
+                                            "input/output error.")
+                                 .arg(QString::fromStdString(target)));
+    EXPECT_EQ(boxes[0].type, 48) << "a warning";
+    EXPECT_EQ(boxes[0].buttons, QVector<int>{wcl::BoxOk});
+    EXPECT_EQ(folderFiles(folder), (std::map<std::string, std::string>{{"notes.txt", "kept"}}));
 }
 
 TEST(ClipboardDelivery, ReplacesTheClipboardWithTheTextAndShowsTheNotice) {

@@ -1,7 +1,7 @@
 // The Relata and What Else windows on the real widgets, opened from a probe workspace's page
 // buttons: what each window shows, the Relata launch closing its window before the new workspace
 // shows, the empty Relata case, the What Else question with its three outcomes, Review then
-// Cancel, and the third window.
+// Cancel, the third window, and which of them outlive the workspace.
 #include "WindowTestSupport.h"
 
 #include "companions/Register.h"
@@ -12,6 +12,9 @@
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
 
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -96,6 +99,26 @@ QStringList entries(wcl::Window& window, const QString& list) {
 
 const QString kOptions = QStringLiteral("CURRENTVIEWPOINTERS");
 const QString kEliciting = QStringLiteral("ELICITINGFOCUSEDPOINTERS");
+
+// A person's click on the close box in the title bar of a window's frame in the shell.
+void clickCloseBox(wcl::Window& window) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(window.frame());
+    ASSERT_NE(frame, nullptr) << "not a window in the shell";
+    QStyleOptionTitleBar bar;
+    bar.initFrom(frame);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = frame->windowFlags();
+    bar.titleBarState = frame->windowState();
+    bar.text = frame->windowTitle();
+    // The frame's border and its title bar's height, as the frame lays them out.
+    const int border = 4;
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame);
+    bar.rect = QRect(border, border, frame->width() - 2 * border, height);
+    const QRect box = frame->style()->subControlRect(QStyle::CC_TitleBar, &bar,
+                                                     QStyle::SC_TitleBarCloseButton, frame);
+    ASSERT_FALSE(box.isEmpty());
+    mouseClickAt(*frame, box.center());
+}
 
 TEST(RelataWindows, ShowTheListAndLaunchAfterClosing) {
     struct Case {
@@ -285,6 +308,75 @@ TEST(WhatElseWindows, ReviewThenCancelShowsTheSameOptionsAgain) {
         settle();
         EXPECT_EQ(*atClose, 1) << "a double click closes the window first";
         ASSERT_EQ(t.workspaces(), 2);
+        EXPECT_EQ(newestOpen<PROBEYIELDALT>(QStringLiteral("PROBEYIELDALT"))->CAPTION(), "Alpha");
+    }
+}
+
+// The windows a What Else window opens with itself as owner outlive it and then the workspace
+// too; those the workspace owns itself close with it. The survivors go on working.
+TEST(WhatElseWindows, SuccessorsOfAClosedWindowOutliveTheWorkspace) {
+    enum class Open { First, ReviewedPointers, ThirdWindow, PointersWithoutOptions };
+    struct Case {
+        const char* what;
+        Open open;
+        const char* className;
+        bool survives;
+    };
+    const Case cases[] = {
+        {"first window", Open::First, "WHATELSEFOCUSED1", false},
+        {"eliciting pointers by Review", Open::ReviewedPointers, "WHATELSEFOCUSED2", true},
+        {"third window", Open::ThirdWindow, "WHATELSEFOCUSED3", true},
+        {"eliciting pointers without options", Open::PointersWithoutOptions, "WHATELSEFOCUSED2",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeadOn t;
+        t.ui.boxAnswer = wcl::BoxYes;
+        if (c.open == Open::PointersWithoutOptions) {
+            ASSERT_TRUE(click(t.focused(), QStringLiteral("BUTTON_NEXT")));
+        }
+        auto* first = t.press<wcl::Window>(t.focused(), "WHATELSEBUTTON", "WHATELSEFOCUSED1");
+        if (c.open == Open::ReviewedPointers || c.open == Open::ThirdWindow) {
+            ASSERT_NE(first, nullptr);
+            ASSERT_TRUE(click(*first, QStringLiteral("ELICITINGPOINTERSFOCBUTTON")));
+            settle();
+        }
+        if (c.open == Open::ThirdWindow) {
+            auto* pointers = newestOpen<wcl::Window>(QStringLiteral("WHATELSEFOCUSED2"));
+            ASSERT_NE(pointers, nullptr);
+            ASSERT_TRUE(click(*pointers, QStringLiteral("CANCELBUTTON")));
+            settle();
+        }
+        QPointer<wcl::Window> w = newestOpen<wcl::Window>(QString::fromLatin1(c.className));
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->isVisible());
+
+        clickCloseBox(*t.workspace);
+        settle();
+        ASSERT_EQ(t.workspaces(), 0) << "the close box closed the workspace";
+        if (!c.survives) {
+            EXPECT_FALSE(w) << "a window the workspace owns closes with it";
+            continue;
+        }
+        ASSERT_TRUE(w) << "closed with the workspace";
+        EXPECT_FALSE(w->isClosed());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->OWNER(), &t.ui.shell());
+
+        // The eliciting-pointers window still leads to the third, and that still launches.
+        wcl::Window* third = w;
+        if (c.open == Open::ReviewedPointers) {
+            ASSERT_TRUE(click(*w, QStringLiteral("CANCELBUTTON")));
+            settle();
+            third = newestOpen<wcl::Window>(QStringLiteral("WHATELSEFOCUSED3"));
+            ASSERT_NE(third, nullptr);
+            EXPECT_TRUE(third->isVisible());
+        }
+        pick(*third, kOptions, 1);
+        ASSERT_TRUE(click(*third, QStringLiteral("LAUNCHEXPANDEDPROBEBUTTON")));
+        settle();
+        ASSERT_EQ(t.workspaces(), 1);
         EXPECT_EQ(newestOpen<PROBEYIELDALT>(QStringLiteral("PROBEYIELDALT"))->CAPTION(), "Alpha");
     }
 }

@@ -19,9 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -120,13 +118,6 @@ std::string expectedFocusedViewAtLevel3(const kbtest::SampleSources& s, const st
     return out;
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 TEST(TransferRoad, TheWholeFocusedViewAtLevel3ToAFile) {
     const kbtest::SampleSources sources =
         kbtest::readSampleSources(env("CORVANTH_SOURCE_DIR") + "/data/sample");
@@ -170,7 +161,7 @@ TEST(TransferRoad, TheWholeFocusedViewAtLevel3ToAFile) {
         ASSERT_TRUE(click(*w, QStringLiteral("NEXTBUTTON")));
         settle();
 
-        EXPECT_EQ(fileText(target), expected);
+        EXPECT_EQ(support::readFile(target), expected);
         // Nothing else changed: the tables are as they were but for the probe history.
         auto after = apptest::snapshot(kb.folder);
         after.erase("Pride notes.TXT");

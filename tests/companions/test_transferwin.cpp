@@ -20,18 +20,28 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -146,13 +156,6 @@ TransferOptionsWindow* selectionPath(wcl::Window& w, const FamilyNames& f) {
     return newestOpen<TransferOptionsWindow>(q(f.options));
 }
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 QString clipboard() {
     return QApplication::clipboard()->text();
 }
@@ -250,7 +253,7 @@ TEST_P(TransferWindows, TheWholeViewAtLevel3GoesToTheFileNamedInSaveAs) {
                     "SO WHAT OBSERVATIONS\r\n\r\nSo what " +
                     n + "\r\n----- End of Trellide -----\r\n";
     }
-    EXPECT_EQ(fileText(file), expected);
+    EXPECT_EQ(support::readFile(file), expected);
     EXPECT_EQ(clipboard(), "before");
     EXPECT_EQ(noticeCount(*t.ui), 0) << "no notice follows a file";
     EXPECT_EQ(t.ui->shell().POINTERKIND(), wcl::POINTER_DEFAULT);
@@ -280,32 +283,134 @@ TEST_P(TransferWindows, CancelAndACancelledSaveAsWriteNothing) {
     EXPECT_TRUE(t.ui->boxes.isEmpty());
 }
 
-TEST_P(TransferWindows, AFileThatCannotBeWrittenIsReportedAndTheOldTextStays) {
+// A file's immutable flag, where the file system and the rights allow it; true once it is set
+// or cleared as asked.
+bool setImmutable(const std::filesystem::path& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// Name -> bytes of each plain file of a folder, "(other)" for what is not one.
+std::map<std::string, std::string> entries(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        found[entry.path().filename().string()] =
+            entry.is_regular_file() ? support::readFile(entry.path()) : "(other)";
+    return found;
+}
+
+std::uintmax_t errorLogSize() {
+    std::error_code none;
+    const auto size = std::filesystem::file_size(
+        QDir::current().filePath(QString::fromLatin1(wcl::kErrorLogName)).toStdString(), none);
+    return none ? 0 : size;
+}
+
+TEST_P(TransferWindows, AFileThatCannotBeWrittenGetsAPlainWarningAndTheOldTextStays) {
+    namespace fs = std::filesystem;
     const FamilyNames& f = GetParam();
     Transfers t;
-    const std::filesystem::path file = std::filesystem::path(t.kb.folder()) / "notes.txt";
-    std::ofstream(file, std::ios::binary) << "old notes";
-    t.saveAsPath = QString::fromStdString(file.string());
-    auto full = std::make_shared<table::FaultyFileIO>();
-    full->arm(1, table::FaultyFileIO::Fault::DiskFull);
-    const auto previousIO = companions::setDeliveryFileIO(full);
-    std::vector<wcl::ErrorReport> errors;
-    const auto previousHandler = wcl::setErrorHandler([&](const wcl::ErrorReport& r) {
-        errors.push_back(r);
-        return wcl::ErrorAnswer::Ignore;
-    });
-    PROBEYIELDALT* ws = t.launch("word (qualifier)", 10, 20);
-    QPointer<TransferWindow> w = t.openTransfer(t.page(*ws, f), f);
-    press(*w, "TOFILE");
-    ASSERT_TRUE(click(*w, QStringLiteral("NEXTBUTTON")));
-    settle();
-    wcl::setErrorHandler(previousHandler);
-    companions::setDeliveryFileIO(previousIO);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].description.contains(QStringLiteral("notes.txt")))
-        << errors[0].description.toStdString();
-    EXPECT_EQ(fileText(file), "old notes");
-    EXPECT_FALSE(w) << "the window closes all the same";
+    const fs::path folder = fs::path(t.kb.folder()) / "saved";
+    // A target for each way a save fails, with the system's reason; an empty path where this
+    // machine cannot make one.
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make;
+        const char* reason;
+        bool diskFull = false;
+    };
+    const auto oldNotes = [&](const char* name) {
+        std::ofstream(folder / name, std::ios::binary) << "old notes";
+        return folder / name;
+    };
+    const Case cases[] = {
+        {"a read-only file, also to root",
+         [&] {
+             const fs::path file = oldNotes("read-only.txt");
+             fs::permissions(file, fs::perms::owner_read | fs::perms::group_read |
+                                       fs::perms::others_read);
+             return file;
+         },
+         "Permission denied"},
+        {"an immutable file",
+         [&] {
+             const fs::path file = oldNotes("immutable.txt");
+             return setImmutable(file, true) ? file : fs::path();
+         },
+         "Operation not permitted"},
+        {"a file under /sys",
+         [] {
+             struct statfs sys {};
+             return ::statfs("/sys", &sys) == 0 && sys.f_type == SYSFS_MAGIC
+                        ? fs::path("/sys/corvanth-notes.txt")
+                        : fs::path();
+         },
+         "Permission denied"},
+        {"a folder that is not there", [&] { return folder / "none" / "notes.txt"; },
+         "No such file or directory"},
+        {"a pipe",
+         [&] {
+             return ::mkfifo((folder / "pipe").c_str(), 0644) == 0 ? folder / "pipe" : fs::path();
+         },
+         "it is not a plain file"},
+        {"a full disk", [&] { return oldNotes("notes.txt"); }, "no space left on device", true},
+    };
+    // A box that offers Ignore gets it, so that a run-time error box cannot end the program.
+    t.ui->recorder.answer = [](const wcl::MessageBoxRequest& r) {
+        return r.buttons.contains(wcl::BoxIgnore) ? int(wcl::BoxIgnore) : r.buttons.first();
+    };
+    QPointer<PROBEYIELDALT> ws = t.launch("word (qualifier)", 10, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path target = c.make();
+        if (target.empty()) {
+            std::printf("[ NOTE     ] %s: cannot be made here\n", c.what);
+            continue;
+        }
+        const auto before = entries(folder);
+        const auto logSize = errorLogSize();
+        const int boxes = t.ui->boxes.size();
+        t.saveAsPath = QString::fromStdString(target.string());
+        auto full = std::make_shared<table::FaultyFileIO>();
+        full->arm(1, table::FaultyFileIO::Fault::DiskFull);
+        const auto previousIO = companions::setDeliveryFileIO(c.diskFull ? full : nullptr);
+
+        QPointer<TransferWindow> w = t.openTransfer(t.page(*ws, f), f);
+        ASSERT_TRUE(w);
+        const QWidget* writer = w.data();
+        press(*w, "TOFILE");
+        ASSERT_TRUE(click(*w, QStringLiteral("NEXTBUTTON")));
+        settle();
+        companions::setDeliveryFileIO(previousIO);
+        setImmutable(target, false);
+
+        EXPECT_EQ(t.ui->boxes.size(), boxes + 1);
+        const wcl::MessageBoxRequest box =
+            t.ui->boxes.size() > boxes ? t.ui->boxes.last() : wcl::MessageBoxRequest{};
+        EXPECT_EQ(box.title, "File not saved");
+        EXPECT_EQ(box.text, QStringLiteral("The file %1 could not be written: %2.")
+                                .arg(QString::fromStdString(target.string()),
+                                     QString::fromLatin1(c.reason)));
+        EXPECT_EQ(box.type, 48) << "a warning";
+        EXPECT_EQ(box.buttons, QVector<int>{wcl::BoxOk});
+        EXPECT_EQ(box.owner, writer);
+        EXPECT_EQ(errorLogSize(), logSize) << "logged as a run-time error";
+        EXPECT_EQ(entries(folder), before) << "the old text stays, and nothing is left beside it";
+        EXPECT_FALSE(w) << "the window closes all the same";
+        EXPECT_TRUE(ws) << "the program goes on";
+    }
+    fs::remove_all(folder);
 }
 
 TEST_P(TransferWindows, TheSelectionPathOpensTheOptionsWindowAndWritesOnlyFromThere) {

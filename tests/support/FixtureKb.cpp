@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <stdlib.h> // mkdtemp
 
@@ -195,6 +197,13 @@ void openKnowledgeBase(const std::string& folder, std::shared_ptr<table::FileIO>
     app::APP application(folder, std::move(io));
     if (const auto failure = application.openKnowledgeBase())
         throw std::runtime_error("fixture knowledge base did not open: " + failure->message);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 } // namespace corvanth::support

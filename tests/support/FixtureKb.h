@@ -99,4 +99,7 @@ private:
 void openKnowledgeBase(const std::string& folder,
                        std::shared_ptr<table::FileIO> io = table::defaultFileIO());
 
+// The whole content of a file, byte for byte; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 } // namespace corvanth::support

@@ -93,27 +93,56 @@ TEST(Windows, QueryCloseFalseKeepsTheWindowOpenAndAxitRunsOnClose) {
     EXPECT_TRUE(form.isNull());
 }
 
+// A form owned by `formOwner`, a dialog it owns with the successor that the dialog opened with
+// itself as owner, and a second dialog the form owns; all shown.
+struct OwnedDialogs {
+    explicit OwnedDialogs(Window* formOwner) {
+        form = new wcltest::TESTFORM(formOwner);
+        companion = new wcltest::TESTMODELESS(form);
+        successor = new wcltest::TESTMODELESS(companion);
+        formOwned = new wcltest::TESTMODELESS(form);
+        for (Window* w : {static_cast<Window*>(form.data()), companion.data(), successor.data(),
+                          formOwned.data()})
+            w->SHOW();
+    }
+    QPointer<wcltest::TESTFORM> form;
+    QPointer<Window> companion, successor, formOwned;
+};
+
 TEST(Windows, DialogOwnedWindowsOutliveTheirOwnerFormOwnedOnesDoNot) {
-    QPointer<wcltest::TESTFORM> form = new wcltest::TESTFORM(nullptr);
-    form->SHOW();
-    QPointer<Window> companion = new wcltest::TESTMODELESS(form);
-    companion->SHOW();
-    QPointer<Window> successor = new wcltest::TESTMODELESS(companion);
-    successor->SHOW();
-    QPointer<Window> formOwned = new wcltest::TESTMODELESS(form);
-    formOwned->SHOW();
-    EXPECT_EQ(successor->OWNER(), companion.data());
-    companion->ENDWINDOW();
+    OwnedDialogs w(nullptr);
+    EXPECT_EQ(w.successor->OWNER(), w.companion.data());
+    w.companion->ENDWINDOW();
     settle();
-    EXPECT_TRUE(companion.isNull());
-    ASSERT_FALSE(successor.isNull());
-    EXPECT_TRUE(successor->isVisible());
-    EXPECT_EQ(successor->OWNER(), form.data());
-    form->ENDWINDOW();
+    EXPECT_TRUE(w.companion.isNull());
+    ASSERT_FALSE(w.successor.isNull());
+    EXPECT_TRUE(w.successor->isVisible());
+    EXPECT_EQ(w.successor->OWNER(), w.form.data());
+    w.form->ENDWINDOW();
     settle();
-    EXPECT_TRUE(form.isNull());
-    EXPECT_TRUE(formOwned.isNull());
-    EXPECT_TRUE(successor.isNull());
+    EXPECT_TRUE(w.form.isNull());
+    EXPECT_TRUE(w.formOwned.isNull());
+    EXPECT_TRUE(w.successor.isNull());
+}
+
+TEST(Windows, AWindowADialogHandedOnOutlivesEachLaterOwnerButTheTopOne) {
+    QPointer<wcltest::TESTFORM> top = new wcltest::TESTFORM(nullptr);
+    top->SHOW();
+    OwnedDialogs w(top);
+    w.companion->ENDWINDOW();
+    settle();
+    ASSERT_FALSE(w.successor.isNull());
+    EXPECT_EQ(w.successor->OWNER(), w.form.data());
+    w.form->ENDWINDOW();
+    settle();
+    EXPECT_TRUE(w.form.isNull());
+    EXPECT_TRUE(w.formOwned.isNull()) << "a window the form owns closes with it";
+    ASSERT_FALSE(w.successor.isNull()) << "the dialog's successor closed with the form";
+    EXPECT_TRUE(w.successor->isVisible());
+    EXPECT_EQ(w.successor->OWNER(), top.data());
+    top->ENDWINDOW();
+    settle();
+    EXPECT_TRUE(w.successor.isNull()) << "the window without an owner closes every window";
 }
 
 TEST(Windows, ADialogsOwnTabPagesCloseWithItItsCompanionsPassToItsOwner) {
