@@ -214,6 +214,8 @@ int APP::START() {
     s.shell = shellWindow;
     shellWindow->setMENU(std::make_unique<MAINMENU>(shellWindow));
     shellWindow->STATUSBAROBJ()->MESSAGETIMEOUT(8000);
+    // Where the user left the shell is the user's, kept with the user's configuration.
+    shellWindow->REMEMBERPLACE(QStringLiteral("corvanth"));
     applyHistoryRule(*shellWindow->menu());
 
     if (s.settings.size() < 5 || !settingMatches(s.settings[4], WelcomeMarker))

@@ -13,10 +13,10 @@ WCL_METHOD_TABLE(RichTextHelp, DATADIALOG, WCL_METHOD(CANCELBUTTON))
 
 FixedTextHelp::FixedTextHelp(wcl::Window* owner, bool modal) : DIALOGWINDOW(owner, modal) {}
 
+// Their templates have no caption bar: the window has no title bar and no frame.
 void FixedTextHelp::POSTINIT() {
     setCAPTION(QString());
     ENABLESYSTEMMENU(false);
-    SHOWTITLEBAR(false);
 }
 
 RichTextHelp::RichTextHelp(wcl::Window* owner, const Source& source)

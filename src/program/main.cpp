@@ -1,6 +1,7 @@
-// The corvanth program: runs on the knowledge base in the current working folder. No options,
-// no configuration file. Registers every subsystem's window classes and the web-browser
-// control, then hands over to start-up.
+// The corvanth program: runs on the knowledge base in the current working folder. No options;
+// its one configuration file, in the user's configuration folder, keeps where the shell was.
+// Registers every subsystem's window classes and the web-browser control, then hands over to
+// start-up.
 #include "Subsystems.h"
 
 #include "app/App.h"

@@ -104,6 +104,9 @@ DialogTemplate parseDialogTemplate(const QString& text, const QString& name) {
             started = true;
         } else if (what == QLatin1String("caption") && t.size() == 2 && t[1].quoted) {
             dialog.caption = t[1].text;
+        } else if (what == QLatin1String("titlebar") && t.size() == 2 && !t[1].quoted &&
+                   t[1].text == QLatin1String("none")) {
+            dialog.titleBar = false;
         } else if (what == QLatin1String("font") && t.size() == 3 && t[1].quoted) {
             dialog.fontFace = t[1].text;
             dialog.fontPoints = p.number(t[2], "font size");

@@ -8,6 +8,9 @@
 //
 //   dialog <Name> <width> <height>           first statement: the template's name and size
 //   caption "<text>"                          the window caption (optional)
+//   titlebar none                             a window without a caption bar (optional): no
+//                                             title bar, no frame; else it has a title bar,
+//                                             with or without a caption
 //   font "<face>" <points>                    the dialog font (optional; default "MS Sans Serif" 8)
 //   control <id> <KIND> <LABEL> <x> <y> <w> <h> ["<text>"] [style ...] [key="value" ...]
 //
@@ -58,6 +61,7 @@ struct DialogTemplate {
     QString name;
     QSize size; // dialog units
     QString caption;
+    bool titleBar = true; // false: "titlebar none"
     QString fontFace = QStringLiteral("MS Sans Serif");
     int fontPoints = 8;
     QVector<ControlSpec> controls;

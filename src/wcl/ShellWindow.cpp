@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -23,7 +24,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace corvanth::wcl {
@@ -132,7 +135,6 @@ SHELLWINDOW::SHELLWINDOW(Window* owner) : Window(owner) {
     status_ = std::make_unique<STATUSBAR>(main_->statusBar());
     main_->statusBar()->hide();
     main_->installEventFilter(this);
-    resize(800, 600);
     currentShell() = this;
     focusHints_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // The description of the control that has the focus goes to the hint area.
@@ -176,22 +178,106 @@ void SHELLWINDOW::POINTER(int kind) {
         unsetCursor();
 }
 
+namespace {
+// What the window manager's frame is taken to add around the client area (a title bar and a
+// border) when the shell is placed before it has a frame.
+constexpr QMargins kFrameAllowance(8, 32, 8, 8);
+constexpr int kLargestSide = 100000;
+
+QString placeGroup() {
+    return QStringLiteral("ShellPlace");
+}
+
+// The kept place's keys: the client area's corner and size.
+constexpr const char* kPlaceKeys[] = {"x", "y", "width", "height"};
+} // namespace
+
+QRect placeWhollyIn(const QRect& client, const QMargins& frame, const QRect& free) {
+    const QRect inner = free.marginsRemoved(frame);
+    const QSize size = client.size().boundedTo(inner.size()).expandedTo(QSize(1, 1));
+    const int x = std::clamp(client.x(), inner.left(),
+                             std::max(inner.left(), inner.right() + 1 - size.width()));
+    const int y = std::clamp(client.y(), inner.top(),
+                             std::max(inner.top(), inner.bottom() + 1 - size.height()));
+    return QRect(QPoint(x, y), size);
+}
+
+QRect firstPlaceIn(const QMargins& frame, const QRect& free) {
+    const QSize room = free.marginsRemoved(frame).size();
+    const QSize size = (room * 4 / 5).expandedTo(QSize(800, 600)).boundedTo(room);
+    QRect place(QPoint(), size);
+    place.moveCenter(free.center());
+    return placeWhollyIn(place, frame, free);
+}
+
+QString SHELLWINDOW::placeFile(const QString& programName) {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, programName, programName)
+        .fileName();
+}
+
+void SHELLWINDOW::REMEMBERPLACE(const QString& programName) {
+    const bool first = placeKeeper_.isEmpty();
+    placeKeeper_ = programName;
+    if (first)
+        connect(this, &Window::windowClosed, this, [this] { keepPlace(); });
+}
+
+void SHELLWINDOW::keepPlace() const {
+    if (placeKeeper_.isEmpty() || !placed_)
+        return;
+    const bool maximised = isMaximized();
+    const QRect place = maximised ? normalGeometry() : geometry();
+    QSettings settings(placeFile(placeKeeper_), QSettings::IniFormat);
+    settings.beginGroup(placeGroup());
+    const int values[] = {place.x(), place.y(), place.width(), place.height()};
+    for (int i = 0; i < 4; ++i)
+        settings.setValue(QLatin1String(kPlaceKeys[i]), values[i]);
+    settings.setValue(QStringLiteral("maximised"), maximised);
+    settings.endGroup();
+    // A configuration folder that cannot be written costs the kept place, nothing else.
+    settings.sync();
+}
+
+void SHELLWINDOW::placeOnFirstShow() {
+    std::optional<QRect> kept;
+    bool maximised = false;
+    if (!placeKeeper_.isEmpty()) {
+        QSettings settings(placeFile(placeKeeper_), QSettings::IniFormat);
+        settings.beginGroup(placeGroup());
+        int values[4] = {};
+        bool whole = true;
+        for (int i = 0; i < 4; ++i) {
+            bool ok = false;
+            values[i] = settings.value(QLatin1String(kPlaceKeys[i])).toInt(&ok);
+            whole = whole && ok && std::abs(values[i]) <= kLargestSide;
+        }
+        if (whole && values[2] > 0 && values[3] > 0) {
+            kept = QRect(values[0], values[1], values[2], values[3]);
+            maximised = settings.value(QStringLiteral("maximised")).toBool();
+        }
+    }
+    // A place that the caller gave before the first show is kept too, brought onto the screen.
+    if (!kept && (testAttribute(Qt::WA_Resized) || testAttribute(Qt::WA_Moved)))
+        kept = geometry();
+    QScreen* where = kept ? QGuiApplication::screenAt(kept->center()) : nullptr;
+    if (!where)
+        where = screen();
+    if (!where)
+        return;
+    const QRect free = where->availableGeometry();
+    setGeometry(kept ? placeWhollyIn(*kept, kFrameAllowance, free)
+                     : firstPlaceIn(kFrameAllowance, free));
+    if (maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 void SHELLWINDOW::showFrame() {
-    // The first time the shell shows, it lies wholly on the screen's free area (a title bar's
-    // and a frame's allowance kept): cut to that size and, if it reaches past, centred there.
+    // The first time the shell shows, it lies wholly on the screen's free area (a frame's
+    // allowance kept): where it was when it last closed, or where the caller put it, else
+    // centred at a size that suits the screen.
     if (!placed_ && !isVisible()) {
         placed_ = true;
-        if (QScreen* where = screen()) {
-            const QRect free = where->availableGeometry();
-            const QSize allowance(16, 40);
-            const QSize size = this->size().boundedTo(free.size() - allowance);
-            resize(size);
-            const QRect wanted(pos(), size + allowance);
-            if (!free.contains(wanted)) {
-                move(free.left() + (free.width() - wanted.width()) / 2,
-                     free.top() + (free.height() - wanted.height()) / 2);
-            }
-        }
+        placeOnFirstShow();
     }
     Window::showFrame();
 }

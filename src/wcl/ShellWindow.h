@@ -74,6 +74,15 @@ public:
     // Delivers a command by its event name; false when nothing took it.
     bool ROUTE(const QString& eventName);
 
+    // Keeps the shell's place (position, size, maximised or not) from one run of the program
+    // to the next, in the user's configuration folder under the program's name (never in the
+    // working folder): shown the first time, the shell comes up where and as large as it was
+    // when it last closed, cut and moved to lie wholly on the screen. Without a kept place it
+    // opens centred at a size that suits the screen, as every shell does.
+    void REMEMBERPLACE(const QString& programName);
+    // The configuration file that holds the kept place of that program.
+    static QString placeFile(const QString& programName);
+
 protected:
     void installMenu(MENU* menu) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,7 +94,18 @@ private:
     std::unique_ptr<STATUSBAR> status_;
     int pointer_ = POINTER_DEFAULT;
     QMetaObject::Connection focusHints_;
+    QString placeKeeper_;
     bool placed_ = false;
+
+    void placeOnFirstShow();
+    void keepPlace() const;
 };
+
+// Where a frame with these margins around its client area lies wholly in `free`: the client
+// area's size cut to what fits, its position moved just enough.
+QRect placeWhollyIn(const QRect& client, const QMargins& frame, const QRect& free);
+// The client area of a shell opened for the first time: centred in `free`, four fifths of it
+// each way (at least 800 by 600 where that fits).
+QRect firstPlaceIn(const QMargins& frame, const QRect& free);
 
 } // namespace corvanth::wcl

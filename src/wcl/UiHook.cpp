@@ -88,6 +88,9 @@ int askMessageBox(const MessageBoxRequest& request) {
         return installed().messageBox(request);
     QMessageBox box(iconOf(request.type), request.title, request.text, QMessageBox::NoButton,
                     request.owner);
+    // A title and a close box, as every dialog has; nothing the platform would add.
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QVector<QPair<QAbstractButton*, int>> buttons;
     for (int code : request.buttons)
         buttons.append({box.addButton(buttonText(code), QMessageBox::AcceptRole), code});

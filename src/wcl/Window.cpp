@@ -145,10 +145,9 @@ void Window::INIT(const DialogTemplate& dialog) {
     setFont(font_);
     if (label_.NAME.isEmpty())
         label_.NAME = className();
-    if (!dialog.caption.isEmpty())
-        setCAPTION(dialog.caption);
-    else
-        applyFrameHints();
+    if (!dialog.titleBar)
+        titleBar_ = false;
+    setCAPTION(dialog.caption);
     for (const ControlSpec& spec : dialog.controls) {
         Control* control = ControlKinds::create(spec, this, surface_);
         if (!control)
@@ -530,15 +529,17 @@ void Window::applyFrameHints() {
     const bool mdiChild = f != this;
     if (!mdiChild && !isWindow())
         return; // a page: its container frames it
-    // A window of its own without a caption has no title bar (the platform would show the
-    // program's name there); the system menu comes with the title bar, and without it the
-    // title bar is bare: no close, minimise or maximise box.
-    const bool titled = titleBar_.value_or(mdiChild || !windowTitle().isEmpty());
+    // Every window has a title bar, with or without a caption, unless its template has no
+    // caption bar; the system menu comes with the title bar, and without it the title bar is
+    // bare: no close, minimise or maximise box. A dialog's boxes are its close box alone.
+    const bool titled = titleBar_.value_or(true);
     const bool boxes = titled && systemMenu_;
     const bool dialog = (f->windowFlags() & Qt::WindowType_Mask) == Qt::Dialog;
     changeFrameFlags(f, [&](Qt::WindowFlags& flags) {
-        // Without the customize hint the platform puts the title bar and its boxes back.
-        flags.setFlag(Qt::CustomizeWindowHint, !boxes);
+        // A window of its own names every part of its frame it wants, so that the platform
+        // adds none of its own; an MDI frame takes the customize hint only to leave boxes out.
+        flags.setFlag(Qt::CustomizeWindowHint, !mdiChild || !boxes);
+        flags.setFlag(Qt::FramelessWindowHint, !mdiChild && !titled);
         flags.setFlag(Qt::WindowTitleHint, titled);
         flags.setFlag(Qt::WindowSystemMenuHint, boxes);
         flags.setFlag(Qt::WindowCloseButtonHint, boxes);
@@ -552,13 +553,17 @@ void Window::setTOPMOST(bool on) {
 }
 
 QString Window::CAPTION() const {
-    return frame()->windowTitle();
+    return caption_;
 }
 
 void Window::setCAPTION(const QString& caption) {
-    setWindowTitle(caption);
+    caption_ = caption;
+    // An empty title would make the platform put the program's name on the title bar; a blank
+    // shows nothing there.
+    const QString shownTitle = caption.isEmpty() ? QStringLiteral(" ") : caption;
+    setWindowTitle(shownTitle);
     if (frame() != this)
-        frame()->setWindowTitle(caption);
+        frame()->setWindowTitle(shownTitle);
     label_.CAPTION = caption;
     applyFrameHints();
 }

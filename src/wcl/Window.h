@@ -169,10 +169,12 @@ public:
     }
     bool isClosed() const { return closed_; }
     void TOTOP();
-    // Without the system menu the title bar has no close, minimise or maximise box.
+    // Without the system menu the title bar has no close, minimise or maximise box; with it a
+    // dialog has a close box, any other window all three.
     void ENABLESYSTEMMENU(bool on);
-    // Without a title bar the window shows neither caption nor system menu. Unless this is
-    // called, a window of its own has a title bar while it has a caption.
+    // Without a title bar the window has no frame and shows neither caption nor system menu.
+    // A window has a title bar, with an empty caption too, unless its template has no caption
+    // bar ("titlebar none") or this turns it off.
     void SHOWTITLEBAR(bool on);
     void setTOPMOST(bool on);
     QString CAPTION() const;
@@ -247,6 +249,7 @@ private:
     QStatusBar* statusBar_ = nullptr;
     QList<Control*> controls_;
     HYPERLABEL label_;
+    QString caption_;
     QString helpFile_;
     std::unique_ptr<MENU> menu_;
     QList<QTimer*> timers_;

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -111,8 +112,9 @@ TEST_F(HelpOnShell, FixedTextWindowsShowHeadingAndTextWithoutTitleBarAndEndOnEnt
             EXPECT_EQ(window.className(), QString::fromLatin1(c.className));
             EXPECT_EQ(window.HYPERLABELOBJ().NAME, QString::fromLatin1(c.className));
             EXPECT_TRUE(window.CAPTION().isEmpty());
-            const Qt::WindowFlags flags = window.frame()->windowFlags();
+            const Qt::WindowFlags flags = window.frame()->windowHandle()->flags();
             EXPECT_FALSE(flags.testFlag(Qt::WindowTitleHint)) << "no title bar";
+            EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint)) << "no frame";
             EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
             // Modal: the rest of the program, the File commands among them, waits for it.
             EXPECT_EQ(QApplication::activeModalWidget(), window.frame());
@@ -204,7 +206,13 @@ TEST_F(HelpOnShell, RichTextHelpShowsItsElementReadOnlyAndAMissingOneEmpty) {
                 window = candidate;
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->CAPTION(), QString::fromLatin1(c.caption));
-        EXPECT_FALSE(window->frame()->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+        // A title bar with its caption and none of the three boxes.
+        const Qt::WindowFlags flags = window->frame()->windowHandle()->flags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        for (const Qt::WindowType box :
+             {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+              Qt::WindowMaximizeButtonHint})
+            EXPECT_FALSE(flags.testFlag(box)) << box;
         auto* rich = window->control<wcl::RICHEDIT>(QString::fromLatin1(c.richEdit));
         ASSERT_NE(rich, nullptr);
         EXPECT_EQ(rich->toPlainText().trimmed(), QString::fromLatin1(c.text));

@@ -20,6 +20,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,33 @@ TEST(SkipTo, EntriesCarryTheirPadsAndNumbers) {
     EXPECT_FALSE(w->frame()->windowFlags().testFlag(Qt::WindowSystemMenuHint));
     EXPECT_TRUE(v.workspace->frame()->windowFlags().testFlag(Qt::WindowSystemMenuHint));
     EXPECT_EQ(list->palette().color(QPalette::Text), wcl::PREDEFINEDCOLOR(1));
+}
+
+// Its caption is empty, not its title bar: the window keeps a title bar with no text, by which
+// it can be moved off the page, and without its system menu none of the three boxes.
+TEST(SkipTo, TheWindowHasABareTitleBarWithoutText) {
+    for (const Family family : {Family::Focused, Family::Fuzzy}) {
+        SCOPED_TRACE(pageName(family));
+        OneView v(family, 5);
+        SkipToWindow* w = openSkipTo(*v.page);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        ASSERT_NE(w->frame()->windowHandle(), nullptr);
+        const Qt::WindowFlags flags = w->frame()->windowHandle()->flags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint)) << "a title bar";
+        EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
+        for (const Qt::WindowType box :
+             {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+              Qt::WindowMaximizeButtonHint})
+            EXPECT_FALSE(flags.testFlag(box)) << box;
+        EXPECT_TRUE(w->CAPTION().isEmpty());
+        EXPECT_TRUE(w->frame()->windowTitle().trimmed().isEmpty()) << "no text on the title bar";
+        // Cancel still closes it.
+        EXPECT_TRUE(click(*w, QStringLiteral("PUSHBUTTON1")));
+        settle();
+        EXPECT_TRUE(openWindows(QStringLiteral("SKIPTOFOC")).isEmpty() &&
+                    openWindows(QStringLiteral("SKIPTOFUZZ")).isEmpty());
+    }
 }
 
 TEST(SkipTo, AChoiceIsAppliedOnTheNextRepaintAndOnlyOnce) {

@@ -57,6 +57,8 @@ TEST(DialogTemplate, RefusesBadTemplatesWithNameAndLine) {
          "Bad, line 2: unknown key colour"},
         {"# only a comment\nwindow Bad 10 10\n", "Bad, line 2: expected: dialog"},
         {"dialog Bad 10 10\ncaptions \"x\"\n", "Bad, line 2: malformed statement"},
+        {"dialog Bad 10 10\ntitlebar off\n", "Bad, line 2: malformed statement"},
+        {"dialog Bad 10 10\ntitlebar \"none\"\n", "Bad, line 2: malformed statement"},
     };
     for (const Case& c : cases) {
         try {

@@ -25,6 +25,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -442,56 +443,101 @@ TEST(Windows, DialogsStayOverTheirOwnerAndFormCopyTakesTheSelection) {
     delete form;
 }
 
-// A window of its own shows a title bar while it has a caption (else the platform would put
-// the program's name there), and the title bar's boxes only with the system menu.
-TEST(Windows, TheTitleBarFollowsTheCaptionAndTheSystemMenu) {
+// What a window asks the platform for: a title bar, with or without a caption, unless its
+// template has no caption bar (then no frame at all); with the system menu a dialog's one box,
+// its close box, and all three for any other window; without the system menu none of them.
+// Each window names every part it wants (the customize hint), so that the platform adds none.
+TEST(Windows, EveryWindowHasATitleBarUnlessItsTemplateHasNone) {
+    enum Kind { Form, Modeless, Modal };
+    enum Expect { TitleAndClose, TitleAndThree, BareTitle, NoFrame };
     struct Case {
+        Kind kind;
         const char* caption;
         bool systemMenu;
-        bool titleBar;
-        bool boxes;
+        bool captionBar; // false: the template says "titlebar none"
+        Expect expect;
     };
-    const Case cases[] = {{"Small dialog", true, true, true},
-                          {"Small dialog", false, true, false},
-                          {"", true, false, false},
-                          {"", false, false, false}};
-    for (const bool dialog : {true, false}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(dialog ? "dialog" : "form") + " \"" + c.caption + "\" " +
-                         (c.systemMenu ? "with" : "without") + " system menu");
-            Window* w = dialog ? static_cast<Window*>(new DATADIALOG(nullptr))
-                               : static_cast<Window*>(new DATAWINDOW(nullptr));
-            DialogTemplate t;
-            t.name = QStringLiteral("Bare");
-            t.size = QSize(80, 40);
-            t.caption = QString::fromLatin1(c.caption);
-            w->INIT(t);
-            if (!c.systemMenu)
-                w->ENABLESYSTEMMENU(false);
-            w->SHOW();
-            const Qt::WindowFlags flags = w->frame()->windowFlags();
-            EXPECT_TRUE(w->isVisible());
-            EXPECT_EQ(flags.testFlag(Qt::WindowTitleHint), c.titleBar);
-            EXPECT_EQ(flags.testFlag(Qt::WindowSystemMenuHint), c.boxes);
-            EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.boxes);
-            EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.boxes && !dialog);
-            EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.boxes && !dialog);
-            // Whether the platform adds hints of its own depends on the customize hint.
-            EXPECT_EQ(flags.testFlag(Qt::CustomizeWindowHint), !c.boxes);
-            w->DESTROY();
+    const Case cases[] = {
+        {Modal, "Small dialog", true, true, TitleAndClose},
+        {Modal, "", true, true, TitleAndClose},
+        {Modal, "Small dialog", false, true, BareTitle},
+        {Modal, "", false, false, NoFrame},
+        {Modeless, "Small dialog", true, true, TitleAndClose},
+        {Modeless, "", false, true, BareTitle},
+        {Modeless, "", false, false, NoFrame},
+        {Form, "Small form", true, true, TitleAndThree},
+        {Form, "", true, true, TitleAndThree},
+        {Form, "", false, true, BareTitle},
+        {Form, "Small form", true, false, NoFrame},
+    };
+    const char* kindNames[] = {"form", "modeless dialog", "modal dialog"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(kindNames[c.kind]) + " \"" + c.caption + "\" " +
+                     (c.systemMenu ? "with" : "without") + " system menu" +
+                     (c.captionBar ? "" : ", template without caption bar"));
+        Window* w = nullptr;
+        if (c.kind == Form)
+            w = new DATAWINDOW(nullptr);
+        else if (c.kind == Modeless)
+            w = new DATADIALOG(nullptr);
+        else
+            w = new DIALOGWINDOW(nullptr, true);
+        DialogTemplate t = parseDialogTemplate(
+            QStringLiteral("dialog Bare 80 40\n%1\n%2")
+                .arg(*c.caption ? QStringLiteral("caption \"%1\"").arg(c.caption) : QString(),
+                     c.captionBar ? QString() : QStringLiteral("titlebar none")),
+            QStringLiteral("Bare"));
+        w->INIT(t);
+        if (!c.systemMenu)
+            w->ENABLESYSTEMMENU(false);
+        // The flags as the shown window hands them to the platform.
+        Qt::WindowFlags flags;
+        bool visible = false;
+        wcltest::ScriptedUi ui;
+        ui.modal = [&](Window& shown) {
+            flags = shown.windowHandle()->flags();
+            visible = shown.isVisible();
+            shown.ENDDIALOG(0);
+        };
+        w->SHOW();
+        if (c.kind != Modal) {
+            ASSERT_NE(w->windowHandle(), nullptr);
+            flags = w->windowHandle()->flags();
+            visible = w->isVisible();
         }
+        EXPECT_TRUE(visible);
+        const bool titled = c.expect != NoFrame;
+        const bool close = c.expect == TitleAndClose || c.expect == TitleAndThree;
+        const bool three = c.expect == TitleAndThree;
+        EXPECT_EQ(flags.testFlag(Qt::WindowTitleHint), titled);
+        EXPECT_EQ(flags.testFlag(Qt::FramelessWindowHint), !titled);
+        EXPECT_EQ(flags.testFlag(Qt::WindowSystemMenuHint), close);
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), close);
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), three);
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), three);
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+        EXPECT_EQ(w->CAPTION(), QString::fromLatin1(c.caption));
+        if (!*c.caption && titled) {
+            // An empty title would make the platform put the program's name on the title bar.
+            const QString shown = w->frame()->windowTitle();
+            EXPECT_FALSE(shown.isEmpty());
+            EXPECT_TRUE(shown.trimmed().isEmpty()) << shown.toStdString();
+        }
+        if (c.kind != Modal)
+            w->DESTROY();
+        settle();
     }
 
-    // A caption given to a shown window brings its title bar; taking it away removes it.
+    // A caption given to a shown window, or taken away, leaves its title bar and boxes.
     auto* w = new DATADIALOG(nullptr);
     w->INIT(DialogTemplate{.name = QStringLiteral("Bare"), .size = QSize(80, 40)});
     w->SHOW();
     w->setCAPTION(QStringLiteral("Later"));
+    EXPECT_EQ(w->windowTitle(), "Later");
+    w->setCAPTION(QString());
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_TRUE(w->isVisible());
-    w->setCAPTION(QString());
-    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(w->isVisible());
     w->DESTROY();
 
@@ -533,6 +579,40 @@ TEST(Windows, ANoticeIsAtLeastAsWideAsItsTitle) {
     QFont bold = QApplication::font();
     bold.setBold(true);
     EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 60) << width;
+    setUiHook(previous);
+}
+
+// A message box is a dialog like the others: it asks the platform for a title bar and a close
+// box, and for no minimise or maximise box, whatever its buttons.
+TEST(Windows, AMessageBoxAsksForATitleAndACloseBoxOnly) {
+    const UiHook previous = setUiHook({});
+    struct Case {
+        int type;
+        int lastButton;
+    };
+    for (const Case c : {Case{0, BoxOk}, Case{16, BoxOk}, Case{36, BoxNo}}) {
+        SCOPED_TRACE(c.type);
+        Qt::WindowFlags flags;
+        QTimer::singleShot(0, [&flags] {
+            QPointer<QMessageBox> box =
+                qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            QTimer::singleShot(5000, box, [box] { box->done(0); });
+            flags = box->windowHandle()->flags();
+            QAbstractButton* last = box->buttons().value(box->buttons().size() - 1);
+            ASSERT_TRUE(last);
+            const QPoint at = last->mapTo(box, last->rect().center());
+            QTest::mousePress(box->windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(box->windowHandle(), Qt::LeftButton, {}, at);
+        });
+        EXPECT_EQ(TEXTBOX(nullptr, QStringLiteral("Notice"), QStringLiteral("Text"), c.type).SHOW(),
+                  c.lastButton);
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "nothing left to the platform";
+    }
     setUiHook(previous);
 }
 
