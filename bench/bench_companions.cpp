@@ -28,6 +28,7 @@ std::vector<std::int16_t> allFifty() {
         entries.begin(), entries.end(),
         [](const app::Metaphor& a, const app::Metaphor& b) { return a.name < b.name; });
     std::vector<std::int16_t> chosen;
+    chosen.reserve(entries.size());
     for (const app::Metaphor& m : entries)
         chosen.push_back(static_cast<std::int16_t>(m.number));
     return chosen;

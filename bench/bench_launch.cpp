@@ -223,7 +223,7 @@ const fs::path& workFolder() {
 // A synthetic knowledge base on which the welcome window has been continued, and a local page.
 const fs::path& knowledgeBase() {
     static const fs::path folder = [] {
-        const fs::path f = workFolder() / "kb";
+        fs::path f = workFolder() / "kb";
         bench::makeWelcomedSynthetic(f);
         std::ofstream(workFolder() / "page.html")
             << "<!DOCTYPE html><html><head><title>Local page</title></head>"
@@ -235,7 +235,7 @@ const fs::path& knowledgeBase() {
 
 const fs::path& sampleKnowledgeBase() {
     static const fs::path folder = [] {
-        const fs::path f = workFolder() / "sample";
+        fs::path f = workFolder() / "sample";
         bench::makeWelcomedSample(f, CORVANTH_SAMPLE_KB);
         return f;
     }();
@@ -290,7 +290,7 @@ void BM_MinimalQtStart(benchmark::State& state) {
 }
 
 void BM_FirstBrowserWindow(benchmark::State& state) {
-    const fs::path folder = knowledgeBase();
+    const fs::path& folder = knowledgeBase();
     const std::string page = "file://" + (workFolder() / "page.html").string();
     for (auto _ : state) {
         const bench::Child child = bench::spawnChild(

@@ -2,6 +2,26 @@
 
 find_package(GTest REQUIRED)
 
+# Under the sanitizers (-DCORVANTH_SANITIZE=ON) every test runs with these options: the first
+# finding ends the program with its report, and the leaks that foreign libraries keep until exit
+# are suppressed (tests/sanitize/lsan.supp). Programs that start the web engine add
+# CORVANTH_WEB_ASAN_OPTIONS (corvanth_beside_browser_engine).
+set(CORVANTH_ASAN_OPTIONS "abort_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1")
+# The web engine deletes some of its objects through a base of another size (Chromium is built
+# for its own allocator, which does not check sized deletes); that is not ours to mend.
+set(CORVANTH_WEB_ASAN_OPTIONS "${CORVANTH_ASAN_OPTIONS}:new_delete_type_mismatch=0")
+set(CORVANTH_SANITIZER_ENV
+    "ASAN_OPTIONS=${CORVANTH_ASAN_OPTIONS}"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp:print_suppressions=0")
+# The same for the tests registered without corvanth_add_test and for programs run by hand:
+# `. build-asan/sanitizer.env` before ctest.
+if(CORVANTH_SANITIZE)
+    list(TRANSFORM CORVANTH_SANITIZER_ENV REPLACE "^([A-Z_]+)=(.*)$" "export \\1='\\2'" OUTPUT_VARIABLE exports)
+    list(JOIN exports "\n" exports)
+    file(WRITE ${PROJECT_BINARY_DIR}/sanitizer.env "${exports}\n")
+endif()
+
 # corvanth_add_test(NAME name SOURCES ... LIBS ... [ENV k=v ...] [TIMEOUT s] [LABELS ...])
 # One GoogleTest program registered with CTest. GUI programs run on Qt's offscreen platform.
 function(corvanth_add_test)
@@ -16,6 +36,9 @@ function(corvanth_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CORVANTH_SOURCE_DIR=${PROJECT_SOURCE_DIR};CORVANTH_BUILD_DIR=${PROJECT_BINARY_DIR};${T_ENV}")
+    if(CORVANTH_SANITIZE)
+        set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT ${CORVANTH_SANITIZER_ENV})
+    endif()
     if(T_LABELS)
         set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
     endif()
@@ -47,5 +70,9 @@ function(corvanth_beside_browser_engine target)
         get_property(module GLOBAL PROPERTY CORVANTH_BROWSER_ENGINE_FILE)
         cmake_path(GET module FILENAME name)
         file(CREATE_LINK ${module} ${CMAKE_CURRENT_BINARY_DIR}/${name} SYMBOLIC)
+        if(CORVANTH_SANITIZE AND TEST ${target})
+            set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT
+                         "ASAN_OPTIONS=${CORVANTH_WEB_ASAN_OPTIONS}")
+        endif()
     endif()
 endfunction()

@@ -27,7 +27,7 @@ std::string freeTemporaryName(table::FileIO& io, const std::string& path) {
     const std::string folder = table::folderOf(path);
     const std::string base = "." + table::fileNameOf(path) + ".~";
     for (int n = 1;; ++n) {
-        const std::string candidate = table::joinPath(folder, base + std::to_string(n) + ".tmp");
+        std::string candidate = table::joinPath(folder, base + std::to_string(n) + ".tmp");
         table::FileIO::OpenResult result{};
         std::string ignored;
         if (!io.open(candidate, false, result, ignored) &&

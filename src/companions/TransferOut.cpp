@@ -41,7 +41,7 @@ void TransferOutView::write(TransferText& text, TransferWhat what, int level,
         const int i = currentMember_;
         // A view without members offers no Transfer Out; element 0 would be a missing one.
         const std::int16_t element =
-            i >= 1 && i <= static_cast<int>(elements_.size()) ? elements_[i - 1] : 0;
+            i >= 1 && i <= static_cast<int>(elements_.size()) ? elements_[i - 1] : std::int16_t{0};
         text.single(element, level);
         break;
     }

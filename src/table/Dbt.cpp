@@ -59,7 +59,7 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
         text->clear();
     // Most memos are a few blocks long: the pieces read start small and grow to 64 KiB, so a
     // short memo costs one small read and a long one few reads; the buffer grows with them.
-    constexpr std::size_t kLargestPiece = 64 * 1024;
+    constexpr std::size_t kLargestPiece = std::size_t{64} * 1024;
     std::size_t pieceSize = 4 * kBlockSize;
     std::unique_ptr<unsigned char[]> piece;
     std::size_t bufferSize = 0;

@@ -69,7 +69,7 @@ struct Walker {
             ++shape.underfilledPages;
         const unsigned char* items[128]; // maxKeys + 1 <= 92 for the smallest item
         for (std::uint32_t i = 0; i <= n; ++i) {
-            std::uint32_t at = get16(page + 2 + 2 * i);
+            std::uint32_t at = get16(page + 2 + 2 * std::size_t{i});
             if (at < itemBase(h) || at + h.itemSize > kPageSize)
                 return fail(pageOffset + 2 + 2 * i,
                             "the item offset " + std::to_string(at) + " lies outside the page");

@@ -23,7 +23,7 @@ QPointer<PROBEYIELDALT> openWorkspace() {
 
 } // namespace
 
-QPointer<PROBEYIELDALT> launchProbeByName(wcl::Window& caller, std::string name,
+QPointer<PROBEYIELDALT> launchProbeByName(wcl::Window& caller, const std::string& name,
                                           LaunchForm form) {
     QPointer<PROBEYIELDALT> workspace;
     if (form == LaunchForm::CloseFirst) {

@@ -28,6 +28,7 @@ enum class LaunchForm { CloseFirst, CloseLast };
 
 // The operation takes the name by value and touches nothing of `caller` once it has closed it,
 // so a caller may pass a text it owns. Returns the new workspace (null when no row matched).
-QPointer<PROBEYIELDALT> launchProbeByName(wcl::Window& caller, std::string name, LaunchForm form);
+QPointer<PROBEYIELDALT> launchProbeByName(wcl::Window& caller, const std::string& name,
+                                          LaunchForm form);
 
 } // namespace corvanth::views

@@ -31,6 +31,7 @@ LinkFields::LinkFields(const table::Table& halvoren)
 std::vector<LinkFields::Field> LinkFields::resolve(const table::Table& halvoren,
                                                    const std::vector<std::string>& names) {
     std::vector<Field> fields;
+    fields.reserve(names.size());
     for (const std::string& name : names)
         fields.push_back({&name, halvoren.fieldPosition(name)});
     return fields;

@@ -12,8 +12,8 @@ ControlRegistry& ControlRegistry::instance() {
     return registry;
 }
 
-void ControlRegistry::add(const QString& progId, ControlFactory factory) {
-    factories_.insert(progId, std::move(factory));
+void ControlRegistry::add(const QString& progId, const ControlFactory& factory) {
+    factories_.insert(progId, factory);
 }
 
 void ControlRegistry::remove(const QString& progId) { factories_.remove(progId); }

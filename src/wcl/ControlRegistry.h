@@ -16,7 +16,7 @@ class ControlRegistry {
 public:
     static ControlRegistry& instance();
 
-    void add(const QString& progId, ControlFactory factory);
+    void add(const QString& progId, const ControlFactory& factory);
     void remove(const QString& progId);
     bool contains(const QString& progId) const;
     // Null when no control of that identifier is registered.

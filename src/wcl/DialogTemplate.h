@@ -60,11 +60,11 @@ struct ControlSpec {
 struct DialogTemplate {
     QString name;
     QSize size; // dialog units
-    QString caption;
+    QString caption{};
     bool titleBar = true; // false: "titlebar none"
     QString fontFace = QStringLiteral("MS Sans Serif");
     int fontPoints = 8;
-    QVector<ControlSpec> controls;
+    QVector<ControlSpec> controls{};
 
     const ControlSpec* find(int id) const;
     const ControlSpec* find(const QString& label) const;

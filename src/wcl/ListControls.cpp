@@ -182,7 +182,7 @@ QVector<int> LISTBOX::selectedNumbers() const {
 }
 
 int LISTBOX::SELECTEDCOUNT() const {
-    return selectedNumbers().size();
+    return static_cast<int>(selectedNumbers().size());
 }
 
 int LISTBOX::FIRSTSELECTED() {

@@ -127,7 +127,7 @@ void ANIMATIONCONTROL::STOP() {
 void ANIMATIONCONTROL::showFrame(int n) {
     if (frames_.isEmpty())
         return;
-    frame_ = n % frames_.size();
+    frame_ = static_cast<int>(n % frames_.size());
     setPixmap(frames_.at(frame_));
 }
 

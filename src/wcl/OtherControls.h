@@ -56,7 +56,7 @@ public:
     void STOP();
     bool PLAYING() const { return timer_.isActive(); }
     int FRAME() const { return frame_; }
-    int FRAMECOUNT() const { return frames_.size(); }
+    int FRAMECOUNT() const { return static_cast<int>(frames_.size()); }
 
 private:
     void showFrame(int n);

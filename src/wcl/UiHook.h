@@ -41,17 +41,19 @@ struct SaveAsRequest {
     QString folder; // where the dialog starts
 };
 
+// Every member is initialised, so that a hook given with designated initializers names only
+// what it answers.
 struct UiHook {
     // Returns the button pressed (one of request.buttons).
-    std::function<int(const MessageBoxRequest&)> messageBox;
+    std::function<int(const MessageBoxRequest&)> messageBox{};
     // Returns the chosen path, or an empty text for Cancel.
-    std::function<QString(const SaveAsRequest&)> saveAs;
+    std::function<QString(const SaveAsRequest&)> saveAs{};
     // Called once a modal window is shown, instead of waiting for a person; it may act on the
     // window and should end it (a window it leaves open is ended with result 0).
-    std::function<void(Window&)> modal;
+    std::function<void(Window&)> modal{};
     // Stands for the print dialog: sets up the printer (a PDF file, for instance) and returns
     // true to print, false for Cancel.
-    std::function<bool(QPrinter&, QWidget* owner)> print;
+    std::function<bool(QPrinter&, QWidget* owner)> print{};
 };
 
 // Installs the hook (an empty UiHook restores the real dialogs); returns the previous one.

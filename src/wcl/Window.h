@@ -77,6 +77,7 @@ private:
 // template `templateName` (a name under :/dialogs/ or a path). Its table, empty, gives it its
 // own class name.
 //   WCL_TWIN(SKIPTOFOC, SkipToWindow, app::Family::Focused, "SkipToFoc")
+// NOLINTBEGIN(bugprone-macro-parentheses): Shared is a base class name, never an expression
 #define WCL_TWIN(Class, Shared, family, templateName)                                              \
     class Class final : public Shared {                                                            \
     public:                                                                                        \
@@ -91,6 +92,7 @@ private:
             return classMethods();                                                                 \
         }                                                                                          \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 // The library's coordinates count y upward from the bottom edge of the canvas (a window's
 // client area, the shell's MDI area, a tool bar). The rectangle in Qt's top-down pixels of a

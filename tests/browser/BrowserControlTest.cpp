@@ -56,8 +56,8 @@ protected:
         EXPECT_NE(browser, nullptr);
         if (!browser)
             return nullptr;
-        hosted.release();
         std::unique_ptr<WebBrowser> result(browser);
+        static_cast<void>(hosted.release()); // `result` owns the control now
         host.layout()->addWidget(result->widget());
         result->setEventSink([this, browser](const QString& name, const QVariantList& args) {
             events.append({name, args, browser->LOCATIONURL()});

@@ -28,7 +28,7 @@ public:
     ~TestServer() override;
 
     QString url(const QByteArray& path) const;
-    void route(const QByteArray& path, TestReply reply) { routes_.insert(path, std::move(reply)); }
+    void route(const QByteArray& path, const TestReply& reply) { routes_.insert(path, reply); }
     void route(const QByteArray& path, QByteArray body) {
         route(path, {std::move(body), {}, false});
     }

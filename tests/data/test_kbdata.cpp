@@ -495,9 +495,9 @@ TEST(SampleBuilder, RefusesBadSourcesWithFileAndLine) {
         std::function<std::string(const std::string&)> replace;
         const char* complaint;
     };
-    auto with = [](std::string text) { return [text](const std::string&) { return text; }; };
+    auto with = [](const std::string& text) { return [text](const std::string&) { return text; }; };
     // The same term with another text.
-    auto newText = [](std::string text) {
+    auto newText = [](const std::string& text) {
         return [text](const std::string& l) { return l.substr(0, l.rfind('|') + 1) + " " + text; };
     };
     const Case cases[] = {
@@ -711,9 +711,11 @@ TEST(KbTool, ReindexRebuildsTheThreeIndexesAndWritesNothingElse) {
         EXPECT_NE(r.output.find("rebuilt " + (kb / index).string() + " from "), std::string::npos)
             << r.output;
     expectVerified(kb.string());
-    for (const auto& [name, bytes] : before)
-        if (name.find(".NTX") == std::string::npos || name == "QUIST.NTX")
+    for (const auto& [name, bytes] : before) {
+        if (name.find(".NTX") == std::string::npos || name == "QUIST.NTX") {
             EXPECT_EQ(fileBytes(kb / name), bytes) << name << " changed";
+        }
+    }
     EXPECT_EQ(fileBytes(kb / "TESK.NTX").size(), before["TESK.NTX"].size());
 
     // A table that cannot be opened leaves its index as it was, and says so.

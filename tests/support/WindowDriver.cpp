@@ -196,7 +196,8 @@ STANDIN::STANDIN(wcl::Window* owner) : DATADIALOG(owner) {
     INIT(emptyTemplate("StandIn", 60, 30));
 }
 
-StandIns::StandIns(const QStringList& names, std::function<void(STANDIN&)> onOpen) : names_(names) {
+StandIns::StandIns(const QStringList& names, const std::function<void(STANDIN&)>& onOpen)
+    : names_(names) {
     for (const QString& name : names) {
         wcl::WindowClasses::add(
             name, wcl::WindowKind::Modeless, [this, name, onOpen](wcl::Window* owner) {

@@ -132,7 +132,7 @@ public:
         wcl::Window* owner;
         int pointer; // the shell's pointer while the window was being made; -1 without a shell
     };
-    explicit StandIns(const QStringList& names, std::function<void(STANDIN&)> onOpen = {});
+    explicit StandIns(const QStringList& names, const std::function<void(STANDIN&)>& onOpen = {});
     ~StandIns();
     StandIns(const StandIns&) = delete;
     StandIns& operator=(const StandIns&) = delete;

@@ -700,7 +700,7 @@ TEST(Creation, MemoTextThatWouldComeBackCutIsRefused) {
     TempDir dir;
     auto t = makeRowTable(dir.file("T.DBF"), {{1, "a", false, "as it was"}});
     const auto memoBefore = fileBytes(dir.file("T.DBT"));
-    for (const std::string text : {std::string("before\x1A\x1A after"), std::string("ends\x1A"),
+    for (const std::string& text : {std::string("before\x1A\x1A after"), std::string("ends\x1A"),
                                    std::string("\x1A\x1A")}) {
         RecordingHook hook;
         t->goTo(1);

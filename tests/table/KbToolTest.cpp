@@ -172,7 +172,7 @@ TEST_F(KbTool, VerifyReportsEachFindingOnItsOwnLineAndChangesNothing) {
     };
     const std::vector<Case> cases = {
         {"clean", [] {}, ""},
-        {"two whole records past the count", [&] { withTail(2 * recordLength); },
+        {"two whole records past the count", [&] { withTail(std::size_t{2} * recordLength); },
          "unfinished " + dir.file("HALVOREN.DBF") +
              " holds 2 whole records past its record count of 3, left by an append that did "
              "not finish\n"},
@@ -350,8 +350,9 @@ TEST_F(KbTool, VeryLargeFilesAreCheckedInBoundedMemory) {
         }
         EXPECT_EQ(std::filesystem::file_size(path), size);
         EXPECT_EQ(std::filesystem::last_write_time(path), time);
-        if (!head.empty())
+        if (!head.empty()) {
             EXPECT_EQ(fileBytes(table), head);
+        }
     }
 }
 

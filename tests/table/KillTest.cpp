@@ -304,14 +304,18 @@ TEST(KillTest, CommitsOfSeveralRowsAreWholeAfterAKill) {
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::uint64_t endAt = std::uniform_int_distribution<std::uint64_t>(10, 250)(random);
-        std::optional<std::uint64_t> inFlight;
+        // The digest of the commit begun and not yet returned, when there is one.
+        bool inFlight = false;
+        std::uint64_t inFlightDigest = 0;
         for (const Step& s : runToItsEnd<Step>(
                  [&](int out) { changeSeveralRows(path, round, endAt, out); })) {
             if (s.kind == 1) {
-                inFlight = s.digest;
+                inFlight = true;
+                inFlightDigest = s.digest;
             } else {
-                committed = *inFlight;
-                inFlight.reset();
+                ASSERT_TRUE(inFlight) << "a commit returned that was not begun";
+                committed = inFlightDigest;
+                inFlight = false;
                 ++returned;
             }
         }
@@ -320,7 +324,7 @@ TEST(KillTest, CommitsOfSeveralRowsAreWholeAfterAKill) {
         auto t = Table::open(path);
         ASSERT_NE(t, nullptr);
         const std::uint64_t found = digestOf(rowsOf(*t));
-        if (inFlight && found == *inFlight) {
+        if (inFlight && found == inFlightDigest) {
             committed = found; // the commit in flight reached the disk whole
             ++cutInFlight;
         }

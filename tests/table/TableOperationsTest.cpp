@@ -45,6 +45,7 @@ TEST_F(TableTest, FieldValuesRoundTripThroughTheFiles) {
         {{"M3", FieldType::Memo, 10}, "", "", ""},
     };
     std::vector<FieldSpec> fields;
+    fields.reserve(cases.size());
     for (const Case& c : cases)
         fields.push_back(c.field);
     {

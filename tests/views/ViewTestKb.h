@@ -17,6 +17,7 @@ using support::FixtureKb;
 
 inline std::vector<int> numbers(int from, int count) {
     std::vector<int> v;
+    v.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
     for (int k = 0; k < count; ++k)
         v.push_back(from + k);
     return v;
@@ -36,6 +37,7 @@ inline void addMembers(support::FixtureKb& kb, const std::vector<int>& members) 
 // Term texts without their trailing blanks, for comparing lists of stored names.
 inline std::vector<std::string> trimmedTexts(const std::vector<std::string>& texts) {
     std::vector<std::string> out;
+    out.reserve(texts.size());
     for (const auto& t : texts)
         out.push_back(app::trimRight(t));
     return out;

@@ -99,7 +99,7 @@ TEST(MemberTitle, LongCitationsGiveTheTitleOfTheWholeText) {
     const std::vector<std::string> pieces = {kHeader, "\r\n\\par \\pard", " \\plain\\f0\\fs16 ",
                                              "{\\b ", "}", "word ", " "};
     auto plainRule = [](std::string text) {
-        for (const std::string del :
+        for (const std::string& del :
              {kHeader, std::string("\r\n\\par \\pard \\fi-720\\li720"),
               std::string("\r\n\\par \\pard \\li1440"), std::string("\r\n\\par \\pard"),
               std::string(" \\plain\\f0\\fs16\\ul "), std::string(" \\plain\\f0\\fs16\\i "),

@@ -302,7 +302,7 @@ TEST(Controls, RichEditIsReadOnlyAndTakesOptions) {
         QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 MS Sans Serif;}}plain \\b bold\\b0  caf\\'e9}"));
     EXPECT_EQ(rich->VALUE(), QString::fromUtf8("plain bold caf\u00e9"));
     QTextCursor cursor(rich->document());
-    cursor.setPosition(rich->VALUE().indexOf("bold") + 1);
+    cursor.setPosition(static_cast<int>(rich->VALUE().indexOf("bold")) + 1);
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
     cursor.setPosition(2);
     EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
@@ -339,7 +339,7 @@ TEST(Controls, RichEditTakesEachTextWholeKeepingTheFieldsFontAndMargin) {
         EXPECT_EQ(rich->findChildren<QTextDocument*>().size(), 1) << round;
     }
     QTextCursor cursor(rich->document());
-    cursor.setPosition(rich->VALUE().indexOf("Paragraph 1 ") + 1);
+    cursor.setPosition(static_cast<int>(rich->VALUE().indexOf("Paragraph 1 ")) + 1);
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
     rich->setVALUE(QByteArray("{\\rtf1 short}"));
     EXPECT_EQ(rich->VALUE(), "short");

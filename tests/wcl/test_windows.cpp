@@ -809,7 +809,7 @@ template <class W> EscapeResult pressEscape(W* w, bool systemMenu = true) {
     QWidget* line = w->findControl(QStringLiteral("SINGLELINEEDIT1"))->asWidget();
     line->setFocus();
     QTest::keyClick(line, Qt::Key_Escape);
-    const EscapeResult result{w->calls, w->isClosed()};
+    EscapeResult result{w->calls, w->isClosed()};
     settle();
     if (alive)
         alive->DESTROY();

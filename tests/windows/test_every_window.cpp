@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Registered, EveryWindow,
 // ---- The check itself: a template edited as it loads.
 class EditedTemplate {
 public:
-    EditedTemplate(const QString& templateName, std::function<void(wcl::DialogTemplate&)> edit) {
+    EditedTemplate(const QString& templateName,
+                   const std::function<void(wcl::DialogTemplate&)>& edit) {
         previous_ = wcl::setTemplateEdit([templateName, edit](wcl::DialogTemplate& t) {
             if (t.name == templateName)
                 edit(t);

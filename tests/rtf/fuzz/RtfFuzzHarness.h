@@ -14,7 +14,7 @@
 namespace corvanth::rtf::fuzz {
 
 // Inputs up to this size are read (a memo field holds far less).
-inline constexpr qsizetype kMaxInput = 1024 * 1024;
+inline constexpr qsizetype kMaxInput = qsizetype{1024} * 1024;
 
 // Reads `input` into a document; the text it shows is no longer than the input and holds
 // none of the document's frame or object characters, and, read as RTF, no control character
