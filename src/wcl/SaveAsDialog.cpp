@@ -50,7 +50,7 @@ QString FileKindIcons::type(const QFileInfo& info) const {
 QString saveAsStartFolder() {
     if (isFolder(lastSaveFolder()))
         return lastSaveFolder();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (isFolder(documents))
         return documents;
     return QDir::homePath();

@@ -275,7 +275,7 @@ QString hiddenText(QWidget& box) {
     auto* line = qobject_cast<QLineEdit*>(&box);
     if (!line)
         return QStringLiteral("(no text box)");
-    const QString text = line->text();
+    QString text = line->text();
     const int room = line->contentsRect().width() - 4; // the line's inner margins
     for (qsizetype shown = text.size(); shown > 0; --shown)
         if (line->fontMetrics().horizontalAdvance(text.left(shown)) <= room)

@@ -108,7 +108,7 @@ void clickCloseBox(wcl::Window& window) {
     bar.initFrom(frame);
     bar.subControls = QStyle::SC_All;
     bar.titleBarFlags = frame->windowFlags();
-    bar.titleBarState = frame->windowState();
+    bar.titleBarState = static_cast<int>(frame->windowState().toInt());
     bar.text = frame->windowTitle();
     // The frame's border and its title bar's height, as the frame lays them out.
     const int border = 4;

@@ -335,7 +335,7 @@ TEST_P(TransferWindows, AFileThatCannotBeWrittenGetsAPlainWarningAndTheOldTextSt
     const Case cases[] = {
         {"a read-only file, also to root",
          [&] {
-             const fs::path file = oldNotes("read-only.txt");
+             fs::path file = oldNotes("read-only.txt");
              fs::permissions(file, fs::perms::owner_read | fs::perms::group_read |
                                        fs::perms::others_read);
              return file;
@@ -380,7 +380,7 @@ TEST_P(TransferWindows, AFileThatCannotBeWrittenGetsAPlainWarningAndTheOldTextSt
         }
         const auto before = entries(folder);
         const auto logSize = errorLogSize();
-        const int boxes = t.ui->boxes.size();
+        const auto boxes = t.ui->boxes.size();
         t.saveAsPath = QString::fromStdString(target.string());
         auto full = std::make_shared<table::FaultyFileIO>();
         full->arm(1, table::FaultyFileIO::Fault::DiskFull);

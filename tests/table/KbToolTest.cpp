@@ -416,7 +416,7 @@ TEST_F(KbRepair, AFolderLeftByKillsIsRepairedAndThenVerifies) {
     for (std::uint64_t n = 1; n < 200 && interruptedCommit(settings).empty(); ++n) {
         writeBytes(settings, settingsBefore);
         std::filesystem::remove(settings + "-journal");
-        killedAt(n, [&](std::shared_ptr<FileIO> io) {
+        killedAt(n, [&](const std::shared_ptr<FileIO>& io) {
             auto t = Table::open(settings, io);
             for (std::uint32_t r : {3u, 4u}) {
                 t->goTo(r);
@@ -436,7 +436,7 @@ TEST_F(KbRepair, AFolderLeftByKillsIsRepairedAndThenVerifies) {
     };
     for (std::uint64_t n = 1; n < 200 && !unfinished(); ++n) {
         writeBytes(probes, probesBefore);
-        killedAt(n, [&](std::shared_ptr<FileIO> io) {
+        killedAt(n, [&](const std::shared_ptr<FileIO>& io) {
             auto t = Table::open(probes, io);
             t->append();
             t->write("NUMBLE", std::string("killed | 1/1/2027"));
@@ -446,7 +446,7 @@ TEST_F(KbRepair, AFolderLeftByKillsIsRepairedAndThenVerifies) {
     }
     ASSERT_TRUE(unfinished());
     killedAt(0, [&](std::shared_ptr<FileIO> io) {
-        auto t = Table::open(web, io);
+        auto t = Table::open(web, std::move(io));
         t->append();
         t->write("BOOK_URL", std::string("home | http://127.0.0.1/"));
         t->commit();

@@ -665,6 +665,7 @@ TEST_F(TableTest, RepairPlanRepairsInTheOrderAddedAndStopsAtAFailure) {
 
     // The second of three fails (its file layer refuses the first call of the repair).
     std::vector<std::vector<unsigned char>> bytes;
+    bytes.reserve(std::size(names));
     for (const std::string& name : names)
         bytes.push_back(tableWithUnfinishedAppend(dir.file("F" + name)));
     auto failing = std::make_shared<FaultyFileIO>();

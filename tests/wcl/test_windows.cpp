@@ -255,11 +255,12 @@ TEST(Services, ClipboardTakesPlainTextWithCrLfLineEnds) {
 
 TEST(Services, DatesHaveFourDigitYearsInTheLocaleOrderAndTheDayAsWideAsTheMonth) {
     const QLocale saved;
-    const QDate days[] = {QDate(2026, 3, 7), QDate(2027, 1, 3), QDate(2026, 12, 25)};
+    constexpr std::size_t dayCount = 3;
+    const QDate days[dayCount] = {QDate(2026, 3, 7), QDate(2027, 1, 3), QDate(2026, 12, 25)};
     struct Case {
         QLocale::Language language;
         QLocale::Territory territory;
-        const char* expected[std::size(days)];
+        const char* expected[dayCount];
     };
     const Case cases[] = {
         // Month and day in one digit each where the locale gives one.
