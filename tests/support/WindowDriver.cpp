@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <QWindow>
@@ -79,6 +80,27 @@ void mouseClickAt(QWidget& widget, QPoint at) {
     const auto [window, point] = onScreen(widget, at);
     QTest::mousePress(window, Qt::LeftButton, {}, point);
     QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+}
+
+namespace {
+QWindow* focusedWindow() {
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window || !QApplication::focusWidget())
+        throw std::runtime_error("no window has the focus");
+    return window;
+}
+} // namespace
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(focusedWindow(), key, modifiers);
+}
+
+void typeKeys(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7e || c.unicode() < 0x20)
+            throw std::runtime_error("typeKeys types printable ASCII only");
+        QTest::keyClick(focusedWindow(), c.toLatin1());
+    }
 }
 
 void mouseRestOn(QWidget& widget) {

@@ -57,6 +57,10 @@ void closeEveryWindow();
 void mouseClickAt(QWidget& widget, QPoint at = {});
 // Rests the mouse on the window at the centre of `widget`.
 void mouseRestOn(QWidget& widget);
+// Presses and releases a key, or types a text, on the window that has the focus: the key goes
+// where a person's key goes, to the widget with the focus there. The focus must be somewhere.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void typeKeys(const QString& text);
 // mouseClickAt the centre of the control of that label.
 void clickAtCentre(wcl::Window& window, const QString& label);
 // Clicks the push button of that label at its centre; false, and no click, when it is disabled.

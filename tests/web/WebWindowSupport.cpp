@@ -140,17 +140,18 @@ bool clickTool(wcl::Window& window, int commandId) {
     return true;
 }
 
-void typeAddress(web::BROWSER& browser, const QString& address) {
-    // A click on the box where it shows gives the box the focus; its edit field takes the keys.
+void typeAddress(web::BROWSER& browser, const QString& address, Qt::Key enter) {
+    // A click on the box where it shows gives the box the focus; the keys then go to the
+    // window that has it, as a person's keys do.
     QLineEdit* edit = browser.addressBox()->lineEdit();
     support::mouseClickAt(*edit);
     QWidget* focused = QApplication::focusWidget();
     if (focused != browser.addressBox() && focused != edit)
         throw std::runtime_error("a click on the address box gives it no focus");
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, address);
-    QTest::keyClick(edit, Qt::Key_Return);
+    support::pressKey(Qt::Key_A, Qt::ControlModifier);
+    support::pressKey(Qt::Key_Delete);
+    support::typeKeys(address);
+    support::pressKey(enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 }
 
 QStringList dropDown(web::BROWSER& browser) {

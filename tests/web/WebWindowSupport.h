@@ -69,8 +69,9 @@ template <class W> W* newestOpen(const QString& className) {
 bool waitForPage(web::BROWSER& browser, const QString& address, const QString& title);
 // Clicks the browser tool bar's button of that command; false when it is disabled.
 bool clickTool(wcl::Window& window, int commandId);
-// Types `address` into the address box and presses Enter.
-void typeAddress(web::BROWSER& browser, const QString& address);
+// Clicks the address box, types `address` on the focused window and presses `enter` there
+// (Return, or Enter of the keypad).
+void typeAddress(web::BROWSER& browser, const QString& address, Qt::Key enter = Qt::Key_Return);
 QStringList dropDown(web::BROWSER& browser);
 
 // Clicking, picking and settling as the probe-view window tests do.

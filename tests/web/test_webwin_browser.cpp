@@ -196,6 +196,44 @@ TEST_F(BrowserWindow, EnterBackAndForwardFollowTheSharedHistory) {
     ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
 }
 
+TEST_F(BrowserWindow, EnterOnTheFocusedWindowOpensTheTypedAddressAndRecordsIt) {
+    const QString local = writePage(kb.folder(), QStringLiteral("typed.htm"), "Typed", "here");
+    const QString a = server.url("/a");
+    struct Case {
+        const char* what;
+        QString typed;
+        Qt::Key enter;
+        QString opens;
+        QString title;
+        QStringList history; // afterwards, at position 1
+    };
+    const Case cases[] = {
+        {"http, Return", server.url("/b"), Qt::Key_Return, server.url("/b"), "Page B",
+         {server.url("/b"), a}},
+        {"http, keypad Enter", server.url("/c"), Qt::Key_Enter, server.url("/c"), "Page C",
+         {server.url("/c"), a}},
+        {"file, keypad Enter", local, Qt::Key_Enter, local, "Typed", {local, a}},
+        // The typed form goes in with the Enter, the page's own address with its title.
+        {"relative, Return", QStringLiteral("typed.htm"), Qt::Key_Return, local, "Typed",
+         {local, QStringLiteral("typed.htm"), a}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BROWSER* w = openAndLoad("/a", "Page A");
+        ASSERT_NE(w, nullptr);
+        const qsizetype requestsBefore = server.pageRequests().size();
+        typeAddress(*w, c.typed, c.enter);
+        ASSERT_TRUE(waitForPage(*w, c.opens, c.title)) << w->CAPTION().toStdString();
+        EXPECT_EQ(web::browserHistory().entries(), c.history);
+        EXPECT_EQ(web::browserHistory().position(), 1);
+        EXPECT_EQ(dropDown(*w), c.history);
+        EXPECT_EQ(w->addressBox()->CURRENTTEXT(), c.opens);
+        if (c.opens.startsWith(QStringLiteral("http:"))) {
+            EXPECT_EQ(server.pageRequests().size(), requestsBefore + 1) << "one request";
+        }
+    }
+}
+
 TEST_F(BrowserWindow, SearchOpensTheControlsOwnSearchPageAndRefreshLoadsAgain) {
     BROWSER* w = openAndLoad("/a", "Page A");
     ASSERT_NE(w, nullptr);
