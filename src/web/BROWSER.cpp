@@ -150,6 +150,9 @@ int BROWSER::SHOW() {
         if (wcl::MENU* menu = shellMenu())
             menu->ENABLEITEM(cmd::CascadeViews);
     }
+    // The canvas maximises a window that becomes active while the active one is maximised; a
+    // new browser window takes its own place all the same.
+    frame()->showNormal();
     frame()->setGeometry(20 * n, 20 * n, kBrowserWidth, canvasHeight * 2 / 3);
     TOTOP();
     // The shell gives the focus back to this window when a dialog that opened it closes.

@@ -82,6 +82,11 @@ void mouseClickAt(QWidget& widget, QPoint at) {
     QTest::mouseRelease(window, Qt::LeftButton, {}, point);
 }
 
+void mouseDoubleClickAt(QWidget& widget, QPoint at) {
+    const auto [window, point] = onScreen(widget, at);
+    QTest::mouseDClick(window, Qt::LeftButton, {}, point);
+}
+
 namespace {
 QWindow* focusedWindow() {
     QWindow* window = QGuiApplication::focusWindow();

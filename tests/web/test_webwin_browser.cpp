@@ -27,11 +27,14 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -94,6 +97,54 @@ TEST_F(BrowserWindow, OpensAt40By40AndEachFurtherOne20Further) {
     BROWSER* third = openAndLoad("/c", "Page C");
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(placeOf(*third), QRect(40, 40, 625, canvasHeight() * 2 / 3));
+}
+
+TEST_F(BrowserWindow, AWindowOpenedWhileAnotherIsMaximisedTakesItsOwnPlace) {
+    ASSERT_EQ(web::addUserLink("Page C", server.url("/c").toStdString()), web::StoreResult::Stored);
+    BROWSER* first = openAndLoad("/a", "Page A");
+    ASSERT_NE(first, nullptr);
+    // A double click on the title bar maximises the window.
+    auto* frame = qobject_cast<QMdiSubWindow*>(first->frame());
+    ASSERT_NE(frame, nullptr);
+    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    support::mouseDoubleClickAt(*frame, QPoint(frame->width() / 2, title / 2));
+    settle();
+    ASSERT_TRUE(frame->isMaximized());
+    const QRect canvas = fixture.shell().mdiArea()->viewport()->rect();
+    struct Way {
+        const char* what;
+        std::function<void(BROWSER& front)> open;
+        QByteArray path;
+        QString title;
+    };
+    const Way ways[] = {
+        {"opened by a caller", [&](BROWSER&) { web::callBrowser(server.url("/b").toStdString()); },
+         "/b", "Page B"},
+        {"fetched from the bookmarks",
+         [&](BROWSER& front) {
+             fixture.onModal = [](wcl::Window& bookmarks) {
+                 pick(bookmarks, "LISTBOX1", 1);
+                 click(bookmarks, "FETCHBUTTON");
+             };
+             ASSERT_TRUE(clickTool(front, cmd::Bookmarks));
+         },
+         "/c", "Page C"},
+    };
+    int corner = 60;
+    BROWSER* front = first;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        way.open(*front);
+        settle();
+        auto* next = dynamic_cast<BROWSER*>(fixture.shell().FRONTCHILD());
+        ASSERT_TRUE(next && next != front);
+        ASSERT_TRUE(waitForPage(*next, server.url(way.path), way.title));
+        EXPECT_FALSE(next->frame()->isMaximized());
+        EXPECT_EQ(placeOf(*next), QRect(corner, corner, 625, canvas.height() * 2 / 3));
+        EXPECT_TRUE(canvas.contains(placeOf(*next))) << "runs past the canvas";
+        corner += 20;
+        front = next;
+    }
 }
 
 TEST_F(BrowserWindow, TheAddressBoxAndTheAnimationShowUnderTheButtonsAtTheWindowsWidth) {
