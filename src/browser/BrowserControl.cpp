@@ -59,8 +59,28 @@ public:
     using QWebEnginePage::QWebEnginePage;
     std::function<void(const QUrl&)> beforeNavigate;
     std::function<void(const QUrl&)> refused;
+    std::function<PageDialogAnswer(const PageDialog&)> dialog;
 
 protected:
+    // The page's dialogs go to the control's handler; the engine's own boxes never show.
+    PageDialogAnswer ask(PageDialog::Kind kind, const QString& message,
+                         const QString& defaultText = {}) {
+        return dialog ? dialog({kind, message, defaultText}) : PageDialogAnswer{};
+    }
+    void javaScriptAlert(const QUrl&, const QString& message) override {
+        ask(PageDialog::Alert, message);
+    }
+    bool javaScriptConfirm(const QUrl&, const QString& message) override {
+        return ask(PageDialog::Confirm, message).accepted;
+    }
+    bool javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultText,
+                          QString* result) override {
+        const PageDialogAnswer answer = ask(PageDialog::Prompt, message, defaultText);
+        if (answer.accepted && result)
+            *result = answer.text;
+        return answer.accepted;
+    }
+
     // The link guard reports a refused link as a console message of its own world.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                   const QString&) override {
@@ -119,6 +139,7 @@ BrowserControl::~BrowserControl() {
     if (page_) {
         page_->beforeNavigate = nullptr;
         page_->refused = nullptr;
+        page_->dialog = nullptr;
     }
     delete view_;
     // The page has to go before its profile.
@@ -156,6 +177,7 @@ void BrowserControl::refuse(const QUrl& url) {
 
 void BrowserControl::connectPage() {
     page_->refused = [this](const QUrl& url) { refuse(url); };
+    page_->dialog = [this](const PageDialog& dialog) { return askPageDialog(dialog); };
     page_->beforeNavigate = [this](const QUrl& url) {
         raiseEvent(QStringLiteral("BEFORENAVIGATE"), {url.toString(QUrl::FullyEncoded)});
     };

@@ -14,7 +14,8 @@
 // The control is a reader of pages, not a door into the machine: a page loaded from a local
 // file can neither read other local files nor reach the network by script, and an address of
 // any scheme but http, https and file (besides the control's own search page and the empty
-// page) is not opened; the refusal is raised as STATUSTEXTCHANGE {kRefusedText + scheme}.
+// page) is not opened; the refusal is raised as STATUSTEXTCHANGE {kRefusedText + scheme}. The
+// pages' dialogs go to the page dialog handler (WebBrowser.h); the control shows none.
 #pragma once
 
 #include "BrowserState.h"

@@ -67,6 +67,8 @@ void mouseRestOn(QWidget& widget);
 // where a person's key goes, to the widget with the focus there. The focus must be somewhere.
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeKeys(const QString& text);
+// Clicks the close box on the title bar of a child window's frame, at its centre.
+void clickCloseBox(wcl::Window& child);
 // mouseClickAt the centre of the control of that label.
 void clickAtCentre(wcl::Window& window, const QString& label);
 // Clicks the push button of that label at its centre; false, and no click, when it is disabled.

@@ -52,6 +52,8 @@ ShellFixture::ShellFixture(support::FixtureKb& kb) {
     wcl::UiHook hook;
     hook.messageBox = [this](const wcl::MessageBoxRequest& r) {
         boxes.append(r);
+        if (answer)
+            return answer(r);
         return r.buttons.isEmpty() ? int(wcl::BoxOk) : r.buttons.first();
     };
     hook.modal = [this](wcl::Window& w) {
@@ -128,15 +130,25 @@ bool waitForPage(web::BROWSER& browser, const QString& address, const QString& t
         kLoadTimeoutMs);
 }
 
-bool clickTool(wcl::Window& window, int commandId) {
+namespace {
+QWidget& toolButton(wcl::Window& window, int commandId) {
     wcl::TOOLBAR* bar = window.menu()->TOOLBAROBJ();
     const QList<QAction*> actions = bar->actions(commandId);
     if (actions.isEmpty())
         throw std::runtime_error("no tool-bar button for command " + std::to_string(commandId));
-    QWidget* button = bar->widget()->widgetForAction(actions.first());
-    if (!button->isEnabled())
+    return *bar->widget()->widgetForAction(actions.first());
+}
+} // namespace
+
+bool toolEnabled(wcl::Window& window, int commandId) {
+    return toolButton(window, commandId).isEnabled();
+}
+
+bool clickTool(wcl::Window& window, int commandId) {
+    QWidget& button = toolButton(window, commandId);
+    if (!button.isEnabled())
         return false;
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
     return true;
 }
 

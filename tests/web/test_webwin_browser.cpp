@@ -4,6 +4,7 @@
 // and what a local page may not do.
 #include "WebWindowSupport.h"
 
+#include "ForeignModals.h"
 #include "TestServer.h"
 
 #include "app/CommandIds.h"
@@ -26,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -283,6 +285,84 @@ TEST_F(BrowserWindow, EnterOnTheFocusedWindowOpensTheTypedAddressAndRecordsIt) {
             EXPECT_EQ(server.pageRequests().size(), requestsBefore + 1) << "one request";
         }
     }
+}
+
+// A page's script never takes the program from the user: a page that opens dialogs in a loop
+// is asked about after its second one, and stopped; its window then closes by its close box.
+TEST_F(BrowserWindow, APageOpeningDialogsInALoopIsStoppedAndItsWindowCloses) {
+    ForeignModals foreign;
+    server.route("/alerts", htmlPage("Alerts", "<script>for (let i = 1; ; ++i) {"
+                                               "  if (!confirm('sure ' + i)) alert('again ' + i);"
+                                               "}</script>"));
+    // A person answers each of the page's boxes as it comes, and No to showing more.
+    fixture.answer = [](const wcl::MessageBoxRequest& box) {
+        if (box.text == QLatin1String(web::kMoreDialogsQuestion))
+            return int(wcl::BoxNo);
+        return box.buttons.last(); // Cancel for a confirm, OK for an alert
+    };
+    QPointer<BROWSER> w = open(server.url("/alerts"));
+    ASSERT_NE(w, nullptr);
+    const QString stopped = QString::fromLatin1(web::kDialogNotShownText);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->statusText().startsWith(stopped); },
+                                kLoadTimeoutMs));
+    QStringList shown;
+    for (const wcl::MessageBoxRequest& box : fixture.boxes)
+        shown.append(box.text);
+    EXPECT_EQ(shown, QStringList({"sure 1", "again 1", web::kMoreDialogsQuestion}));
+    EXPECT_EQ(fixture.boxes.first().buttons, (QVector<int>{wcl::BoxOk, wcl::BoxCancel}));
+    EXPECT_EQ(fixture.boxes.at(1).buttons, QVector<int>{wcl::BoxOk});
+    QTest::qWait(200);
+    EXPECT_EQ(fixture.boxes.size(), 3) << "a dialog after the user stopped them";
+    EXPECT_TRUE(w->statusText().contains(QRegularExpression(QStringLiteral("^") + stopped +
+                                                            "(sure|again) \\d+$")))
+        << w->statusText().toStdString();
+
+    // The loop runs on; the window's close box ends it.
+    support::clickCloseBox(*w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }, kLoadTimeoutMs)) << "the window stayed";
+    EXPECT_TRUE(fixture.shell().CHILDREN().isEmpty());
+    // And the program goes on: a new window loads its page.
+    EXPECT_NE(openAndLoad("/a", "Page A"), nullptr);
+    EXPECT_EQ(foreign.count, 0) << "boxes of the engine's own";
+}
+
+// The page's dialogs come back when the user opens a page: the count starts again.
+TEST_F(BrowserWindow, ThePagesDialogsShowAgainOnceTheUserOpensAPage) {
+    // A prompt is never shown, so it does not count.
+    server.route("/three", htmlPage("Three", "<script>prompt('name?'); alert('one');"
+                                             "alert('two'); alert('three');</script>"));
+    ForeignModals foreign;
+    fixture.answer = [](const wcl::MessageBoxRequest& box) { return box.buttons.last(); };
+    BROWSER* w = openAndLoad("/three", "Three");
+    ASSERT_NE(w, nullptr);
+    const QStringList once = {"one", "two", web::kMoreDialogsQuestion};
+    auto shown = [&] {
+        QStringList texts;
+        for (const wcl::MessageBoxRequest& box : fixture.boxes)
+            texts.append(box.text);
+        return texts;
+    };
+    EXPECT_EQ(shown(), once);
+    EXPECT_EQ(w->statusText(), QString::fromLatin1(web::kDialogNotShownText) + "three");
+    ASSERT_TRUE(clickTool(*w, cmd::Refresh));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor("/three") == 2; },
+                                kLoadTimeoutMs));
+    ASSERT_TRUE(waitForPage(*w, server.url("/three"), "Three"));
+    EXPECT_EQ(shown(), once + once);
+    EXPECT_EQ(foreign.count, 0) << "boxes of the engine's own";
+}
+
+// A message box takes no typed answer: a page's prompt is answered as cancelled, and the
+// status bar says what it asked.
+TEST_F(BrowserWindow, APromptIsCancelledAndTheStatusBarSaysWhatItAsked) {
+    server.route("/prompt", htmlPage("Asking", "<script>document.title = 'Answer ' + "
+                                               "prompt('Your name?', 'guess');</script>"));
+    ForeignModals foreign;
+    BROWSER* w = openAndLoad("/prompt", "Answer null");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->statusText(), QString::fromLatin1(web::kPromptNotShownText) + "Your name?");
+    EXPECT_TRUE(fixture.boxes.isEmpty());
+    EXPECT_EQ(foreign.count, 0) << "boxes of the engine's own";
 }
 
 TEST_F(BrowserWindow, SearchOpensTheControlsOwnSearchPageAndRefreshLoadsAgain) {
