@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QPrinter>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -178,6 +179,14 @@ void BrowserControl::refuse(const QUrl& url) {
 void BrowserControl::connectPage() {
     page_->refused = [this](const QUrl& url) { refuse(url); };
     page_->dialog = [this](const PageDialog& dialog) { return askPageDialog(dialog); };
+    // A file the engine would download is not saved: the request, left unaccepted, is
+    // cancelled, and the user learns which file it was.
+    QObject::connect(profile_.get(), &QWebEngineProfile::downloadRequested, guard_.get(),
+                     [this](QWebEngineDownloadRequest* download) {
+                         raiseEvent(QStringLiteral("STATUSTEXTCHANGE"),
+                                    {kNoDownloadText + download->downloadFileName()});
+                         download->cancel();
+                     });
     page_->beforeNavigate = [this](const QUrl& url) {
         raiseEvent(QStringLiteral("BEFORENAVIGATE"), {url.toString(QUrl::FullyEncoded)});
     };
@@ -210,6 +219,10 @@ void BrowserControl::NAVIGATE(const QString& address) {
                                        : QUrl::fromUserInput(address);
     if (!opens(url)) {
         refuse(url);
+        // The refused load has ended before it began: the window's page commands come on as
+        // after any load, so that it stays usable.
+        QTimer::singleShot(0, guard_.get(),
+                           [this] { raiseEvent(QStringLiteral("DOWNLOADCOMPLETE")); });
         return;
     }
     page_->load(url);

@@ -39,6 +39,9 @@ public:
     static inline const QString kProgId = QStringLiteral("Shell.Explorer");
     static inline const QString kRefusedText =
         QStringLiteral("Not opened: Corvanth opens only http, https and file addresses, not ");
+    // Followed by the name of the file that a link would have downloaded.
+    static inline const QString kNoDownloadText =
+        QStringLiteral("Not saved: Corvanth does not download files, such as ");
 
     // Starts loading `address` and returns at once. The text is read as a user's typed address
     // ("127.0.0.1:8080/x" is an http address); an empty one loads the empty page about:blank.

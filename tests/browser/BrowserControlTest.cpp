@@ -214,6 +214,19 @@ TEST_F(BrowserControlTest, ThePagesDialogsGoToTheHandlerAndWithoutOneAreDismisse
     EXPECT_EQ(foreign.count, 0) << "boxes of the engine's own";
 }
 
+// An address the control does not open ends its load at once: the window's page commands
+// wait for that end.
+TEST_F(BrowserControlTest, ARefusedAddressEndsItsLoadAndSaysWhy) {
+    const QList<Event> refused = load([&] {
+        control->NAVIGATE(QStringLiteral("javascript:alert(1)"));
+        EXPECT_EQ(count(QStringLiteral("DOWNLOADCOMPLETE")), 0) << "the end follows the call";
+    });
+    EXPECT_EQ(only(refused, kLoadEvents), QStringList{"DOWNLOADCOMPLETE"});
+    ASSERT_FALSE(refused.isEmpty());
+    EXPECT_EQ(refused.first().name, "STATUSTEXTCHANGE");
+    EXPECT_EQ(refused.first().args, QVariantList{WebBrowser::kRefusedText + "javascript:"});
+}
+
 TEST_F(BrowserControlTest, RefreshThreeRequestsThePageAgainPastTheCache) {
     server.route("/cached", {htmlPage("Cached"), "Cache-Control: max-age=3600\r\n", false});
     load([&] { control->NAVIGATE(server.url("/cached")); });

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -534,6 +535,43 @@ TEST_F(BrowserWindow, ALocalPageReadsNoLocalFileReachesNoNetworkAndOpensNoOtherS
     settle();
     EXPECT_EQ(w->statusText(), browser::WebBrowser::kRefusedText + "javascript:");
     EXPECT_EQ(w->html()->LOCATIONURL(), page);
+}
+
+// A link to a file that would be downloaded leaves the page, saves nothing and says so,
+// naming the file.
+TEST_F(BrowserWindow, ADownloadLinkSavesNothingAndTheStatusBarSaysWhichFile) {
+    server.route("/notes", {"PK not really a zip",
+                            "Content-Disposition: attachment; filename=\"notes.zip\"\r\n",
+                            false});
+    server.route("/data", "plain data");
+    const QByteArray block = "style=\"display:block;width:400px;height:300px\"";
+    server.route("/links/header",
+                 htmlPage("Header", "<a href=\"/notes\" " + block + ">notes</a>"));
+    server.route("/links/attribute",
+                 htmlPage("Attribute",
+                          "<a href=\"/data\" download=\"report.txt\" " + block + ">report</a>"));
+    const struct {
+        QByteArray page;
+        QString title;
+        QByteArray file;
+        QString name;
+    } cases[] = {{"/links/header", "Header", "/notes", "notes.zip"},
+                 {"/links/attribute", "Attribute", "/data", "report.txt"}};
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        BROWSER* w = openAndLoad(c.page, c.title);
+        ASSERT_NE(w, nullptr);
+        support::mouseClickAt(*w->html()->widget(), QPoint(60, 60));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor(c.file) > 0; },
+                                    kLoadTimeoutMs));
+        const QString said = browser::WebBrowser::kNoDownloadText + c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->statusText() == said; }, kLoadTimeoutMs))
+            << w->statusText().toStdString();
+        EXPECT_EQ(w->html()->LOCATIONURL(), server.url(c.page)) << "the page stays";
+        EXPECT_EQ(w->CAPTION(), "Context - " + c.title);
+        EXPECT_FALSE(QFile::exists(QDir(downloads).filePath(c.name)));
+    }
 }
 
 TEST_F(BrowserWindow, ARelativeAddressOpensAFileOfTheKnowledgeBasesFolderAndNothingOutsideIt) {

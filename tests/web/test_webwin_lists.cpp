@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
+#include "browser/WebBrowser.h"
 #include "views/PROBEYIELDALT.h"
 #include "web/BROWSER.h"
 #include "web/ContextWindows.h"
@@ -239,6 +240,31 @@ TEST_F(Lists, TheBookmarkListFetchesItsEntry) {
     support::FixtureKb::resetState();
     EXPECT_EQ(rowsOf(kb.path("QUIST.NTX")),
               (std::vector<std::string>{"General | " + at("/general") + "|" + today}));
+}
+
+// A bookmark of a scheme the browser does not open gives a window that says so and stays
+// usable: its page commands come on and a typed address loads.
+TEST_F(Lists, ABookmarkOfARefusedSchemeLeavesItsWindowUsable) {
+    kb.userLink("Script | javascript:alert(1)");
+    start();
+    f().onModal = [](wcl::Window& w) {
+        pick(w, "LISTBOX1", 1);
+        click(w, "FETCHBUTTON");
+    };
+    f().shell().menu()->COMMAND(cmd::WebBookmarks);
+    settle();
+    BROWSER* b = frontBrowser();
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolEnabled(*b, cmd::Home); }, kLoadTimeoutMs));
+    settle();
+    EXPECT_EQ(b->statusText(), browser::WebBrowser::kRefusedText + "javascript:");
+    for (int id : {cmd::Back, cmd::Forward, cmd::Home, cmd::Bookmarks, cmd::SearchWeb,
+                   cmd::Refresh})
+        EXPECT_TRUE(toolEnabled(*b, id)) << id;
+    EXPECT_FALSE(b->animation()->PLAYING());
+    EXPECT_TRUE(f().boxes.isEmpty()) << "the script ran";
+    typeAddress(*b, server.url("/one"));
+    EXPECT_TRUE(waitForPage(*b, server.url("/one"), "Page one"));
 }
 
 TEST_F(Lists, AddingALinkTrimsItStoresNothingForAnEmptyTextAndListsATwiceAddedLinkTwice) {
