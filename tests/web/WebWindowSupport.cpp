@@ -182,10 +182,12 @@ QStringList listEntries(wcl::Window& window, const QString& listLabel) {
 }
 
 void typeInto(wcl::Window& window, const QString& editLabel, const QString& text) {
+    // A click on the field gives it the focus; the keys go to the window that has it.
     auto* edit = window.control<wcl::SINGLELINEEDIT>(editLabel);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->setFocus();
-    QTest::keyClicks(edit, text);
+    support::mouseClickAt(*edit);
+    if (QApplication::focusWidget() != edit)
+        throw std::runtime_error("a click on " + editLabel.toStdString() + " gives it no focus");
+    support::typeKeys(text);
 }
 
 std::vector<std::string> rowsOf(const std::string& path) {
