@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QPrinter>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -59,8 +60,28 @@ public:
     using QWebEnginePage::QWebEnginePage;
     std::function<void(const QUrl&)> beforeNavigate;
     std::function<void(const QUrl&)> refused;
+    std::function<PageDialogAnswer(const PageDialog&)> dialog;
 
 protected:
+    // The page's dialogs go to the control's handler; the engine's own boxes never show.
+    PageDialogAnswer ask(PageDialog::Kind kind, const QString& message,
+                         const QString& defaultText = {}) {
+        return dialog ? dialog({kind, message, defaultText}) : PageDialogAnswer{};
+    }
+    void javaScriptAlert(const QUrl&, const QString& message) override {
+        ask(PageDialog::Alert, message);
+    }
+    bool javaScriptConfirm(const QUrl&, const QString& message) override {
+        return ask(PageDialog::Confirm, message).accepted;
+    }
+    bool javaScriptPrompt(const QUrl&, const QString& message, const QString& defaultText,
+                          QString* result) override {
+        const PageDialogAnswer answer = ask(PageDialog::Prompt, message, defaultText);
+        if (answer.accepted && result)
+            *result = answer.text;
+        return answer.accepted;
+    }
+
     // The link guard reports a refused link as a console message of its own world.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
                                   const QString&) override {
@@ -119,6 +140,7 @@ BrowserControl::~BrowserControl() {
     if (page_) {
         page_->beforeNavigate = nullptr;
         page_->refused = nullptr;
+        page_->dialog = nullptr;
     }
     delete view_;
     // The page has to go before its profile.
@@ -156,6 +178,15 @@ void BrowserControl::refuse(const QUrl& url) {
 
 void BrowserControl::connectPage() {
     page_->refused = [this](const QUrl& url) { refuse(url); };
+    page_->dialog = [this](const PageDialog& dialog) { return askPageDialog(dialog); };
+    // A file the engine would download is not saved: the request, left unaccepted, is
+    // cancelled, and the user learns which file it was.
+    QObject::connect(profile_.get(), &QWebEngineProfile::downloadRequested, guard_.get(),
+                     [this](QWebEngineDownloadRequest* download) {
+                         raiseEvent(QStringLiteral("STATUSTEXTCHANGE"),
+                                    {kNoDownloadText + download->downloadFileName()});
+                         download->cancel();
+                     });
     page_->beforeNavigate = [this](const QUrl& url) {
         raiseEvent(QStringLiteral("BEFORENAVIGATE"), {url.toString(QUrl::FullyEncoded)});
     };
@@ -188,6 +219,10 @@ void BrowserControl::NAVIGATE(const QString& address) {
                                        : QUrl::fromUserInput(address);
     if (!opens(url)) {
         refuse(url);
+        // The refused load has ended before it began: the window's page commands come on as
+        // after any load, so that it stays usable.
+        QTimer::singleShot(0, guard_.get(),
+                           [this] { raiseEvent(QStringLiteral("DOWNLOADCOMPLETE")); });
         return;
     }
     page_->load(url);

@@ -14,7 +14,10 @@
 // The control is a reader of pages, not a door into the machine: a page loaded from a local
 // file can neither read other local files nor reach the network by script, and an address of
 // any scheme but http, https and file (besides the control's own search page and the empty
-// page) is not opened; the refusal is raised as STATUSTEXTCHANGE {kRefusedText + scheme}.
+// page) is not opened; the refusal is raised as STATUSTEXTCHANGE {kRefusedText + scheme}, and
+// for an address given to NAVIGATE a DOWNLOADCOMPLETE follows it. Nothing is downloaded: a
+// file that a link would download raises STATUSTEXTCHANGE {kNoDownloadText + file name}. The
+// pages' dialogs go to the page dialog handler (WebBrowser.h); the control shows none.
 #pragma once
 
 #include "BrowserState.h"

@@ -5,6 +5,7 @@
 #include "Window.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -310,9 +311,16 @@ qint64 COMBOBOX::sendMessage(unsigned message, qint64 wParam) {
 }
 
 bool COMBOBOX::eventFilter(QObject* watched, QEvent* event) {
-    // Keys reach the edit field of an editable box, the box itself otherwise (never both).
-    QObject* keyTarget = lineEdit() ? static_cast<QObject*>(lineEdit()) : this;
-    if (event->type() == QEvent::KeyPress && watched == keyTarget) {
+    // A person's keys reach the box itself, also an editable one: the box is its edit field's
+    // focus proxy and hands the edit field the keys without passing them through here. A key
+    // sent to the edit field itself takes the same way, through the box, so that each key is
+    // seen once.
+    if (event->type() == QEvent::KeyPress && lineEdit() && watched == lineEdit()) {
+        QCoreApplication::sendEvent(this, event);
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched == this) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         sendMessage(WM_KEYDOWN, key);
         // The platform's combo box asks for its dropped state when Enter is pressed in its

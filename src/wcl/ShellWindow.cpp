@@ -363,8 +363,12 @@ bool SHELLWINDOW::ROUTE(const QString& eventName) {
 
 void SHELLWINDOW::installMenu(MENU* menu) {
     menu->installKeys(this);
-    if (QMenuBar* bar = menu->menuBar())
+    if (QMenuBar* bar = menu->menuBar()) {
         main_->setMenuBar(bar);
+        // Shown now rather than on the next turn of the event loop, so that a window placed on
+        // the canvas right after a change of menu measures the canvas with the bar in place.
+        bar->setVisible(true);
+    }
     if (TOOLBAR* tools = menu->TOOLBAROBJ()) {
         main_->addToolBar(tools->widget());
         tools->widget()->setVisible(tools->isShown());

@@ -15,6 +15,7 @@
 #include "wcl/OtherControls.h"
 #include "wcl/Services.h"
 #include "wcl/ShellWindow.h"
+#include "wcl/UiHook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,6 +137,44 @@ void BROWSER::POSTINIT() {
         top->addWidget(addressRow);
     addressRow->show();
     animation_->SHOW();
+    if (browser::WebBrowser* control = html()) {
+        QPointer<BROWSER> self(this);
+        control->setPageDialogHandler([self](const browser::PageDialog& dialog) {
+            return self ? self->pageDialog(dialog) : browser::PageDialogAnswer{};
+        });
+    }
+}
+
+browser::PageDialogAnswer BROWSER::pageDialog(const browser::PageDialog& dialog) {
+    // A box takes no typed answer: a prompt is answered as cancelled, and said so.
+    if (dialog.kind == browser::PageDialog::Prompt) {
+        noteDialog(kPromptNotShownText, dialog.message);
+        return {};
+    }
+    // A page's script must not take the program from the user: after its first dialogs the
+    // user may stop them, and a stopped dialog is answered at once, as dismissed.
+    if (!pageDialogsStopped_ && ++pageDialogs_ > kDialogsBeforeAsking &&
+        wcl::TEXTBOX(this, CAPTION(), QString::fromLatin1(kMoreDialogsQuestion), 36).SHOW() !=
+            wcl::BoxYes)
+        pageDialogsStopped_ = true;
+    if (pageDialogsStopped_) {
+        noteDialog(kDialogNotShownText, dialog.message);
+        return {};
+    }
+    if (dialog.kind == browser::PageDialog::Confirm)
+        return {wcl::TEXTBOX(this, CAPTION(), dialog.message, 33).SHOW() == wcl::BoxOk, {}};
+    wcl::TEXTBOX(this, CAPTION(), dialog.message, 64).SHOW();
+    return {true, {}};
+}
+
+void BROWSER::noteDialog(const char* note, const QString& message) {
+    if (ownStatusBar())
+        ownStatusBar()->showMessage(QString::fromLatin1(note) + message);
+}
+
+void BROWSER::allowPageDialogs() {
+    pageDialogs_ = 0;
+    pageDialogsStopped_ = false;
 }
 
 int BROWSER::SHOW() {
@@ -150,6 +189,9 @@ int BROWSER::SHOW() {
         if (wcl::MENU* menu = shellMenu())
             menu->ENABLEITEM(cmd::CascadeViews);
     }
+    // The canvas maximises a window that becomes active while the active one is maximised; a
+    // new browser window takes its own place all the same.
+    frame()->showNormal();
     frame()->setGeometry(20 * n, 20 * n, kBrowserWidth, canvasHeight * 2 / 3);
     TOTOP();
     // The shell gives the focus back to this window when a dialog that opened it closes.
@@ -174,6 +216,7 @@ bool BROWSER::JUMP(const wcl::Event& event) {
 }
 
 bool BROWSER::jump(const QString& address) {
+    allowPageDialogs();
     if (browser::WebBrowser* control = html())
         control->NAVIGATE(resolvedAddress(address));
     return true;
@@ -238,11 +281,13 @@ void BROWSER::GOHOME() {
 }
 
 void BROWSER::GOSEARCH() {
+    allowPageDialogs();
     if (browser::WebBrowser* control = html())
         control->GOSEARCH();
 }
 
 void BROWSER::RELOAD() {
+    allowPageDialogs();
     if (browser::WebBrowser* control = html())
         control->REFRESH(3);
 }

@@ -16,12 +16,24 @@
 
 namespace corvanth::browser {
 class WebBrowser;
+struct PageDialog;
+struct PageDialogAnswer;
 }
 
 namespace corvanth::web {
 
 inline constexpr const char* kCaptionPrefix = "Context - ";
 inline constexpr int kBrowserWidth = 625;
+// A page shows two alerts or confirms; before each further one the window asks this (Yes/No).
+inline constexpr int kDialogsBeforeAsking = 2;
+inline constexpr const char* kMoreDialogsQuestion =
+    "This page keeps opening dialogs. Show its next dialog?\n\nNo stops its dialogs until you "
+    "open a page yourself; their messages then show in the status bar.";
+// The status bar's note of a dialog that was not shown, followed by its message.
+inline constexpr const char* kDialogNotShownText = "A dialog of this page was not shown: ";
+// The status bar's note of a prompt, which is never shown, followed by its message.
+inline constexpr const char* kPromptNotShownText =
+    "Corvanth takes no typed answers for a page; not shown: ";
 
 class BROWSER : public wcl::DATAWINDOW {
     WCL_METHODS(BROWSER)
@@ -62,9 +74,18 @@ public:
     QString statusText() const;
 
 private:
+    // Answers a dialog of the page: an alert or a confirm shown as a message box, or noted in
+    // the status bar once the user has stopped the page's dialogs; a prompt noted there.
+    browser::PageDialogAnswer pageDialog(const browser::PageDialog& dialog);
+    // Each page the user opens may show its dialogs again.
+    void allowPageDialogs();
+    void noteDialog(const char* note, const QString& message);
+
     QPointer<HISTORYBOX> addressBox_;
     QPointer<wcl::ANIMATIONCONTROL> animation_;
     QString home_;
+    int pageDialogs_ = 0;
+    bool pageDialogsStopped_ = false;
 };
 
 // The number of browser windows among the shell's child windows.

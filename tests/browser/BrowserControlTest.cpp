@@ -1,5 +1,6 @@
 // Browser tests: the "Shell.Explorer" control in a plain widget, against the local server.
 #include "browser/WebBrowser.h"
+#include "ForeignModals.h"
 #include "TestEnvironment.h"
 #include "TestServer.h"
 #include "browser/BrowserState.h"
@@ -178,6 +179,52 @@ TEST_F(BrowserControlTest, NavigateRaisesBeginTitleCompleteInOrderAndReportsTheL
     EXPECT_EQ(locations.count(server.url("/third")), locations.size())
         << locations.join(' ').toStdString();
     EXPECT_EQ(control->LOCATIONURL(), server.url("/third"));
+}
+
+TEST_F(BrowserControlTest, ThePagesDialogsGoToTheHandlerAndWithoutOneAreDismissed) {
+    server.route("/dialogs",
+                 htmlPage("Asking", "<script>alert('hello');"
+                                    "const sure = confirm('sure?');"
+                                    "const name = prompt('name?', 'guess');"
+                                    "document.title = sure + ',' + name;</script>"));
+    ForeignModals foreign;
+    using corvanth::browser::PageDialog;
+    QStringList asked;
+    const struct {
+        const char* what;
+        corvanth::browser::PageDialogHandler handler;
+        QString title;
+    } cases[] = {
+        {"answered",
+         [&](const PageDialog& d) {
+             asked.append(QString::number(d.kind) + ' ' + d.message + ' ' + d.defaultText);
+             return corvanth::browser::PageDialogAnswer{true, QStringLiteral("typed")};
+         },
+         QStringLiteral("true,typed")},
+        {"no handler", {}, QStringLiteral("false,null")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        control->setPageDialogHandler(c.handler);
+        load([&] { control->NAVIGATE(server.url("/dialogs")); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return control->LOCATIONNAME() == c.title; }, kTimeoutMs))
+            << control->LOCATIONNAME().toStdString();
+    }
+    EXPECT_EQ(asked, QStringList({"0 hello ", "1 sure? ", "2 name? guess"}));
+    EXPECT_EQ(foreign.count, 0) << "boxes of the engine's own";
+}
+
+// An address the control does not open ends its load at once: the window's page commands
+// wait for that end.
+TEST_F(BrowserControlTest, ARefusedAddressEndsItsLoadAndSaysWhy) {
+    const QList<Event> refused = load([&] {
+        control->NAVIGATE(QStringLiteral("javascript:alert(1)"));
+        EXPECT_EQ(count(QStringLiteral("DOWNLOADCOMPLETE")), 0) << "the end follows the call";
+    });
+    EXPECT_EQ(only(refused, kLoadEvents), QStringList{"DOWNLOADCOMPLETE"});
+    ASSERT_FALSE(refused.isEmpty());
+    EXPECT_EQ(refused.first().name, "STATUSTEXTCHANGE");
+    EXPECT_EQ(refused.first().args, QVariantList{WebBrowser::kRefusedText + "javascript:"});
 }
 
 TEST_F(BrowserControlTest, RefreshThreeRequestsThePageAgainPastTheCache) {

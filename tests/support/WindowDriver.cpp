@@ -14,6 +14,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 #include <QWindow>
@@ -79,6 +83,56 @@ void mouseClickAt(QWidget& widget, QPoint at) {
     const auto [window, point] = onScreen(widget, at);
     QTest::mousePress(window, Qt::LeftButton, {}, point);
     QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+}
+
+void mouseDoubleClickAt(QWidget& widget, QPoint at) {
+    const auto [window, point] = onScreen(widget, at);
+    QTest::mouseDClick(window, Qt::LeftButton, {}, point);
+}
+
+void clickCloseBox(wcl::Window& child) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(child.frame());
+    if (!frame)
+        throw std::runtime_error("not a child window of the shell");
+    // The title bar as the frame lays it out.
+    QStyleOptionTitleBar bar;
+    bar.initFrom(frame);
+    bar.rect = QRect(0, 0, frame->width(),
+                     frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame));
+    bar.titleBarFlags = frame->windowFlags();
+    bar.titleBarState = int(frame->windowState());
+    bar.subControls = QStyle::SC_All;
+    bar.text = frame->windowTitle();
+    const QRect box = frame->style()->subControlRect(QStyle::CC_TitleBar, &bar,
+                                                     QStyle::SC_TitleBarCloseButton, frame);
+    if (!box.isValid())
+        throw std::runtime_error("the frame has no close box");
+    // The frame takes a press on a title-bar button that the pointer came onto.
+    const auto [window, point] = onScreen(*frame, box.center());
+    QTest::mouseMove(window, point - QPoint(1, 1));
+    QTest::mouseMove(window, point);
+    mouseClickAt(*frame, box.center());
+}
+
+namespace {
+QWindow* focusedWindow() {
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window || !QApplication::focusWidget())
+        throw std::runtime_error("no window has the focus");
+    return window;
+}
+} // namespace
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(focusedWindow(), key, modifiers);
+}
+
+void typeKeys(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7e || c.unicode() < 0x20)
+            throw std::runtime_error("typeKeys types printable ASCII only");
+        QTest::keyClick(focusedWindow(), c.toLatin1());
+    }
 }
 
 void mouseRestOn(QWidget& widget) {

@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -28,6 +29,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 inline void PrintTo(const QStringList& texts, std::ostream* out) {
     *out << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
+inline void PrintTo(const QRect& r, std::ostream* out) {
+    *out << r.x() << ", " << r.y() << ", " << r.width() << " by " << r.height();
 }
 
 namespace corvanth::wcl {
@@ -55,8 +59,16 @@ void closeEveryWindow();
 // `at` in it): the event goes to whatever lies on top at that point, as a person's click does.
 // The widget must be on screen.
 void mouseClickAt(QWidget& widget, QPoint at = {});
+// Double-clicks the left mouse button there, in the same way.
+void mouseDoubleClickAt(QWidget& widget, QPoint at = {});
 // Rests the mouse on the window at the centre of `widget`.
 void mouseRestOn(QWidget& widget);
+// Presses and releases a key, or types a text, on the window that has the focus: the key goes
+// where a person's key goes, to the widget with the focus there. The focus must be somewhere.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void typeKeys(const QString& text);
+// Clicks the close box on the title bar of a child window's frame, at its centre.
+void clickCloseBox(wcl::Window& child);
 // mouseClickAt the centre of the control of that label.
 void clickAtCentre(wcl::Window& window, const QString& label);
 // Clicks the push button of that label at its centre; false, and no click, when it is disabled.

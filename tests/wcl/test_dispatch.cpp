@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "TestWindows.h"
 
+#include "support/WindowDriver.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
@@ -208,4 +209,22 @@ TEST_F(Dispatch, ComboBoxHandsEnterInItsEditFieldToDispatch) {
     box->hidePopup();
     EXPECT_EQ(box->enters, 1);
     EXPECT_EQ(box->seen, (QList<unsigned>{0x157, 0x156, 0x157}));
+
+    // A person's keys go to the focused window, where the box (not its edit field) has the
+    // focus: each Enter there is one Enter of the box, and the typed text reaches the field.
+    form->activateWindow();
+    corvanth::support::mouseClickAt(*box->lineEdit());
+    ASSERT_TRUE(box->hasFocus());
+    corvanth::support::pressKey(Qt::Key_End);
+    corvanth::support::typeKeys(QStringLiteral("/b"));
+    EXPECT_EQ(box->CURRENTTEXT(), "http://127.0.0.1/a/b");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } enterKeys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& k : enterKeys) {
+        const int before = box->enters;
+        corvanth::support::pressKey(k.key, k.modifiers);
+        EXPECT_EQ(box->enters, before + 1) << k.key;
+    }
 }

@@ -52,6 +52,8 @@ ShellFixture::ShellFixture(support::FixtureKb& kb) {
     wcl::UiHook hook;
     hook.messageBox = [this](const wcl::MessageBoxRequest& r) {
         boxes.append(r);
+        if (answer)
+            return answer(r);
         return r.buttons.isEmpty() ? int(wcl::BoxOk) : r.buttons.first();
     };
     hook.modal = [this](wcl::Window& w) {
@@ -128,29 +130,40 @@ bool waitForPage(web::BROWSER& browser, const QString& address, const QString& t
         kLoadTimeoutMs);
 }
 
-bool clickTool(wcl::Window& window, int commandId) {
+namespace {
+QWidget& toolButton(wcl::Window& window, int commandId) {
     wcl::TOOLBAR* bar = window.menu()->TOOLBAROBJ();
     const QList<QAction*> actions = bar->actions(commandId);
     if (actions.isEmpty())
         throw std::runtime_error("no tool-bar button for command " + std::to_string(commandId));
-    QWidget* button = bar->widget()->widgetForAction(actions.first());
-    if (!button->isEnabled())
+    return *bar->widget()->widgetForAction(actions.first());
+}
+} // namespace
+
+bool toolEnabled(wcl::Window& window, int commandId) {
+    return toolButton(window, commandId).isEnabled();
+}
+
+bool clickTool(wcl::Window& window, int commandId) {
+    QWidget& button = toolButton(window, commandId);
+    if (!button.isEnabled())
         return false;
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
     return true;
 }
 
-void typeAddress(web::BROWSER& browser, const QString& address) {
-    // A click on the box where it shows gives the box the focus; its edit field takes the keys.
+void typeAddress(web::BROWSER& browser, const QString& address, Qt::Key enter) {
+    // A click on the box where it shows gives the box the focus; the keys then go to the
+    // window that has it, as a person's keys do.
     QLineEdit* edit = browser.addressBox()->lineEdit();
     support::mouseClickAt(*edit);
     QWidget* focused = QApplication::focusWidget();
     if (focused != browser.addressBox() && focused != edit)
         throw std::runtime_error("a click on the address box gives it no focus");
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, address);
-    QTest::keyClick(edit, Qt::Key_Return);
+    support::pressKey(Qt::Key_A, Qt::ControlModifier);
+    support::pressKey(Qt::Key_Delete);
+    support::typeKeys(address);
+    support::pressKey(enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
 }
 
 QStringList dropDown(web::BROWSER& browser) {
@@ -169,10 +182,12 @@ QStringList listEntries(wcl::Window& window, const QString& listLabel) {
 }
 
 void typeInto(wcl::Window& window, const QString& editLabel, const QString& text) {
+    // A click on the field gives it the focus; the keys go to the window that has it.
     auto* edit = window.control<wcl::SINGLELINEEDIT>(editLabel);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->setFocus();
-    QTest::keyClicks(edit, text);
+    support::mouseClickAt(*edit);
+    if (QApplication::focusWidget() != edit)
+        throw std::runtime_error("a click on " + editLabel.toStdString() + " gives it no focus");
+    support::typeKeys(text);
 }
 
 std::vector<std::string> rowsOf(const std::string& path) {

@@ -47,6 +47,8 @@ public:
     bool itemEnabled(int commandId) const;
 
     QVector<wcl::MessageBoxRequest> boxes;
+    // The answer to a message box; empty: its first button.
+    std::function<int(const wcl::MessageBoxRequest&)> answer;
     // What the next modal window meets; empty: it is ended at once.
     std::function<void(wcl::Window&)> onModal;
     // The print dialog's answer: the PDF file to print to (empty: Cancel).
@@ -69,8 +71,11 @@ template <class W> W* newestOpen(const QString& className) {
 bool waitForPage(web::BROWSER& browser, const QString& address, const QString& title);
 // Clicks the browser tool bar's button of that command; false when it is disabled.
 bool clickTool(wcl::Window& window, int commandId);
-// Types `address` into the address box and presses Enter.
-void typeAddress(web::BROWSER& browser, const QString& address);
+// Whether that button shows enabled.
+bool toolEnabled(wcl::Window& window, int commandId);
+// Clicks the address box, types `address` on the focused window and presses `enter` there
+// (Return, or Enter of the keypad).
+void typeAddress(web::BROWSER& browser, const QString& address, Qt::Key enter = Qt::Key_Return);
 QStringList dropDown(web::BROWSER& browser);
 
 // Clicking, picking and settling as the probe-view window tests do.

@@ -4,6 +4,7 @@
 // and what a local page may not do.
 #include "WebWindowSupport.h"
 
+#include "ForeignModals.h"
 #include "TestServer.h"
 
 #include "app/CommandIds.h"
@@ -26,12 +27,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -94,6 +100,54 @@ TEST_F(BrowserWindow, OpensAt40By40AndEachFurtherOne20Further) {
     BROWSER* third = openAndLoad("/c", "Page C");
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(placeOf(*third), QRect(40, 40, 625, canvasHeight() * 2 / 3));
+}
+
+TEST_F(BrowserWindow, AWindowOpenedWhileAnotherIsMaximisedTakesItsOwnPlace) {
+    ASSERT_EQ(web::addUserLink("Page C", server.url("/c").toStdString()), web::StoreResult::Stored);
+    BROWSER* first = openAndLoad("/a", "Page A");
+    ASSERT_NE(first, nullptr);
+    // A double click on the title bar maximises the window.
+    auto* frame = qobject_cast<QMdiSubWindow*>(first->frame());
+    ASSERT_NE(frame, nullptr);
+    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    support::mouseDoubleClickAt(*frame, QPoint(frame->width() / 2, title / 2));
+    settle();
+    ASSERT_TRUE(frame->isMaximized());
+    const QRect canvas = fixture.shell().mdiArea()->viewport()->rect();
+    struct Way {
+        const char* what;
+        std::function<void(BROWSER& front)> open;
+        QByteArray path;
+        QString title;
+    };
+    const Way ways[] = {
+        {"opened by a caller", [&](BROWSER&) { web::callBrowser(server.url("/b").toStdString()); },
+         "/b", "Page B"},
+        {"fetched from the bookmarks",
+         [&](BROWSER& front) {
+             fixture.onModal = [](wcl::Window& bookmarks) {
+                 pick(bookmarks, "LISTBOX1", 1);
+                 click(bookmarks, "FETCHBUTTON");
+             };
+             ASSERT_TRUE(clickTool(front, cmd::Bookmarks));
+         },
+         "/c", "Page C"},
+    };
+    int corner = 60;
+    BROWSER* front = first;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        way.open(*front);
+        settle();
+        auto* next = dynamic_cast<BROWSER*>(fixture.shell().FRONTCHILD());
+        ASSERT_TRUE(next && next != front);
+        ASSERT_TRUE(waitForPage(*next, server.url(way.path), way.title));
+        EXPECT_FALSE(next->frame()->isMaximized());
+        EXPECT_EQ(placeOf(*next), QRect(corner, corner, 625, canvas.height() * 2 / 3));
+        EXPECT_TRUE(canvas.contains(placeOf(*next))) << "runs past the canvas";
+        corner += 20;
+        front = next;
+    }
 }
 
 TEST_F(BrowserWindow, TheAddressBoxAndTheAnimationShowUnderTheButtonsAtTheWindowsWidth) {
@@ -194,6 +248,122 @@ TEST_F(BrowserWindow, EnterBackAndForwardFollowTheSharedHistory) {
     // Home goes to the address the window opened on.
     ASSERT_TRUE(clickTool(*w, cmd::Home));
     ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
+}
+
+TEST_F(BrowserWindow, EnterOnTheFocusedWindowOpensTheTypedAddressAndRecordsIt) {
+    const QString local = writePage(kb.folder(), QStringLiteral("typed.htm"), "Typed", "here");
+    const QString a = server.url("/a");
+    struct Case {
+        const char* what;
+        QString typed;
+        Qt::Key enter;
+        QString opens;
+        QString title;
+        QStringList history; // afterwards, at position 1
+    };
+    const Case cases[] = {
+        {"http, Return", server.url("/b"), Qt::Key_Return, server.url("/b"), "Page B",
+         {server.url("/b"), a}},
+        {"http, keypad Enter", server.url("/c"), Qt::Key_Enter, server.url("/c"), "Page C",
+         {server.url("/c"), a}},
+        {"file, keypad Enter", local, Qt::Key_Enter, local, "Typed", {local, a}},
+        // The typed form goes in with the Enter, the page's own address with its title.
+        {"relative, Return", QStringLiteral("typed.htm"), Qt::Key_Return, local, "Typed",
+         {local, QStringLiteral("typed.htm"), a}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BROWSER* w = openAndLoad("/a", "Page A");
+        ASSERT_NE(w, nullptr);
+        const qsizetype requestsBefore = server.pageRequests().size();
+        typeAddress(*w, c.typed, c.enter);
+        ASSERT_TRUE(waitForPage(*w, c.opens, c.title)) << w->CAPTION().toStdString();
+        EXPECT_EQ(web::browserHistory().entries(), c.history);
+        EXPECT_EQ(web::browserHistory().position(), 1);
+        EXPECT_EQ(dropDown(*w), c.history);
+        EXPECT_EQ(w->addressBox()->CURRENTTEXT(), c.opens);
+        if (c.opens.startsWith(QStringLiteral("http:"))) {
+            EXPECT_EQ(server.pageRequests().size(), requestsBefore + 1) << "one request";
+        }
+    }
+}
+
+// A page's script never takes the program from the user: a page that opens dialogs in a loop
+// is asked about after its second one, and stopped; its window then closes by its close box.
+TEST_F(BrowserWindow, APageOpeningDialogsInALoopIsStoppedAndItsWindowCloses) {
+    ForeignModals foreign;
+    server.route("/alerts", htmlPage("Alerts", "<script>for (let i = 1; ; ++i) {"
+                                               "  if (!confirm('sure ' + i)) alert('again ' + i);"
+                                               "}</script>"));
+    // A person answers each of the page's boxes as it comes, and No to showing more.
+    fixture.answer = [](const wcl::MessageBoxRequest& box) {
+        if (box.text == QLatin1String(web::kMoreDialogsQuestion))
+            return int(wcl::BoxNo);
+        return box.buttons.last(); // Cancel for a confirm, OK for an alert
+    };
+    QPointer<BROWSER> w = open(server.url("/alerts"));
+    ASSERT_NE(w, nullptr);
+    const QString stopped = QString::fromLatin1(web::kDialogNotShownText);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->statusText().startsWith(stopped); },
+                                kLoadTimeoutMs));
+    QStringList shown;
+    for (const wcl::MessageBoxRequest& box : fixture.boxes)
+        shown.append(box.text);
+    EXPECT_EQ(shown, QStringList({"sure 1", "again 1", web::kMoreDialogsQuestion}));
+    EXPECT_EQ(fixture.boxes.first().buttons, (QVector<int>{wcl::BoxOk, wcl::BoxCancel}));
+    EXPECT_EQ(fixture.boxes.at(1).buttons, QVector<int>{wcl::BoxOk});
+    QTest::qWait(200);
+    EXPECT_EQ(fixture.boxes.size(), 3) << "a dialog after the user stopped them";
+    EXPECT_TRUE(w->statusText().contains(QRegularExpression(QStringLiteral("^") + stopped +
+                                                            "(sure|again) \\d+$")))
+        << w->statusText().toStdString();
+
+    // The loop runs on; the window's close box ends it.
+    support::clickCloseBox(*w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }, kLoadTimeoutMs)) << "the window stayed";
+    EXPECT_TRUE(fixture.shell().CHILDREN().isEmpty());
+    // And the program goes on: a new window loads its page.
+    EXPECT_NE(openAndLoad("/a", "Page A"), nullptr);
+    EXPECT_EQ(foreign.count, 0) << "boxes of the engine's own";
+}
+
+// The page's dialogs come back when the user opens a page: the count starts again.
+TEST_F(BrowserWindow, ThePagesDialogsShowAgainOnceTheUserOpensAPage) {
+    // A prompt is never shown, so it does not count.
+    server.route("/three", htmlPage("Three", "<script>prompt('name?'); alert('one');"
+                                             "alert('two'); alert('three');</script>"));
+    ForeignModals foreign;
+    fixture.answer = [](const wcl::MessageBoxRequest& box) { return box.buttons.last(); };
+    BROWSER* w = openAndLoad("/three", "Three");
+    ASSERT_NE(w, nullptr);
+    const QStringList once = {"one", "two", web::kMoreDialogsQuestion};
+    auto shown = [&] {
+        QStringList texts;
+        for (const wcl::MessageBoxRequest& box : fixture.boxes)
+            texts.append(box.text);
+        return texts;
+    };
+    EXPECT_EQ(shown(), once);
+    EXPECT_EQ(w->statusText(), QString::fromLatin1(web::kDialogNotShownText) + "three");
+    ASSERT_TRUE(clickTool(*w, cmd::Refresh));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor("/three") == 2; },
+                                kLoadTimeoutMs));
+    ASSERT_TRUE(waitForPage(*w, server.url("/three"), "Three"));
+    EXPECT_EQ(shown(), once + once);
+    EXPECT_EQ(foreign.count, 0) << "boxes of the engine's own";
+}
+
+// A message box takes no typed answer: a page's prompt is answered as cancelled, and the
+// status bar says what it asked.
+TEST_F(BrowserWindow, APromptIsCancelledAndTheStatusBarSaysWhatItAsked) {
+    server.route("/prompt", htmlPage("Asking", "<script>document.title = 'Answer ' + "
+                                               "prompt('Your name?', 'guess');</script>"));
+    ForeignModals foreign;
+    BROWSER* w = openAndLoad("/prompt", "Answer null");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->statusText(), QString::fromLatin1(web::kPromptNotShownText) + "Your name?");
+    EXPECT_TRUE(fixture.boxes.isEmpty());
+    EXPECT_EQ(foreign.count, 0) << "boxes of the engine's own";
 }
 
 TEST_F(BrowserWindow, SearchOpensTheControlsOwnSearchPageAndRefreshLoadsAgain) {
@@ -365,6 +535,43 @@ TEST_F(BrowserWindow, ALocalPageReadsNoLocalFileReachesNoNetworkAndOpensNoOtherS
     settle();
     EXPECT_EQ(w->statusText(), browser::WebBrowser::kRefusedText + "javascript:");
     EXPECT_EQ(w->html()->LOCATIONURL(), page);
+}
+
+// A link to a file that would be downloaded leaves the page, saves nothing and says so,
+// naming the file.
+TEST_F(BrowserWindow, ADownloadLinkSavesNothingAndTheStatusBarSaysWhichFile) {
+    server.route("/notes", {"PK not really a zip",
+                            "Content-Disposition: attachment; filename=\"notes.zip\"\r\n",
+                            false});
+    server.route("/data", "plain data");
+    const QByteArray block = "style=\"display:block;width:400px;height:300px\"";
+    server.route("/links/header",
+                 htmlPage("Header", "<a href=\"/notes\" " + block + ">notes</a>"));
+    server.route("/links/attribute",
+                 htmlPage("Attribute",
+                          "<a href=\"/data\" download=\"report.txt\" " + block + ">report</a>"));
+    const struct {
+        QByteArray page;
+        QString title;
+        QByteArray file;
+        QString name;
+    } cases[] = {{"/links/header", "Header", "/notes", "notes.zip"},
+                 {"/links/attribute", "Attribute", "/data", "report.txt"}};
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        BROWSER* w = openAndLoad(c.page, c.title);
+        ASSERT_NE(w, nullptr);
+        support::mouseClickAt(*w->html()->widget(), QPoint(60, 60));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor(c.file) > 0; },
+                                    kLoadTimeoutMs));
+        const QString said = browser::WebBrowser::kNoDownloadText + c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->statusText() == said; }, kLoadTimeoutMs))
+            << w->statusText().toStdString();
+        EXPECT_EQ(w->html()->LOCATIONURL(), server.url(c.page)) << "the page stays";
+        EXPECT_EQ(w->CAPTION(), "Context - " + c.title);
+        EXPECT_FALSE(QFile::exists(QDir(downloads).filePath(c.name)));
+    }
 }
 
 TEST_F(BrowserWindow, ARelativeAddressOpensAFileOfTheKnowledgeBasesFolderAndNothingOutsideIt) {

@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
+#include "browser/WebBrowser.h"
 #include "views/PROBEYIELDALT.h"
 #include "web/BROWSER.h"
 #include "web/ContextWindows.h"
@@ -19,10 +20,12 @@
 #include "wcl/OtherControls.h"
 #include "wcl/WindowClasses.h"
 
+#include <QMdiArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -106,6 +109,64 @@ TEST_F(Lists, AFetchSwitchesToWebModeAndOpensTheBrowserWindow) {
     EXPECT_EQ(app::state().quistNtx->recordCount(), 1u);
 }
 
+// Every way to a browser window gives it the same place: 625 pixels wide, two thirds of the
+// canvas high, 20 pixels further in from the canvas's corner for each open browser window.
+TEST_F(Lists, EveryWayToABrowserWindowPlacesItOnTwoThirdsOfTheCanvas) {
+    kb.link("Element page | " + at("/one"), 12).userLink("Mine | " + at("/two"));
+    kb.webHistory("Seen | " + at("/three"), "1.1.2026");
+    start();
+    showMember(app::Family::Focused, 12);
+    struct Way {
+        const char* what;
+        std::function<void()> open;
+        QString address;
+        QString title;
+    };
+    const Way ways[] = {
+        // Before the fetches below add their visits to the web history.
+        {"the history window",
+         [&] {
+             wcl::Window* history = openClass("DUALHISTORY");
+             auto* tabs = history->control<wcl::TABCONTROL>("TABCONTROL1");
+             tabs->SELECTTAB("WEBHISTORY");
+             settle();
+             wcl::Window* page = tabs->PAGE("WEBHISTORY");
+             pick(*page, "WEBLISTBOX", 1);
+             click(*page, "FETCHURLBUTTON");
+         },
+         server.url("/three"), "Page three"},
+        {"the bookmark list",
+         [&] {
+             f().onModal = [](wcl::Window& w) {
+                 pick(w, "LISTBOX1", 1);
+                 click(w, "FETCHBUTTON");
+             };
+             f().shell().menu()->COMMAND(cmd::WebBookmarks);
+         },
+         server.url("/two"), "Page two"},
+        {"an element's web-context window",
+         [&] {
+             wcl::Window* w = openClass("CONTEXTSMT");
+             pick(*w, "LISTBOX1", 1);
+             click(*w, "FETCHBUTTON");
+         },
+         server.url("/one"), "Page one"},
+    };
+    int corner = 40; // each further open browser window 20 pixels further
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        way.open();
+        settle();
+        BROWSER* b = frontBrowser();
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(waitForPage(*b, way.address, way.title));
+        const int canvas = f().shell().mdiArea()->viewport()->height();
+        EXPECT_EQ(b->frame()->geometry(), QRect(corner, corner, 625, canvas * 2 / 3))
+            << "canvas " << canvas << ", window " << b->frame()->height() << " high";
+        corner += 20;
+    }
+}
+
 TEST_F(Lists, AnElementWithoutLinksOnlyCloses) {
     kb.link("Elsewhere | " + at("/one"), 13);
     start();
@@ -179,6 +240,31 @@ TEST_F(Lists, TheBookmarkListFetchesItsEntry) {
     support::FixtureKb::resetState();
     EXPECT_EQ(rowsOf(kb.path("QUIST.NTX")),
               (std::vector<std::string>{"General | " + at("/general") + "|" + today}));
+}
+
+// A bookmark of a scheme the browser does not open gives a window that says so and stays
+// usable: its page commands come on and a typed address loads.
+TEST_F(Lists, ABookmarkOfARefusedSchemeLeavesItsWindowUsable) {
+    kb.userLink("Script | javascript:alert(1)");
+    start();
+    f().onModal = [](wcl::Window& w) {
+        pick(w, "LISTBOX1", 1);
+        click(w, "FETCHBUTTON");
+    };
+    f().shell().menu()->COMMAND(cmd::WebBookmarks);
+    settle();
+    BROWSER* b = frontBrowser();
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolEnabled(*b, cmd::Home); }, kLoadTimeoutMs));
+    settle();
+    EXPECT_EQ(b->statusText(), browser::WebBrowser::kRefusedText + "javascript:");
+    for (int id : {cmd::Back, cmd::Forward, cmd::Home, cmd::Bookmarks, cmd::SearchWeb,
+                   cmd::Refresh})
+        EXPECT_TRUE(toolEnabled(*b, id)) << id;
+    EXPECT_FALSE(b->animation()->PLAYING());
+    EXPECT_TRUE(f().boxes.isEmpty()) << "the script ran";
+    typeAddress(*b, server.url("/one"));
+    EXPECT_TRUE(waitForPage(*b, server.url("/one"), "Page one"));
 }
 
 TEST_F(Lists, AddingALinkTrimsItStoresNothingForAnEmptyTextAndListsATwiceAddedLinkTwice) {
