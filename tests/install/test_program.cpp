@@ -134,7 +134,15 @@ TEST(Program, TheCommandLineIsAnsweredWithoutTheWindowSystem) {
     EXPECT_FALSE(fs::exists(dir.path() / ".local")) << "nothing was copied";
 }
 
+// A build without the web engine stops at start-up with its notice, before the shell.
+#ifdef CORVANTH_WITH_WEBENGINE
+#define SKIP_WITHOUT_THE_SHELL()
+#else
+#define SKIP_WITHOUT_THE_SHELL() GTEST_SKIP() << "this build has no web engine: no shell shows"
+#endif
+
 TEST(Program, WithoutAFolderItRunsOnItsOwnCopyOfTheSampleAndEndsOnASignal) {
+    SKIP_WITHOUT_THE_SHELL();
     TempDir home;
     const fs::path copy = home.path() / ".local/share/corvanth/sample";
     QProcess p;
@@ -154,6 +162,7 @@ TEST(Program, WithoutAFolderItRunsOnItsOwnCopyOfTheSampleAndEndsOnASignal) {
 }
 
 TEST(Program, WithAFolderItRunsThereOnTheTablesAsTheyAre) {
+    SKIP_WITHOUT_THE_SHELL();
     TempDir home;
     const fs::path own = home.path() / "my kb";
     fs::copy(CORVANTH_SAMPLE_KB, own, fs::copy_options::recursive);
