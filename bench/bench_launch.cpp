@@ -255,13 +255,14 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// One start of `program` in `folder`, to its first window mapped.
-void timeStart(benchmark::State& state, const std::string& name, const std::string& program,
-               const fs::path& folder) {
+// One start of `command` in `folder`, to its first window mapped.
+void timeStart(benchmark::State& state, const std::string& name,
+               const std::vector<std::string>& command, const fs::path& folder) {
+    const std::string& program = command.front();
     XServer& x = xServer();
     for (auto _ : state) {
         const auto start = Clock::now();
-        const pid_t pid = bench::spawnChild({program}, onTheXServer(), folder.string()).pid;
+        const pid_t pid = bench::spawnChild(command, onTheXServer(), folder.string()).pid;
         const bool mapped = x.waitForMap(pid, 30000);
         const double ms = msSince(start);
         const double mib = peakMiB(pid);
@@ -278,15 +279,16 @@ void timeStart(benchmark::State& state, const std::string& name, const std::stri
 }
 
 void BM_ProgramStart(benchmark::State& state) {
-    timeStart(state, "corvanth", CORVANTH_PROGRAM, knowledgeBase());
+    timeStart(state, "corvanth", {CORVANTH_PROGRAM, knowledgeBase().string()}, knowledgeBase());
 }
 
 void BM_ProgramStartSample(benchmark::State& state) {
-    timeStart(state, "corvanth (sample)", CORVANTH_PROGRAM, sampleKnowledgeBase());
+    timeStart(state, "corvanth (sample)", {CORVANTH_PROGRAM, sampleKnowledgeBase().string()},
+              sampleKnowledgeBase());
 }
 
 void BM_MinimalQtStart(benchmark::State& state) {
-    timeStart(state, "minimal_qt", MINIMAL_QT_PROGRAM, workFolder());
+    timeStart(state, "minimal_qt", {MINIMAL_QT_PROGRAM}, workFolder());
 }
 
 void BM_FirstBrowserWindow(benchmark::State& state) {

@@ -60,10 +60,11 @@ function(corvanth_headers target)
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# corvanth_beside_browser_engine(target): a program loads the browser engine module from its own
-# folder, so a program that creates browser controls gets a link to the module there (made when
-# the build is generated, so it always names the module last built) and builds the module with
-# it. Without the web engine it does nothing.
+# corvanth_beside_browser_engine(target): a test program or benchmark that creates browser
+# controls finds the browser engine module beside itself (the program itself finds it in the
+# installed layout, src/program/CMakeLists.txt), so it gets a link to the module there (made
+# when the build is generated, so it always names the module last built) and builds the module
+# with it. Without the web engine it does nothing.
 function(corvanth_beside_browser_engine target)
     if(TARGET corvanth_browser_engine)
         add_dependencies(${target} corvanth_browser_engine)

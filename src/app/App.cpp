@@ -288,12 +288,17 @@ QString APP::tableFailureText(const TableError& error, const std::filesystem::pa
 }
 
 QString APP::missingControlText() {
-    QStringList places = browser::webEngineHelperCandidates();
-    return QStringLiteral("Corvanth cannot show web pages and stops: it needs Qt WebEngine and "
-                          "its helper program QtWebEngineProcess, which was not found (looked "
-                          "for at %1).")
-        .arg(places.isEmpty() ? QStringLiteral("no place: this build has no Qt WebEngine")
-                              : places.join(QStringLiteral(", ")));
+    const QStringList helper = browser::webEngineHelperCandidates();
+    if (helper.isEmpty())
+        return QStringLiteral("Corvanth cannot show web pages and stops: it needs Qt WebEngine and "
+                              "its helper program QtWebEngineProcess, which was not found (looked "
+                              "for at no place: this build has no Qt WebEngine).");
+    return QStringLiteral("Corvanth cannot show web pages and stops: it needs Qt WebEngine, its "
+                          "helper program QtWebEngineProcess and Corvanth's browser module, and "
+                          "one of them was not found (the helper program was looked for at %1, "
+                          "the module at %2).")
+        .arg(helper.join(QStringLiteral(", ")),
+             browser::engineModuleCandidates().join(QStringLiteral(", ")));
 }
 
 QString unbreakablePaths(QString text) {

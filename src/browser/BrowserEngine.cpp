@@ -4,6 +4,7 @@
 #include "wcl/ErrorHandler.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibrary>
@@ -47,9 +48,11 @@ bool load() {
         return true;
     const QString path = engineModulePath();
     if (path.isEmpty()) {
-        wcl::reportWarning(QStringLiteral("The web browser cannot start: %1 is missing beside "
-                                          "the program.")
-                               .arg(QString::fromLatin1(kEngineModuleName)));
+        wcl::reportWarning(
+            QStringLiteral("The web browser cannot start: its module was not found (looked for "
+                           "at %1).")
+                .arg(engineModuleCandidates(QCoreApplication::applicationDirPath())
+                         .join(QStringLiteral(", "))));
         return false;
     }
     shareOpenGlContexts();
@@ -75,12 +78,21 @@ bool load() {
 
 } // namespace
 
+QStringList engineModuleCandidates(const QString& programFolder) {
+    const QString name = QLatin1Char('/') + QString::fromLatin1(kEngineModuleName);
+    return {
+        QDir::cleanPath(programFolder + QStringLiteral("/" CORVANTH_MODULE_FROM_PROGRAM) + name),
+        QDir::cleanPath(programFolder + name)};
+}
+
 QString engineModulePath() {
     if (!QCoreApplication::instance())
         return {};
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                         QString::fromLatin1(kEngineModuleName);
-    return QFileInfo(path).isFile() ? path : QString();
+    for (const QString& path : engineModuleCandidates(QCoreApplication::applicationDirPath())) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }
 
 bool engineLoaded() {

@@ -31,6 +31,12 @@ QStringList webEngineHelperCandidates() {
     return candidates;
 }
 
+QStringList engineModuleCandidates() {
+    if (!QCoreApplication::instance())
+        return {};
+    return engineModuleCandidates(QCoreApplication::applicationDirPath());
+}
+
 QString webEngineHelperPath() {
     for (const QString& candidate : webEngineHelperCandidates()) {
         const QFileInfo info(candidate);
@@ -54,6 +60,10 @@ void registerControls() {
 #else
 
 QStringList webEngineHelperCandidates() {
+    return {};
+}
+
+QStringList engineModuleCandidates() {
     return {};
 }
 
