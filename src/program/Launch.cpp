@@ -131,7 +131,7 @@ bool copyFile(FileIO& io, const fs::path& from, const fs::path& to, std::string&
         error = "Cannot read " + from.string() + ": " + in->errorText();
         return false;
     }
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(std::size_t{64} * 1024);
     for (std::uint64_t at = 0; at < size;) {
         std::size_t got = 0;
         if (!in->read(at, buffer.data(), buffer.size(), got) || got == 0) {
