@@ -1,6 +1,7 @@
 // Window class library: the base of every window kind.
 #include "Window.h"
 
+#include "Accessibility.h"
 #include "ControlKinds.h"
 #include "ErrorHandler.h"
 #include "ExposeScheduler.h"
@@ -46,6 +47,7 @@ const MethodTable& Window::classMethods() {
 }
 
 Window::Window(Window* owner) : QWidget(nullptr), owner_(owner) {
+    installAccessibility();
     if (owner)
         owner->owned_.append(this);
     layout_ = new QVBoxLayout(this);
@@ -161,6 +163,7 @@ void Window::INIT(const DialogTemplate& dialog) {
                                    .arg(spec.id));
         }
     }
+    nameControls(*this);
     formSize_ = dialogUnitsToPixels(dialog.size, font_);
     resize(sizeHint());
     layout_->activate();
@@ -558,6 +561,7 @@ void Window::setCAPTION(const QString& caption) {
         frame()->setWindowTitle(caption);
     label_.CAPTION = caption;
     applyFrameHints();
+    nameUnlabelledControls(*this);
 }
 
 void Window::setHYPERLABEL(const HYPERLABEL& label) {

@@ -131,6 +131,10 @@ void BROWSER::POSTINIT() {
     animation_ = new wcl::ANIMATIONCONTROL(this, addressRow);
     animation_->setFixedSize(kAnimation);
     animation_->OPEN(111);
+    // What a screen reader calls them: the box's text is its value, the address typed.
+    addressBox_->setAccessibleName(QStringLiteral("Address"));
+    animation_->setAccessibleName(QStringLiteral("Globe animation"));
+    control<wcl::AXCONTROL>(QStringLiteral("HTML"))->setAccessibleName(QStringLiteral("Page"));
     rowLayout->addWidget(animation_);
     if (QLayout* top = bar->parentWidget()->layout())
         top->addWidget(addressRow);

@@ -1,8 +1,11 @@
 // Every registered window class, created on the fixture knowledge base with the shell as owner,
 // shown, checked as a person meets it and closed: no error may be reported on the way, every
 // visible, enabled button and edit control must be what lies under its own centre, and every
-// control with a tool tip in its template must show it. The check itself is shown to fail on a
+// control with a tool tip in its template must show it; the accessibility tree must name the
+// window and every control that takes the focus, give radio buttons and sliders their roles and
+// let one object alone report the focus (CORVANTH_ACCESSIBLE_NAMES=1 prints the names it gives). The check itself is shown to fail on a
 // template that lacks a label its class asks for, and on a control covered by a later one.
+#include "support/AccessibleTree.h"
 #include "support/FixtureKb.h"
 #include "support/WindowChecks.h"
 #include "support/WindowDriver.h"
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 #include <utility>
 
@@ -175,6 +179,11 @@ Outcome openCheckAndClose(const QString& className) {
             out.problems.append(QStringLiteral("registered as %1, the window is a %2")
                                     .arg(className, w.className()));
         out.problems += support::checkShownWindow(w);
+        out.problems += support::checkAccessibleTree(w);
+        if (qEnvironmentVariableIsSet("CORVANTH_ACCESSIBLE_NAMES"))
+            std::cout << className.toStdString() << ": "
+                      << support::accessibleNames(w).join(QStringLiteral(" | ")).toStdString()
+                      << std::endl;
         out.checked = true;
     };
     ui.modal = [&](wcl::Window& w) {
