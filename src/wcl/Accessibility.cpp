@@ -456,6 +456,21 @@ QString templateName(const DialogTemplate& dialog, int index) {
     return {};
 }
 
+void nameWindowBars(Window& window, QWidget* menuBar, QWidget* toolBar, QWidget* statusBar) {
+    const QString owner = window.dialogTemplate().name.isEmpty()
+                              ? QString()
+                              : readableName(window.dialogTemplate().name) + QLatin1Char(' ');
+    if (menuBar)
+        menuBar->setAccessibleName(owner.isEmpty() ? QStringLiteral("Menu bar")
+                                                   : owner + QStringLiteral("menu bar"));
+    if (toolBar)
+        toolBar->setAccessibleName(owner.isEmpty() ? QStringLiteral("Tool bar")
+                                                   : owner + QStringLiteral("tool bar"));
+    if (statusBar)
+        statusBar->setAccessibleName(owner.isEmpty() ? QStringLiteral("Status bar")
+                                                     : owner + QStringLiteral("status bar"));
+}
+
 void nameUnlabelledControls(Window& window) {
     const QString name = windowName(window);
     for (Control* c : window.controls()) {

@@ -36,6 +36,10 @@ QString templateName(const DialogTemplate& dialog, int index);
 
 // Gives every control the window built from its template its accessible name and description.
 void nameControls(Window& window);
+// Names the bar and tool bar of a menu installed in the window, and its status bar: the shell's
+// are "Menu bar", "Tool bar" and "Status bar"; another window's tool bar bears its name.
+void nameWindowBars(Window& window, QWidget* menuBar, QWidget* toolBar, QWidget* statusBar);
+
 // Names the fields nothing in the template labels after the window (again after a new caption).
 void nameUnlabelledControls(Window& window);
 

@@ -633,6 +633,7 @@ void Window::installMenu(MENU* menu) {
         topArea_->layout()->addWidget(bar->widget());
         topArea_->show();
         bar->widget()->show();
+        nameWindowBars(*this, nullptr, bar->widget(), nullptr);
     }
     menu->setWindow(this);
 }
@@ -641,6 +642,7 @@ void Window::setSTATUSBARON(bool on) {
     if (on && !statusBar_) {
         statusBar_ = new QStatusBar(this);
         layout_->addWidget(statusBar_);
+        nameWindowBars(*this, nullptr, nullptr, statusBar_);
     }
     if (statusBar_)
         statusBar_->setVisible(on);

@@ -87,6 +87,11 @@ void checkWindow(wcl::Window& window, QStringList& problems) {
             child->object())
             problems.append(where + label + QStringLiteral(" (") + roleName(*child) +
                             QStringLiteral(") can take the focus but has no name"));
+        const bool bar =
+            r == QAccessible::MenuBar || r == QAccessible::ToolBar || r == QAccessible::StatusBar;
+        if (bar && child->text(QAccessible::Name).trimmed().isEmpty())
+            problems.append(where +
+                            QStringLiteral("has a %1 without a name").arg(roleName(*child)));
         if (dynamic_cast<wcl::RADIOBUTTON*>(child->object()) && r != QAccessible::RadioButton)
             problems.append(where + label + QStringLiteral(" is a radio button reported as ") +
                             roleName(*child));

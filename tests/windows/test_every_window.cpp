@@ -3,8 +3,9 @@
 // visible, enabled button and edit control must be what lies under its own centre, and every
 // control with a tool tip in its template must show it; the accessibility tree must name the
 // window and every control that takes the focus, give radio buttons and sliders their roles and
-// let one object alone report the focus (CORVANTH_ACCESSIBLE_NAMES=1 prints the names it gives). The check itself is shown to fail on a
-// template that lacks a label its class asks for, and on a control covered by a later one.
+// let one object alone report the focus (CORVANTH_ACCESSIBLE_NAMES=1 prints the names it gives).
+// The check itself is shown to fail on a template that lacks a label its class asks for, and on a
+// control covered by a later one.
 #include "support/AccessibleTree.h"
 #include "support/FixtureKb.h"
 #include "support/WindowChecks.h"
@@ -19,8 +20,12 @@
 #include "wcl/OtherControls.h"
 #include "wcl/WindowClasses.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QDir>
+#include <QMainWindow>
 #include <QPointer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +327,43 @@ TEST(EveryWindowCheck, FailsWhenAControlDeclaredLaterCoversAButtonOrAnEdit) {
                 << joined(out.problems).toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The shell as start-up leaves it: a frame named by its caption, its menu bar, tool bar and
+// status bar named, each tool-bar button by its tool tip.
+TEST(EveryWindowShell, IsAFrameWithItsBarsNamedAndItsButtonsByTheirTips) {
+    SmallKb kb;
+    InFolder inFolder(kb.folder());
+    Shell shell;
+    app::VELK_SHELLWINDOW& w = *shell.get();
+    w.setSTATUSBARON(true);
+    support::settle();
+    if (qEnvironmentVariableIsSet("CORVANTH_ACCESSIBLE_NAMES"))
+        std::cout << "shell: "
+                  << support::accessibleNames(w).join(QStringLiteral(" | ")).toStdString()
+                  << std::endl;
+    EXPECT_EQ(support::checkAccessibleTree(w), QStringList());
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), w.CAPTION());
+    int buttons = 0;
+    for (QToolBar* bar : w.mainWindow()->findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            if (!button || action->isSeparator())
+                continue;
+            ++buttons;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+            ASSERT_TRUE(iface);
+            EXPECT_EQ(iface->text(QAccessible::Name), action->toolTip());
+        }
+    }
+    EXPECT_GT(buttons, 0);
 }
 
 } // namespace
