@@ -1,0 +1,226 @@
+// Tests of the window class library: what a screen reader is told, read from Qt's accessibility
+// tree in this process: the names the templates give, the roles of windows and controls, and
+// the one object that reports the focus.
+#include "TestSupport.h"
+#include "TestWindows.h"
+
+#include "support/AccessibleTree.h"
+#include "wcl/ButtonControls.h"
+#include "wcl/ListControls.h"
+#include "wcl/OtherControls.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace corvanth::wcl;
+using wcltest::settle;
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    EXPECT_TRUE(iface) << object->objectName().toStdString();
+    return iface;
+}
+
+QString nameOf(Window& w, const char* label) {
+    QAccessibleInterface* iface = accessible(w.findControl(QString::fromLatin1(label))->asWidget());
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+// Closes the windows a test made, whatever it asserted.
+struct Closing {
+    QList<QPointer<Window>> windows;
+    ~Closing() {
+        for (const auto& w : windows) {
+            if (w)
+                w->DESTROY();
+        }
+        settle();
+    }
+};
+
+} // namespace
+
+TEST(Accessibility, ControlsAreNamedByTheirCaptionElseByWhatLabelsThemInTheTemplate) {
+    Closing closing;
+    auto* w = new wcltest::TESTMODELESS(nullptr, QStringLiteral("Names"));
+    closing.windows.append(w);
+    w->SHOW();
+    settle();
+    struct Case {
+        const char* label;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"OWN", "Own caption"},            // its own caption, without the mnemonic mark
+        {"BEFORE", "Name:"},               // the fixed text just before it, to its left
+        {"LEFTOF", "Left text"},           // the nearest fixed text to its left
+        {"ABOVE", "Above text"},           // the fixed text above it
+        {"FRAMED", "In a frame"},          // the group box around it
+        {"DESCRIBED", "What it holds"},    // its description, before its tip
+        {"TIPPED", "Only a tip"},          // its tool tip
+        {"CLOSEBUTTON", "Press to close"}, // a button without a caption: the text to its right
+        {"BELOW", "Below it"},             // nothing left or above: the text just below it
+        {"NOTHING", "Names"},              // nothing labels it: the window's name
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nameOf(*w, c.label), QString::fromUtf8(c.name)) << c.label;
+    // The description is the accessible description; the tool tip stands in for a missing one.
+    EXPECT_EQ(accessible(w->findControl(QStringLiteral("DESCRIBED"))->asWidget())
+                  ->text(QAccessible::Description),
+              QStringLiteral("What it holds"));
+    EXPECT_EQ(accessible(w->findControl(QStringLiteral("TIPPED"))->asWidget())
+                  ->text(QAccessible::Description),
+              QStringLiteral("Only a tip"));
+    // A field that bears the window's name follows a new caption.
+    w->setCAPTION(QStringLiteral("Renamed"));
+    EXPECT_EQ(nameOf(*w, "NOTHING"), QStringLiteral("Renamed"));
+    EXPECT_EQ(corvanth::support::checkAccessibleTree(*w), QStringList());
+}
+
+TEST(Accessibility, RadioButtonsSlidersAndReadOnlyTextsReportTheirKind) {
+    Closing closing;
+    auto* radios = new wcltest::TESTMODELESS(nullptr, QStringLiteral("RadioLines"));
+    auto* names = new wcltest::TESTMODELESS(nullptr, QStringLiteral("Names"));
+    closing.windows = {radios, names};
+    radios->SHOW();
+    names->SHOW();
+    settle();
+    auto* multi = radios->control<RADIOBUTTON>(QStringLiteral("RADIOBUTTON1"));
+    auto* single = radios->control<RADIOBUTTON>(QStringLiteral("RADIOBUTTON2"));
+    auto* group = radios->control<RADIOBUTTONGROUP>(QStringLiteral("RADIOBUTTONGROUP1"));
+    group->ADDBUTTON(multi, 1);
+    group->ADDBUTTON(single, 2);
+    group->setVALUE(2);
+    struct Case {
+        QWidget* widget;
+        QAccessible::Role role;
+        const char* name;
+        bool checked;
+    };
+    const Case cases[] = {
+        {multi, QAccessible::RadioButton, "The citation referred to above", false},
+        {single, QAccessible::RadioButton, "Two", true},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* iface = accessible(c.widget);
+        ASSERT_TRUE(iface);
+        EXPECT_EQ(iface->role(), c.role) << c.name;
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
+        EXPECT_TRUE(iface->state().checkable) << c.name;
+        EXPECT_EQ(bool(iface->state().checked), c.checked) << c.name;
+        // The multi-line caption is the button's name, not an object of its own.
+        EXPECT_EQ(iface->childCount(), 0) << c.name;
+    }
+    // Pressing through the screen reader presses the button.
+    QAccessibleInterface* multiIface = accessible(multi);
+    ASSERT_TRUE(multiIface->actionInterface());
+    multiIface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(multi->isChecked());
+    EXPECT_FALSE(single->isChecked());
+
+    EXPECT_EQ(accessible(names->findControl(QStringLiteral("FRAMED"))->asWidget())->role(),
+              QAccessible::Slider);
+    QAccessibleInterface* readOnly =
+        accessible(names->findControl(QStringLiteral("DESCRIBED"))->asWidget());
+    EXPECT_EQ(readOnly->role(), QAccessible::EditableText);
+    EXPECT_TRUE(readOnly->state().readOnly);
+    // Lists and combo boxes report their entries.
+    auto* list = names->control<LISTBOX>(QStringLiteral("LEFTOF"));
+    list->FILLUSING(QStringList{QStringLiteral("alpha"), QStringLiteral("beta")});
+    auto* combo = names->control<COMBOBOX>(QStringLiteral("ABOVE"));
+    combo->FILLUSING(
+        QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    QStringList listed;
+    QAccessibleInterface* listIface = accessible(list);
+    for (int i = 0; i < listIface->childCount(); ++i)
+        listed.append(listIface->child(i)->text(QAccessible::Name));
+    EXPECT_EQ(listed, QStringList({QStringLiteral("alpha"), QStringLiteral("beta")}));
+    QAccessibleInterface* comboIface = accessible(combo);
+    ASSERT_GT(comboIface->childCount(), 0);
+    QAccessibleInterface* dropped = comboIface->child(0);
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->childCount(), 3);
+    EXPECT_EQ(corvanth::support::checkAccessibleTree(*radios), QStringList());
+}
+
+TEST(Accessibility, WindowsAreFramesOrDialogsNamedByTheirCaptionPagesByTheirTab) {
+    Closing closing;
+    wcltest::TESTSHELL shell;
+    shell.SHOW();
+    auto* own = new wcltest::TESTFORM(nullptr);
+    auto* child = new wcltest::TESTFORM(&shell);
+    auto* modeless = new wcltest::TESTMODELESS(own);
+    auto* dialog = new wcltest::TESTDIALOG(own, false);
+    auto* workspace = new wcltest::TESTFORM(nullptr, QStringLiteral("Workspace"));
+    auto* page = new wcltest::TESTPAGE(workspace);
+    workspace->control<TABCONTROL>(QStringLiteral("TABCONTROL1"))
+        ->APPENDTAB(QStringLiteral("PAGE1"), QStringLiteral("F&ocused"), page);
+    auto* captionless = new wcltest::TESTMODELESS(own, QStringLiteral("RadioLines"));
+    closing.windows = {own, child, modeless, dialog, workspace, captionless};
+    for (Window* w : closing.windows)
+        w->SHOW();
+    child->setCAPTION(QStringLiteral("An MDI child"));
+    settle();
+    struct Case {
+        Window* window;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Case cases[] = {
+        {own, QAccessible::Window, "Test form"},
+        {child, QAccessible::Window, "An MDI child"},
+        {modeless, QAccessible::Dialog, "Small dialog"},
+        {dialog, QAccessible::Dialog, "Small dialog"},
+        {page, QAccessible::Pane, "Focused"},
+        {captionless, QAccessible::Dialog, "Radio Lines"},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* iface = accessible(c.window);
+        ASSERT_TRUE(iface);
+        EXPECT_EQ(iface->role(), c.role) << c.name;
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+    // The MDI frame around the child is named like it.
+    QAccessibleInterface* frame = accessible(child->frame());
+    EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("An MDI child"));
+}
+
+TEST(Accessibility, OnlyTheFocusedTabBarsCurrentTabReportsTheFocus) {
+    // Two workspaces with two pages each; the focus is on the front one's tab bar.
+    Closing closing;
+    QList<QTabBar*> bars;
+    for (int i = 0; i < 2; ++i) {
+        auto* workspace = new wcltest::TESTFORM(nullptr, QStringLiteral("Workspace"));
+        auto* tabs = workspace->control<TABCONTROL>(QStringLiteral("TABCONTROL1"));
+        tabs->APPENDTAB(QStringLiteral("PAGE1"), QStringLiteral("F&ocused"),
+                        new wcltest::TESTPAGE(workspace));
+        tabs->APPENDTAB(QStringLiteral("PAGE2"), QStringLiteral("F&uzzy"),
+                        new wcltest::TESTPAGE(workspace));
+        closing.windows.append(workspace);
+        workspace->SHOW();
+        bars.append(tabs->tabBar());
+    }
+    settle();
+    closing.windows.last()->activateWindow();
+    bars.last()->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), bars.last());
+    EXPECT_EQ(corvanth::support::focusReporters(),
+              QStringList({QStringLiteral("page tab \"Focused\"")}));
+    // Moving on with the arrow key moves the one report to the next tab.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    settle();
+    EXPECT_EQ(corvanth::support::focusReporters(),
+              QStringList({QStringLiteral("page tab \"Fuzzy\"")}));
+    QAccessibleInterface* bar = accessible(bars.last());
+    ASSERT_TRUE(bar->focusChild());
+    EXPECT_EQ(bar->focusChild()->text(QAccessible::Name), QStringLiteral("Fuzzy"));
+    EXPECT_EQ(bar->childCount(), 2);
+}
