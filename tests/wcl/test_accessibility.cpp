@@ -1,10 +1,11 @@
 // Tests of the window class library: what a screen reader is told, read from Qt's accessibility
 // tree in this process: the names the templates give, the roles of windows and controls, and
-// the one object that reports the focus.
+// the one object that reports the focus; and a window used with the keyboard alone.
 #include "TestSupport.h"
 #include "TestWindows.h"
 
 #include "support/AccessibleTree.h"
+#include "support/KeyboardChecks.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
@@ -223,4 +224,61 @@ TEST(Accessibility, OnlyTheFocusedTabBarsCurrentTabReportsTheFocus) {
     ASSERT_TRUE(bar->focusChild());
     EXPECT_EQ(bar->focusChild()->text(QAccessible::Name), QStringLiteral("Fuzzy"));
     EXPECT_EQ(bar->childCount(), 2);
+}
+
+TEST(Keyboard, EveryRadioButtonOfAGroupIsATabStopAndTheArrowsMoveThePress) {
+    Closing closing;
+    auto* w = new wcltest::TESTMODELESS(nullptr, QStringLiteral("Keys"));
+    closing.windows.append(w);
+    auto* group = w->control<RADIOBUTTONGROUP>(QStringLiteral("GROUP1"));
+    int value = 0;
+    for (const char* label : {"FIRST", "SECOND", "THIRD"})
+        group->ADDBUTTON(w->control<RADIOBUTTON>(QString::fromLatin1(label)), ++value);
+    group->setVALUE(2);
+    w->SHOW();
+    w->activateWindow();
+    settle();
+    w->findControl(QStringLiteral("FIRST"))->SETFOCUS();
+    settle();
+    // Tab goes round the tab stops in the template's order, each radio button included.
+    EXPECT_EQ(corvanth::support::tabCycle(*w),
+              QStringList({"SECOND", "THIRD", "EDIT", "CLOSEBUTTON", "FIRST"}));
+    EXPECT_EQ(corvanth::support::checkTabOrder(*w), QStringList());
+    // The arrows move to the next or previous button of the group and press it, round the end.
+    struct Step {
+        int key;
+        const char* focused;
+        int value;
+    };
+    w->findControl(QStringLiteral("SECOND"))->SETFOCUS();
+    settle();
+    const Step steps[] = {
+        {Qt::Key_Down, "THIRD", 3},
+        {Qt::Key_Down, "FIRST", 1},
+        {Qt::Key_Up, "THIRD", 3},
+        {Qt::Key_Space, "THIRD", 3}, // the pressed button stays pressed
+    };
+    for (const Step& s : steps) {
+        corvanth::support::keyWithFocus(s.key);
+        EXPECT_EQ(corvanth::support::focusedControl(*w), QString::fromLatin1(s.focused));
+        EXPECT_EQ(group->VALUE(), s.value) << s.focused;
+        int pressed = 0;
+        for (RADIOBUTTON* b : group->BUTTONS())
+            pressed += b->isChecked();
+        EXPECT_EQ(pressed, 1);
+    }
+    // The mnemonic of a button's caption reaches it from anywhere in the window.
+    w->findControl(QStringLiteral("EDIT"))->SETFOCUS();
+    settle();
+    corvanth::support::keyWithFocus(Qt::Key_F, Qt::AltModifier);
+    // The button shows itself pressed a moment before it is.
+    for (int waited = 0; group->VALUE() != 1 && waited < 1000; waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(group->VALUE(), 1);
+    EXPECT_EQ(corvanth::support::focusedControl(*w), QStringLiteral("FIRST"));
+    // Enter in the edit is the default button's: the window closes.
+    w->findControl(QStringLiteral("EDIT"))->SETFOCUS();
+    settle();
+    corvanth::support::keyWithFocus(Qt::Key_Return);
+    EXPECT_TRUE(w->isClosed());
 }

@@ -8,6 +8,7 @@
 // control covered by a later one.
 #include "support/AccessibleTree.h"
 #include "support/FixtureKb.h"
+#include "support/KeyboardChecks.h"
 #include "support/WindowChecks.h"
 #include "support/WindowDriver.h"
 
@@ -185,6 +186,7 @@ Outcome openCheckAndClose(const QString& className) {
                                     .arg(className, w.className()));
         out.problems += support::checkShownWindow(w);
         out.problems += support::checkAccessibleTree(w);
+        out.problems += support::checkTabOrder(w);
         if (qEnvironmentVariableIsSet("CORVANTH_ACCESSIBLE_NAMES"))
             std::cout << className.toStdString() << ": "
                       << support::accessibleNames(w).join(QStringLiteral(" | ")).toStdString()
