@@ -3,13 +3,17 @@
 
 #include "ButtonControls.h"
 #include "DialogTemplate.h"
+#include "ListControls.h"
 #include "OtherControls.h"
 #include "Window.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
@@ -145,6 +149,58 @@ public:
         if (action == pressAction()) {
             if (button()->isEnabled())
                 button()->click();
+            return;
+        }
+        FocusExact::doAction(action);
+    }
+};
+
+// A combo box is named by what labels it and its text is its value (Qt's own takes the text
+// for the name on this platform, which would announce "Address" as the address typed).
+class ComboInterface : public FocusExact {
+public:
+    explicit ComboInterface(QComboBox* box) : FocusExact(box, QAccessible::ComboBox) {}
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return box()->isEditable() && box()->lineEdit() ? box()->lineEdit()->text()
+                                                            : box()->currentText();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return text(QAccessible::Value);
+        return FocusExact::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = FocusExact::state();
+        s.expandable = true;
+        s.expanded = box()->view() && box()->view()->isVisible();
+        s.editable = box()->isEditable();
+        // The edit field of an editable box has the focus for it.
+        if (box()->lineEdit() && QApplication::focusWidget() == box()->lineEdit())
+            s.focused = false;
+        return s;
+    }
+    // The entries (the drop-down list), then the edit field.
+    int childCount() const override { return 1 + FocusExact::childCount(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0)
+            return box()->view() ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+        return FocusExact::child(index - 1);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (box()->view() && child && child->object() == box()->view())
+            return 0;
+        const int i = FocusExact::indexOfChild(child);
+        return i < 0 ? -1 : i + 1;
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + FocusExact::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == showMenuAction() || action == pressAction()) {
+            if (box()->view() && box()->view()->isVisible())
+                box()->hidePopup();
+            else
+                box()->showPopup();
             return;
         }
         FocusExact::doAction(action);
@@ -296,6 +352,8 @@ QAccessibleInterface* libraryInterface(const QString& className, QObject* object
         return new WindowInterface(window);
     if (auto* radio = dynamic_cast<RADIOBUTTON*>(w))
         return new RadioInterface(radio);
+    if (auto* combo = dynamic_cast<COMBOBOX*>(w))
+        return new ComboInterface(combo);
     if (className == QLatin1String("QTabBar"))
         return new TabBarInterface(static_cast<QTabBar*>(w));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w);
@@ -488,8 +546,13 @@ void nameControls(Window& window) {
             continue;
         QWidget* w = control->asWidget();
         const QString name = templateName(dialog, i);
-        if (!name.isEmpty())
+        if (!name.isEmpty()) {
             w->setAccessibleName(name);
+            // The edit field of an editable combo box is named like the box: its text is its
+            // value.
+            if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+                combo->lineEdit()->setAccessibleName(name);
+        }
         // A field nothing labels is the window's own text: it bears the window's name, also
         // when the caption changes.
         const bool unlabelled = name.isEmpty() && w->focusPolicy() != Qt::NoFocus &&

@@ -5,6 +5,7 @@
 #include "Window.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -309,10 +310,18 @@ qint64 COMBOBOX::sendMessage(unsigned message, qint64 wParam) {
     return DISPATCH(e);
 }
 
+bool COMBOBOX::isKeyTarget(const QObject* watched) const {
+    // Keys reach the edit field of an editable box, the box itself otherwise (never both); an
+    // editable box reached with the keyboard has the focus itself and hands its keys to its edit
+    // field past any filter, so they are its own.
+    const bool boxHasFocus = QApplication::focusWidget() == this;
+    const QObject* keyTarget =
+        lineEdit() && !boxHasFocus ? static_cast<const QObject*>(lineEdit()) : this;
+    return watched == keyTarget;
+}
+
 bool COMBOBOX::eventFilter(QObject* watched, QEvent* event) {
-    // Keys reach the edit field of an editable box, the box itself otherwise (never both).
-    QObject* keyTarget = lineEdit() ? static_cast<QObject*>(lineEdit()) : this;
-    if (event->type() == QEvent::KeyPress && watched == keyTarget) {
+    if (event->type() == QEvent::KeyPress && isKeyTarget(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         sendMessage(WM_KEYDOWN, key);
         // The platform's combo box asks for its dropped state when Enter is pressed in its

@@ -87,6 +87,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether a key sent to `watched` (the box or its edit field) is the box's key.
+    bool isKeyTarget(const QObject* watched) const;
 
 private:
     qint64 sendMessage(unsigned message, qint64 wParam = 0);

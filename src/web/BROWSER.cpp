@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -133,6 +134,8 @@ void BROWSER::POSTINIT() {
     animation_->OPEN(111);
     // What a screen reader calls them: the box's text is its value, the address typed.
     addressBox_->setAccessibleName(QStringLiteral("Address"));
+    if (QLineEdit* edit = addressBox_->lineEdit())
+        edit->setAccessibleName(QStringLiteral("Address"));
     animation_->setAccessibleName(QStringLiteral("Globe animation"));
     control<wcl::AXCONTROL>(QStringLiteral("HTML"))->setAccessibleName(QStringLiteral("Page"));
     rowLayout->addWidget(animation_);

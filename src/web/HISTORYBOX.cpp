@@ -68,7 +68,7 @@ bool HISTORYBOX::eventFilter(QObject* watched, QEvent* event) {
     const bool handled = COMBOBOX::eventFilter(watched, event);
     // Enter has been taken as a jump above; the edit field must not take it again as a choice
     // of the entry with the same text.
-    if (event->type() == QEvent::KeyPress && watched == lineEdit()) {
+    if (event->type() == QEvent::KeyPress && isKeyTarget(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;

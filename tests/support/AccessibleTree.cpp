@@ -32,7 +32,7 @@ void walk(QAccessibleInterface* iface, const std::function<bool(QAccessibleInter
 
 bool holdsEntries(QAccessible::Role role) {
     return role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree ||
-           role == QAccessible::ComboBox || role == QAccessible::MenuBar ||
+           role == QAccessible::MenuBar ||
            role == QAccessible::PopupMenu || role == QAccessible::PageTabList;
 }
 
@@ -92,6 +92,11 @@ void checkWindow(wcl::Window& window, QStringList& problems) {
         if (bar && child->text(QAccessible::Name).trimmed().isEmpty())
             problems.append(where +
                             QStringLiteral("has a %1 without a name").arg(roleName(*child)));
+        const QString value = child->text(QAccessible::Value);
+        if ((r == QAccessible::EditableText || r == QAccessible::ComboBox) && !value.isEmpty() &&
+            child->text(QAccessible::Name) == value)
+            problems.append(where + label + QStringLiteral(" is named by its text \"") + value +
+                            QStringLiteral("\", which is its value"));
         if (dynamic_cast<wcl::RADIOBUTTON*>(child->object()) && r != QAccessible::RadioButton)
             problems.append(where + label + QStringLiteral(" is a radio button reported as ") +
                             roleName(*child));

@@ -3,7 +3,7 @@
 //   - the window is not a frame or a dialog (a page: a panel), or its name is not its caption
 //     (for a window without a caption: its class's readable name);
 //   - a visible control that can take the focus, or a menu bar, tool bar or status bar, has no
-//     name;
+//     name, or a text field is named by its own text (which is its value);
 //   - a radio button or a slider reports another role;
 //   - more than one object of the program reports the focus.
 // The window's pages (the form windows in its tab controls) are checked too, each tab in turn.
