@@ -491,6 +491,11 @@ QString templateName(const DialogTemplate& dialog, int index) {
         return withoutMnemonic(left->text);
     if (const ControlSpec* above = nearest(dialog, spec, Side::Above))
         return withoutMnemonic(above->text);
+    for (const char* key : {"description", "tip"}) {
+        const QString text = spec.key(QString::fromLatin1(key)).simplified();
+        if (!text.isEmpty())
+            return text;
+    }
     // The frame around it: the smallest one.
     const ControlSpec* frame = nullptr;
     for (const ControlSpec& other : dialog.controls) {
@@ -500,11 +505,6 @@ QString templateName(const DialogTemplate& dialog, int index) {
     }
     if (frame)
         return withoutMnemonic(frame->text);
-    for (const char* key : {"description", "tip"}) {
-        const QString text = spec.key(QString::fromLatin1(key)).simplified();
-        if (!text.isEmpty())
-            return text;
-    }
     // What a person reads beside it: the text just to its right (a picture button's), else
     // just below it.
     if (const ControlSpec* right = nearest(dialog, spec, Side::Right))

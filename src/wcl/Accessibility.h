@@ -7,9 +7,10 @@
 // (a scroll area's viewport, a tab widget, an MDI child's frame).
 //
 // Names come from the template: a control's own caption; else the fixed text or group box that
-// labels it (the statement just before it, else the nearest one to its left, else above it,
-// else the frame around it); else its description, else its tool tip; else the fixed text just
-// to its right (the help windows' picture button). Descriptions are the accessible description.
+// labels it (the statement just before it, else the nearest one to its left, else above it);
+// else its description, else its tool tip; else the frame around it; else the fixed text just
+// to its right (the help windows' picture button), else just below it; a field that nothing
+// names bears the window's name. Descriptions are the accessible description.
 #pragma once
 
 #include <QString>
