@@ -5,7 +5,6 @@
 #include "Window.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -314,7 +313,7 @@ bool COMBOBOX::isKeyTarget(const QObject* watched) const {
     // Keys reach the edit field of an editable box, the box itself otherwise (never both); an
     // editable box reached with the keyboard has the focus itself and hands its keys to its edit
     // field past any filter, so they are its own.
-    const bool boxHasFocus = QApplication::focusWidget() == this;
+    const bool boxHasFocus = window()->focusWidget() == this;
     const QObject* keyTarget =
         lineEdit() && !boxHasFocus ? static_cast<const QObject*>(lineEdit()) : this;
     return watched == keyTarget;

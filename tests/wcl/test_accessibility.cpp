@@ -8,15 +8,21 @@
 #include "support/KeyboardChecks.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
+#include "wcl/Menu.h"
 #include "wcl/OtherControls.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace corvanth::wcl;
 using wcltest::settle;
@@ -281,4 +287,54 @@ TEST(Keyboard, EveryRadioButtonOfAGroupIsATabStopAndTheArrowsMoveThePress) {
     settle();
     corvanth::support::keyWithFocus(Qt::Key_Return);
     EXPECT_TRUE(w->isClosed());
+}
+
+TEST(Keyboard, AClosingWindowHandsTheKeyboardBackToItsOwner) {
+    Closing closing;
+    auto* form = new wcltest::TESTFORM(nullptr);
+    closing.windows.append(form);
+    form->SHOW();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, 1000));
+    form->findControl(QStringLiteral("LISTBOX1"))->SETFOCUS();
+    // Closed by Esc, by its button and by the program, a dialog gives the keyboard back.
+    const std::function<void(Window&)> closings[] = {
+        [](Window&) { corvanth::support::keyWithFocus(Qt::Key_Escape); },
+        [](Window&) { corvanth::support::keyWithFocus(Qt::Key_C, Qt::AltModifier); },
+        [](Window& w) { w.ENDWINDOW(); },
+    };
+    int n = 0;
+    for (const auto& close : closings) {
+        SCOPED_TRACE(++n);
+        QPointer<Window> dialog = new wcltest::TESTMODELESS(form);
+        dialog->SHOW();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 1000));
+        close(*dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog || dialog->isClosed(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, 1000));
+        EXPECT_EQ(corvanth::support::focusedControl(*form), QStringLiteral("LISTBOX1"));
+    }
+}
+
+TEST(Keyboard, F6MovesTheFocusBetweenTheToolAreaAndTheForm) {
+    Closing closing;
+    auto* form = new wcltest::TESTFORM(nullptr);
+    closing.windows.append(form);
+    auto menu = std::make_unique<MENU>();
+    auto tools = std::make_unique<TOOLBAR>(1);
+    tools->APPENDITEM(1, 100, QStringLiteral("A tool"));
+    auto* field = new QLineEdit;
+    tools->widget()->addWidget(field);
+    menu->setTOOLBAR(std::move(tools));
+    form->setMENU(std::move(menu));
+    form->SHOW();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->findControl(QStringLiteral("OKBUTTON"))->SETFOCUS();
+    settle();
+    corvanth::support::keyWithFocus(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    corvanth::support::keyWithFocus(Qt::Key_F6);
+    // Back in the form, on its first control that takes the focus.
+    EXPECT_EQ(corvanth::support::focusedControl(*form), QStringLiteral("LISTBOX1"));
+    corvanth::support::keyWithFocus(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
