@@ -3,6 +3,7 @@
 
 #include "DialogTemplate.h"
 
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -61,6 +62,37 @@ void RADIOBUTTON::resizeEvent(QResizeEvent* event) {
     placeCaption();
 }
 
+void RADIOBUTTON::nextCheckState() {
+    if (group_) {
+        if (!isChecked())
+            setChecked(true);
+        return;
+    }
+    QRadioButton::nextCheckState();
+}
+
+void RADIOBUTTON::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+                       key == Qt::Key_Right;
+    if (!group_ || !arrow || event->modifiers() != Qt::NoModifier) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    const QList<RADIOBUTTON*> buttons = group_->BUTTONS();
+    const int step = key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 1;
+    const int at = buttons.indexOf(this);
+    for (int i = 1; i < buttons.size(); ++i) {
+        RADIOBUTTON* next = buttons.at((at + step * i + buttons.size()) % buttons.size());
+        if (next->isVisible() && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            next->click();
+            break;
+        }
+    }
+    event->accept();
+}
+
 void RADIOBUTTON::placeCaption() {
     if (!wrapped_)
         return;
@@ -73,20 +105,31 @@ void RADIOBUTTON::placeCaption() {
 
 GROUPBOX::GROUPBOX(Window* window, QWidget* parent) : QGroupBox(parent), Control(this, window) {}
 
-RADIOBUTTONGROUP::RADIOBUTTONGROUP(Window* window, QWidget* parent) : GROUPBOX(window, parent) {
-    group_.setExclusive(true);
-}
+RADIOBUTTONGROUP::RADIOBUTTONGROUP(Window* window, QWidget* parent) : GROUPBOX(window, parent) {}
 
 void RADIOBUTTONGROUP::ADDBUTTON(RADIOBUTTON* button, const QVariant& value) {
     if (!button)
         return;
-    group_.addButton(button);
+    button->group_ = this;
     buttons_.append({button, value});
+    connect(button, &QAbstractButton::toggled, this, [this, button](bool on) {
+        if (on)
+            pressed(button);
+    });
+    if (button->isChecked())
+        pressed(button);
+}
+
+void RADIOBUTTONGROUP::pressed(RADIOBUTTON* button) {
+    for (const auto& [other, value] : buttons_) {
+        if (other && other != button)
+            other->setChecked(false);
+    }
 }
 
 QVariant RADIOBUTTONGROUP::VALUE() const {
     for (const auto& [button, value] : buttons_) {
-        if (button->isChecked())
+        if (button && button->isChecked())
             return value;
     }
     return {};
@@ -94,15 +137,17 @@ QVariant RADIOBUTTONGROUP::VALUE() const {
 
 void RADIOBUTTONGROUP::setVALUE(const QVariant& value) {
     for (const auto& [button, v] : buttons_) {
-        if (v == value)
+        if (button && v == value)
             button->setChecked(true);
     }
 }
 
 QList<RADIOBUTTON*> RADIOBUTTONGROUP::BUTTONS() const {
     QList<RADIOBUTTON*> result;
-    for (const auto& b : buttons_)
-        result.append(b.first);
+    for (const auto& b : buttons_) {
+        if (b.first)
+            result.append(b.first);
+    }
     return result;
 }
 

@@ -5,10 +5,10 @@
 
 #include "Control.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -33,8 +33,12 @@ public:
     void setVALUE(bool on) { setChecked(on); }
 };
 
+class RADIOBUTTONGROUP;
+
 // A radio button of the `multiline` style breaks its caption at blanks over the lines of its
-// place, and the whole place takes a click.
+// place, and the whole place takes a click. In a group, a click presses it (it never lets go of
+// itself), and the arrow keys move to the group's next or previous button and press it; each
+// button stays a stop of the Tab key.
 class RADIOBUTTON : public QRadioButton, public Control {
 public:
     RADIOBUTTON(Window* window, QWidget* parent);
@@ -47,14 +51,19 @@ public:
     void setVALUE(bool on) { setChecked(on); }
     // The caption as a multi-line button shows it; null for a one-line button.
     QLabel* captionLabel() const { return wrapped_; }
+    RADIOBUTTONGROUP* group() const { return group_; }
 
 protected:
     bool hitButton(const QPoint& pos) const override;
     void resizeEvent(QResizeEvent* event) override;
+    void nextCheckState() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class RADIOBUTTONGROUP;
     void placeCaption();
     QLabel* wrapped_ = nullptr;
+    QPointer<RADIOBUTTONGROUP> group_;
 };
 
 class GROUPBOX : public QGroupBox, public Control {
@@ -64,6 +73,8 @@ public:
     void setTEXTVALUE(const QString& t) override { setTitle(t); }
 };
 
+// The group's buttons exclude each other by the group itself, not by Qt's button group, which
+// would take every button but the pressed one out of the Tab order.
 class RADIOBUTTONGROUP : public GROUPBOX {
 public:
     RADIOBUTTONGROUP(Window* window, QWidget* parent);
@@ -75,8 +86,8 @@ public:
     QList<RADIOBUTTON*> BUTTONS() const;
 
 private:
-    QButtonGroup group_;
-    QList<QPair<RADIOBUTTON*, QVariant>> buttons_;
+    void pressed(RADIOBUTTON* button);
+    QList<QPair<QPointer<RADIOBUTTON>, QVariant>> buttons_;
 };
 
 } // namespace corvanth::wcl

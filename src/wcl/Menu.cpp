@@ -54,6 +54,9 @@ void TOOLBAR::APPENDITEM(int image, int commandId, const QString& tooltip, const
     QString text = caption;
     auto* action = bar_->addAction(QIcon(stockImage(image)), text.isEmpty() ? tooltip : text);
     action->setToolTip(tooltip);
+    // A screen reader names the button by its tip, which says what it does.
+    if (QWidget* button = bar_->widgetForAction(action); button && !tooltip.isEmpty())
+        button->setAccessibleName(tooltip);
     buttons_.append({commandId, action});
 }
 

@@ -1,6 +1,7 @@
 // Window class library: the MDI frame, its status bar and the command routing.
 #include "ShellWindow.h"
 
+#include "Accessibility.h"
 #include "Menu.h"
 #include "WindowClasses.h"
 
@@ -134,6 +135,7 @@ SHELLWINDOW::SHELLWINDOW(Window* owner) : Window(owner) {
     layout->addWidget(main_);
     status_ = std::make_unique<STATUSBAR>(main_->statusBar());
     main_->statusBar()->hide();
+    nameWindowBars(*this, nullptr, nullptr, main_->statusBar());
     main_->installEventFilter(this);
     currentShell() = this;
     focusHints_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -373,6 +375,8 @@ void SHELLWINDOW::installMenu(MENU* menu) {
         main_->addToolBar(tools->widget());
         tools->widget()->setVisible(tools->isShown());
     }
+    nameWindowBars(*this, menu->menuBar(),
+                   menu->TOOLBAROBJ() ? menu->TOOLBAROBJ()->widget() : nullptr, main_->statusBar());
     menu->setWindow(this);
 }
 

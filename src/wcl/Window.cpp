@@ -1,6 +1,7 @@
 // Window class library: the base of every window kind.
 #include "Window.h"
 
+#include "Accessibility.h"
 #include "ControlKinds.h"
 #include "ErrorHandler.h"
 #include "ExposeScheduler.h"
@@ -46,6 +47,7 @@ const MethodTable& Window::classMethods() {
 }
 
 Window::Window(Window* owner) : QWidget(nullptr), owner_(owner) {
+    installAccessibility();
     if (owner)
         owner->owned_.append(this);
     layout_ = new QVBoxLayout(this);
@@ -160,6 +162,7 @@ void Window::INIT(const DialogTemplate& dialog) {
                                    .arg(spec.id));
         }
     }
+    nameControls(*this);
     formSize_ = dialogUnitsToPixels(dialog.size, font_);
     resize(sizeHint());
     layout_->activate();
@@ -334,6 +337,9 @@ void Window::closeEvent(QCloseEvent* event) {
 
 void Window::finishClose() {
     closed_ = true;
+    // The window of its own a person was working in hands the keyboard back to the one it came
+    // from (the platform need not activate another window when one goes).
+    const bool hadKeyboard = isWindow() && isActiveWindow();
     for (QTimer* timer : timers_)
         timer->stop();
     for (Window* w : ownedWindows()) {
@@ -368,11 +374,25 @@ void Window::finishClose() {
     runGuardedHook("AXIT", &Window::AXIT);
     handOverExpose();
     hide();
+    if (hadKeyboard)
+        handKeyboardBack();
     emit windowClosed(result_);
     if (modalLoop_)
         modalLoop_->quit();
     if (frame() == this && !deletedWithOwner_)
         deleteLater();
+}
+
+void Window::handKeyboardBack() {
+    Window* to = owner_;
+    while (to && (to->closed_ || !to->frame()->isVisible()))
+        to = to->owner_;
+    if (!to)
+        to = SHELLWINDOW::current();
+    // Its top-level window only: the front child of the shell stays in front (a window this one
+    // opened before it closed may be it).
+    if (to && to != this)
+        to->window()->activateWindow();
 }
 
 void Window::handOverExpose() {
@@ -566,6 +586,7 @@ void Window::setCAPTION(const QString& caption) {
         frame()->setWindowTitle(shownTitle);
     label_.CAPTION = caption;
     applyFrameHints();
+    nameUnlabelledControls(*this);
 }
 
 void Window::setHYPERLABEL(const HYPERLABEL& label) {
@@ -634,17 +655,37 @@ void Window::setMENU(std::unique_ptr<MENU> menu) {
 void Window::installMenu(MENU* menu) {
     menu->installKeys(this);
     if (TOOLBAR* bar = menu->TOOLBAROBJ()) {
+        if (!paneKey_) {
+            // F6 moves the focus between the window's tool area and its form, as in any
+            // program with panes: a web page keeps Tab to itself.
+            paneKey_ = new QShortcut(QKeySequence(Qt::Key_F6), this);
+            paneKey_->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(paneKey_, &QShortcut::activated, this, &Window::switchPane);
+        }
         topArea_->layout()->addWidget(bar->widget());
         topArea_->show();
         bar->widget()->show();
+        nameWindowBars(*this, nullptr, bar->widget(), nullptr);
     }
     menu->setWindow(this);
+}
+
+void Window::switchPane() {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* pane = focus && topArea_->isAncestorOf(focus) ? surface_ : topArea_;
+    for (QWidget* w : pane->findChildren<QWidget*>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
 }
 
 void Window::setSTATUSBARON(bool on) {
     if (on && !statusBar_) {
         statusBar_ = new QStatusBar(this);
         layout_->addWidget(statusBar_);
+        nameWindowBars(*this, nullptr, nullptr, statusBar_);
     }
     if (statusBar_)
         statusBar_->setVisible(on);

@@ -39,6 +39,7 @@
 #include <typeinfo>
 
 class QEventLoop;
+class QShortcut;
 class QStatusBar;
 class QTimer;
 class QVBoxLayout;
@@ -234,6 +235,8 @@ private:
     void escapeDialog();
     void finishClose();
     void handOverExpose();
+    void handKeyboardBack();
+    void switchPane();
     void reportBuildProblem(const QString& problem) const;
     void applyFrameHints();
     [[noreturn]] void missingControl(const QString& label, bool otherKind,
@@ -249,6 +252,7 @@ private:
     QWidget* topArea_ = nullptr;
     QWidget* surface_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
+    QShortcut* paneKey_ = nullptr;
     QList<Control*> controls_;
     HYPERLABEL label_;
     QString caption_;

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -132,6 +133,12 @@ void BROWSER::POSTINIT() {
     animation_ = new wcl::ANIMATIONCONTROL(this, addressRow);
     animation_->setFixedSize(kAnimation);
     animation_->OPEN(111);
+    // What a screen reader calls them: the box's text is its value, the address typed.
+    addressBox_->setAccessibleName(QStringLiteral("Address"));
+    if (QLineEdit* edit = addressBox_->lineEdit())
+        edit->setAccessibleName(QStringLiteral("Address"));
+    animation_->setAccessibleName(QStringLiteral("Globe animation"));
+    control<wcl::AXCONTROL>(QStringLiteral("HTML"))->setAccessibleName(QStringLiteral("Page"));
     rowLayout->addWidget(animation_);
     if (QLayout* top = bar->parentWidget()->layout())
         top->addWidget(addressRow);

@@ -83,8 +83,10 @@ void checkControls(wcl::Window& window, QStringList& problems) {
     }
 }
 
-void checkWithPages(wcl::Window& window, QStringList& problems) {
-    checkControls(window, problems);
+} // namespace
+
+void withEveryPage(wcl::Window& window, const std::function<void(wcl::Window&)>& visit) {
+    visit(window);
     for (wcl::Control* c : window.controls()) {
         auto* tabs = dynamic_cast<wcl::TABCONTROL*>(c);
         if (!tabs || !tabs->isVisible())
@@ -94,18 +96,16 @@ void checkWithPages(wcl::Window& window, QStringList& problems) {
             tabs->setCurrentIndex(i);
             settle();
             if (auto* page = qobject_cast<wcl::Window*>(tabs->widget(i)))
-                checkWithPages(*page, problems);
+                withEveryPage(*page, visit);
         }
         tabs->setCurrentIndex(shownTab);
         settle();
     }
 }
 
-} // namespace
-
 QStringList checkShownWindow(wcl::Window& window) {
     QStringList problems;
-    checkWithPages(window, problems);
+    withEveryPage(window, [&](wcl::Window& w) { checkControls(w, problems); });
     return problems;
 }
 

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace corvanth::wcl {
 class Window;
 }
@@ -15,5 +17,8 @@ class Window;
 namespace corvanth::support {
 
 QStringList checkShownWindow(wcl::Window& window);
+// Calls `visit` with the window, then with each page of its tab controls while that page is
+// the one shown (pages of pages too); the tabs shown before are shown again after.
+void withEveryPage(wcl::Window& window, const std::function<void(wcl::Window&)>& visit);
 
 } // namespace corvanth::support

@@ -354,8 +354,8 @@ TEST(Windows, ChildFramesShowTheStylesIconsMadeOnce) {
     };
     const QList<QIcon> first = frameIcons(), second = frameIcons();
     const QStyle::StandardPixmap expected[] = {
-        QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarMinButton,
-        QStyle::SP_TitleBarMaxButton, QStyle::SP_TitleBarCloseButton};
+        QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarMaxButton,
+        QStyle::SP_TitleBarCloseButton};
     ASSERT_EQ(first.size(), std::size(expected));
     ASSERT_EQ(second.size(), first.size());
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -717,17 +717,21 @@ template <class W> void checkEnterKeys(W& w) {
         QTest::keyClick(edit, k.key, k.modifiers);
         EXPECT_TRUE(w.calls.isEmpty()) << (where + "MULTILINEEDIT1").toStdString();
         EXPECT_EQ(edit->toPlainText(), QStringLiteral("\n")) << where.toStdString();
-        // A combo box's Enter is its DISPATCH message only, list or edit field alike.
+        // A combo box's Enter is its DISPATCH message only, list or edit field alike, and an
+        // editable box that has the focus itself (reached with Tab) as much as its edit field.
         for (const char* label : {"COMBOBOX1", "COMBOBOX2"}) {
             auto* box = w.template control<COMBOBOX>(QString::fromLatin1(label));
-            QWidget* target = box->lineEdit() ? static_cast<QWidget*>(box->lineEdit()) : box;
-            target->setFocus();
-            w.calls.clear();
-            QTest::keyClick(target, k.key, k.modifiers);
-            EXPECT_TRUE(w.calls.contains(QStringLiteral("DISPATCH %1").arg(COMBOBOX::WM_KEYDOWN)))
-                << (where + label).toStdString();
-            EXPECT_FALSE(w.calls.contains(QStringLiteral("OKBUTTON")))
-                << (where + label).toStdString();
+            QWidget* edit = box->lineEdit() ? static_cast<QWidget*>(box->lineEdit()) : box;
+            for (QWidget* target : {edit, static_cast<QWidget*>(box)}) {
+                const std::string which =
+                    (where + label + (target == box ? " itself" : "")).toStdString();
+                target->setFocus(Qt::TabFocusReason);
+                w.calls.clear();
+                QTest::keyClick(target, k.key, k.modifiers);
+                EXPECT_EQ(w.calls.count(QStringLiteral("DISPATCH %1").arg(COMBOBOX::WM_KEYDOWN)), 1)
+                    << which;
+                EXPECT_FALSE(w.calls.contains(QStringLiteral("OKBUTTON"))) << which;
+            }
         }
     }
     // Enter with Ctrl is no dialog key; a disabled default button is clicked by nothing, and
@@ -778,7 +782,8 @@ namespace {
 // A window of each kind on the Escape or Lone template, counting its button clicks.
 template <class Kind> class EscapeWindow : public Kind {
 public:
-    template <class... Args> explicit EscapeWindow(const char* templ, Args... args) : Kind(args...) {
+    template <class... Args>
+    explicit EscapeWindow(const char* templ, Args... args) : Kind(args...) {
         this->INIT(wcltest::dataPath(QString::fromLatin1(templ) + QStringLiteral(".dlg")));
     }
     static const MethodTable& classMethods() {

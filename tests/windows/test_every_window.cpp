@@ -1,9 +1,14 @@
 // Every registered window class, created on the fixture knowledge base with the shell as owner,
 // shown, checked as a person meets it and closed: no error may be reported on the way, every
 // visible, enabled button and edit control must be what lies under its own centre, and every
-// control with a tool tip in its template must show it. The check itself is shown to fail on a
-// template that lacks a label its class asks for, and on a control covered by a later one.
+// control with a tool tip in its template must show it; the accessibility tree must name the
+// window and every control that takes the focus, give radio buttons and sliders their roles and
+// let one object alone report the focus (CORVANTH_ACCESSIBLE_NAMES=1 prints the names it gives).
+// The check itself is shown to fail on a template that lacks a label its class asks for, and on a
+// control covered by a later one.
+#include "support/AccessibleTree.h"
 #include "support/FixtureKb.h"
+#include "support/KeyboardChecks.h"
 #include "support/WindowChecks.h"
 #include "support/WindowDriver.h"
 
@@ -16,12 +21,17 @@
 #include "wcl/OtherControls.h"
 #include "wcl/WindowClasses.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QDir>
+#include <QMainWindow>
 #include <QPointer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 #include <utility>
 
@@ -175,6 +185,12 @@ Outcome openCheckAndClose(const QString& className) {
             out.problems.append(QStringLiteral("registered as %1, the window is a %2")
                                     .arg(className, w.className()));
         out.problems += support::checkShownWindow(w);
+        out.problems += support::checkAccessibleTree(w);
+        out.problems += support::checkTabOrder(w);
+        if (qEnvironmentVariableIsSet("CORVANTH_ACCESSIBLE_NAMES"))
+            std::cout << className.toStdString() << ": "
+                      << support::accessibleNames(w).join(QStringLiteral(" | ")).toStdString()
+                      << std::endl;
         out.checked = true;
     };
     ui.modal = [&](wcl::Window& w) {
@@ -314,6 +330,43 @@ TEST(EveryWindowCheck, FailsWhenAControlDeclaredLaterCoversAButtonOrAnEdit) {
                 << joined(out.problems).toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The shell as start-up leaves it: a frame named by its caption, its menu bar, tool bar and
+// status bar named, each tool-bar button by its tool tip.
+TEST(EveryWindowShell, IsAFrameWithItsBarsNamedAndItsButtonsByTheirTips) {
+    SmallKb kb;
+    InFolder inFolder(kb.folder());
+    Shell shell;
+    app::VELK_SHELLWINDOW& w = *shell.get();
+    w.setSTATUSBARON(true);
+    support::settle();
+    if (qEnvironmentVariableIsSet("CORVANTH_ACCESSIBLE_NAMES"))
+        std::cout << "shell: "
+                  << support::accessibleNames(w).join(QStringLiteral(" | ")).toStdString()
+                  << std::endl;
+    EXPECT_EQ(support::checkAccessibleTree(w), QStringList());
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), w.CAPTION());
+    int buttons = 0;
+    for (QToolBar* bar : w.mainWindow()->findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            if (!button || action->isSeparator())
+                continue;
+            ++buttons;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+            ASSERT_TRUE(iface);
+            EXPECT_EQ(iface->text(QAccessible::Name), action->toolTip());
+        }
+    }
+    EXPECT_GT(buttons, 0);
 }
 
 } // namespace
