@@ -165,7 +165,7 @@ void APP::loadProbeTerms() {
 }
 
 void APP::LOADURLS() {
-    rebuildBookmarkList();
+    markBookmarkListDue();
 }
 
 std::optional<TableError> APP::openKnowledgeBase() {
@@ -186,6 +186,7 @@ std::optional<TableError> APP::openKnowledgeBase() {
         return std::nullopt;
     } catch (const table::TableAbort& abort) {
         repairs_ = {};
+        s.bookmarkListDue = false; // start-up stops: nothing reads the list
         closeAllTables();
         return errors.first() ? *errors.first() : abort.error;
     }
@@ -305,6 +306,7 @@ bool __CHECKOCX(const QString& className) {
 }
 
 void closeExitTables() {
+    buildDueBookmarkList(); // from the tables it is built from, before they close
     for (KbTable t : {KbTable::QuistDbf, KbTable::QuistDbt, KbTable::QuistNtx, KbTable::MorvelDbt,
                       KbTable::MorvelDbf, KbTable::HalvorenDbf, KbTable::TeskDbf})
         closeTable(tableObject(t));

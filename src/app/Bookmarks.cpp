@@ -9,12 +9,15 @@ namespace corvanth::app {
 
 void rebuildBookmarkList() {
     ProgramState& s = state();
-    s.bookmarkDescriptions.clear();
-    s.bookmarkAddresses.clear();
-    auto add = [&s](const std::string& entry) {
+    s.bookmarkListDue = false;
+    std::vector<std::string>& descriptions = s.bookmarkDescriptions.forBuild();
+    std::vector<std::string>& addresses = s.bookmarkAddresses.forBuild();
+    descriptions.clear();
+    addresses.clear();
+    auto add = [&](const std::string& entry) {
         LinkParts parts = splitLinkEntry(entry);
-        s.bookmarkDescriptions.push_back(std::move(parts.description));
-        s.bookmarkAddresses.push_back(std::move(parts.address));
+        descriptions.push_back(std::move(parts.description));
+        addresses.push_back(std::move(parts.address));
     };
     if (s.quistDbt) {
         Table& own = *s.quistDbt;
@@ -31,6 +34,18 @@ void rebuildBookmarkList() {
                 add(supplied.readText(field::BOOK_URL));
         supplied.goTop();
     }
+}
+
+void markBookmarkListDue() {
+    ProgramState& s = state();
+    s.bookmarkDescriptions.forBuild().clear();
+    s.bookmarkAddresses.forBuild().clear();
+    s.bookmarkListDue = true;
+}
+
+void buildDueBookmarkList() {
+    if (state().bookmarkListDue)
+        rebuildBookmarkList();
 }
 
 } // namespace corvanth::app
