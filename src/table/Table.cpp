@@ -446,10 +446,15 @@ public:
                     std::max<std::uint32_t>(1, kWindowBytes / t_.header.recordLength);
                 held_ = std::min(perWindow, t_.diskCount - n + 1);
                 first_ = n;
-                const std::uint64_t size =
-                    static_cast<std::uint64_t>(held_) * t_.header.recordLength;
-                bytes_ = readPart(*t_.dbfFile, t_.path, t_.recordOffset(n), size);
-                bytes_.resize(static_cast<std::size_t>(size));
+                // One buffer for the whole pass, read into again for each window.
+                const auto size = static_cast<std::size_t>(held_) * t_.header.recordLength;
+                if (bytes_.size() < size)
+                    bytes_.resize(size);
+                std::size_t got = 0;
+                const std::uint64_t offset = t_.recordOffset(n);
+                if (!t_.dbfFile->read(offset, bytes_.data(), size, got))
+                    failIo(t_.path, offset, "read", *t_.dbfFile);
+                std::memset(bytes_.data() + got, 0, size - got); // as a short file read before
             }
             return bytes_.data() +
                    static_cast<std::size_t>(n - first_) * t_.header.recordLength;
