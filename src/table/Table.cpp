@@ -2,7 +2,8 @@
 // index) with a record pointer, on top of the format modules and the file layer.
 //
 // The header is read when the table is opened; the counted records are kept in memory from the
-// first operation that needs them (a field read, a write, an append, a pack), read then in one
+// first operation that needs them (a write, an append, a pack, a read other than one in record
+// order from the first record on, which goes through a window of records), read then in one
 // piece (bytes past them are not read, unless a commit cut short is rolled back, which reads the
 // whole file at open). What opening and attaching an index check in the records (the flags of
 // an append cut short, the keys of the index) is read through a window of a few records at a
@@ -408,7 +409,13 @@ public:
         return header.headerLength + static_cast<std::uint64_t>(n - 1) * header.recordLength;
     }
     const unsigned char* record(std::uint32_t n) const {
-        loadRecords();
+        if (!recordsLoaded) {
+            if (!reading)
+                reading.emplace(*this);
+            if (reading->holds(n) || reading->isNext(n))
+                return reading->record(n);
+            loadRecords();
+        }
         return image.data() + recordOffset(n);
     }
     unsigned char* recordForWrite(std::uint32_t n) {
@@ -431,6 +438,7 @@ public:
         image.resize(static_cast<std::size_t>(from));
         image.insert(image.end(), records.begin(), records.end());
         recordsLoaded = true;
+        reading.reset();
     }
 
     // Records 1 .. diskCount as they are on disk, for a pass in record order that keeps none of
@@ -441,24 +449,30 @@ public:
         const unsigned char* record(std::uint32_t n) {
             if (t_.recordsLoaded)
                 return t_.image.data() + t_.recordOffset(n);
-            if (n < first_ || n >= first_ + held_) {
+            if (!holds(n)) {
                 const std::uint32_t perWindow =
                     std::max<std::uint32_t>(1, kWindowBytes / t_.header.recordLength);
-                held_ = std::min(perWindow, t_.diskCount - n + 1);
-                first_ = n;
+                const std::uint32_t held = std::min(perWindow, t_.diskCount - n + 1);
                 // One buffer for the whole pass, read into again for each window.
-                const auto size = static_cast<std::size_t>(held_) * t_.header.recordLength;
+                const auto size = static_cast<std::size_t>(held) * t_.header.recordLength;
                 if (bytes_.size() < size)
                     bytes_.resize(size);
+                held_ = 0; // until the read has succeeded
                 std::size_t got = 0;
                 const std::uint64_t offset = t_.recordOffset(n);
                 if (!t_.dbfFile->read(offset, bytes_.data(), size, got))
                     failIo(t_.path, offset, "read", *t_.dbfFile);
                 std::memset(bytes_.data() + got, 0, size - got); // as a short file read before
+                first_ = n;
+                held_ = held;
             }
             return bytes_.data() +
                    static_cast<std::size_t>(n - first_) * t_.header.recordLength;
         }
+        bool holds(std::uint32_t n) const { return n >= first_ && n < first_ + held_; }
+        // The record a pass in record order asks for next: the first one, or the one after
+        // the window.
+        bool isNext(std::uint32_t n) const { return held_ == 0 ? n == 1 : n == first_ + held_; }
 
     private:
         static constexpr std::uint32_t kWindowBytes = 256 * 1024;
@@ -467,6 +481,10 @@ public:
         std::uint32_t held_ = 0;
         std::vector<unsigned char> bytes_;
     };
+    // Reads in record order from the first record on (a read to the end of file, as the
+    // histories and the link lists are read) go through this window while the records are still
+    // on disk; any other access reads them all into the image.
+    mutable std::optional<RecordWindow> reading;
 
     // Field names compare without regard to case; the first field of a name counts.
     int fieldIndex(std::string_view name) const {
@@ -728,9 +746,16 @@ public:
     }
 
     ntx::Keys keysFromRecords(const Index& ix) const {
+        loadRecords();
+        return keysFromRecords(ix, image, count);
+    }
+
+    // The same for a look at the keys that keeps no record (attaching an index checks them):
+    // while nothing has changed in memory, the keys of the records on disk, read a window at a
+    // time.
+    ntx::Keys keysForCheck(const Index& ix) const {
         if (recordsLoaded)
             return keysFromRecords(ix, image, count);
-        // Nothing changed in memory yet: the keys of the records on disk, without keeping them.
         ntx::Keys keys(ix.header.keySize);
         RecordWindow window(*this);
         const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
@@ -981,7 +1006,7 @@ public:
             failDamaged(indexPath, damage);
         ix->treeStart = shape.firstPage;
         ix->treeEnd = shape.endPage;
-        ntx::Keys expected = keysFromRecords(*ix);
+        ntx::Keys expected = keysForCheck(*ix);
         dropFindings(Finding::Kind::IndexOutOfStep);
         if (!(expected == ix->keys)) {
             // A sound index that disagrees with its table was left by an update that did not
@@ -1434,6 +1459,7 @@ public:
         runChange(c);
         image.resize(header.headerLength);
         recordsLoaded = true;
+        reading.reset();
         count = 0;
         recordsOnDisk(head, header.headerLength + 1);
         if (dbtFile) {

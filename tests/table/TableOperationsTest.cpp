@@ -582,11 +582,12 @@ std::size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
-// A table that is opened and only counted (the histories at start-up) keeps its records on
-// disk; what opening and attaching check in them is still checked over every record, and the
-// records read, written and appended later are those of the file.
-TEST_F(TableTest, ALargeTableKeepsItsRecordsOnDiskUntilTheyAreUsed) {
-    constexpr std::uint32_t kRows = 3000; // 768 KB: several read windows
+// A table that is opened and counted (the histories at start-up), or read in record order to
+// the end, keeps its records on disk; what opening and attaching check in them is still checked
+// over every record, and the records read, written and appended later are those of the file.
+TEST_F(TableTest, ALargeTableKeepsItsRecordsOnDiskUntilTheyAreChangedOrSoughtIn) {
+    constexpr std::uint32_t kRows = 8000; // 2 MB: several read windows
+    constexpr double kAppended = kRows + 1;
     makeWideTable(dir.file("WIDE.DBF"), kRows)->createIndex(dir.file("WIDE.NTX"), "KEY");
     const std::uintmax_t fileSize = std::filesystem::file_size(dir.file("WIDE.DBF"));
     {
@@ -596,12 +597,22 @@ TEST_F(TableTest, ALargeTableKeepsItsRecordsOnDiskUntilTheyAreUsed) {
         EXPECT_EQ(t->recordCount(), kRows);
         EXPECT_TRUE(t->findings().empty());
         EXPECT_LT(heapInUse() - before, fileSize / 4) << "opened and counted, not read in";
+        // A read in record order to the end (the index leaves it, as KEY n is in record n).
+        std::uint32_t n = 0;
+        bool inOrder = true;
+        for (t->goTop(); !t->eof(); t->skip())
+            inOrder = inOrder && t->recordNumber() == ++n &&
+                      t->readText("TEXT").substr(0, 4 + std::to_string(n).size() + 1) ==
+                          "row " + std::to_string(n) + " ";
+        EXPECT_TRUE(inOrder);
+        EXPECT_EQ(n, kRows);
+        EXPECT_LT(heapInUse() - before, fileSize / 4) << "read to the end, not kept";
         ASSERT_TRUE(t->seek(2999));
         EXPECT_EQ(t->readText("TEXT").substr(0, 9), "row 2999 ");
         t->goTo(1500);
         t->write("TEXT", "changed");
         t->append();
-        t->write("KEY", 3001.0);
+        t->write("KEY", kAppended);
         t->commit();
     }
     EXPECT_TRUE(verifyTable(dir.file("WIDE.DBF")).empty());
@@ -611,7 +622,7 @@ TEST_F(TableTest, ALargeTableKeepsItsRecordsOnDiskUntilTheyAreUsed) {
     ASSERT_EQ(t->recordCount(), kRows + 1);
     t->goTo(1500);
     EXPECT_EQ(t->readText("TEXT").substr(0, 8), "changed ");
-    ASSERT_TRUE(t->seek(3001));
+    ASSERT_TRUE(t->seek(kAppended));
     EXPECT_EQ(t->recordNumber(), kRows + 1);
     t->close();
 
@@ -631,7 +642,7 @@ TEST_F(TableTest, ALargeTableKeepsItsRecordsOnDiskUntilTheyAreUsed) {
     t->attachIndex("WIDE");
     ASSERT_EQ(t->findings().size(), 3u);
     EXPECT_EQ(t->findings()[2].kind, Finding::Kind::IndexOutOfStep);
-    EXPECT_FALSE(t->seek(3001));
+    EXPECT_FALSE(t->seek(kAppended));
     ASSERT_TRUE(t->seek(2000));
     EXPECT_EQ(t->readText("TEXT").substr(0, 9), "row 2000 ");
 }
