@@ -150,20 +150,7 @@ void APP::loadProbeTerms() {
     s.focusedKeys.clear();
     s.fuzzyKeys.clear();
     Table& terms = *s.drumeDbf;
-    // The fields by name, looked up once: the position of the first field of that name (a name
-    // the table lacks is read by name, which reports it).
-    struct ByName {
-        Table& table;
-        std::string_view name;
-        int position = table.fieldPosition(name);
-        std::string text() const {
-            return position ? table.readText(position) : table.readText(name);
-        }
-        double number() const {
-            return position ? table.readNumber(position) : table.readNumber(name);
-        }
-    };
-    const ByName sorites{terms, field::SORITES}, matrix{terms, field::MATRIX},
+    const FieldByName sorites{terms, field::SORITES}, matrix{terms, field::MATRIX},
         sigmoid{terms, field::SIGMOID}, heap{terms, field::HEAP};
     terms.goTop();
     for (; !terms.eof(); terms.skip()) {

@@ -21,17 +21,19 @@ void rebuildBookmarkList() {
     };
     if (s.quistDbt) {
         Table& own = *s.quistDbt;
+        const FieldByName entry{own, field::BOOK_URL};
         own.goTop();
         for (; !own.eof(); own.skip())
-            add(own.readText(field::BOOK_URL));
+            add(entry.text());
         own.goTop();
     }
     if (s.quistDbf) {
         Table& supplied = *s.quistDbf;
+        const FieldByName entry{supplied, field::BOOK_URL}, smt{supplied, field::SMT};
         supplied.goTop();
         for (; !supplied.eof(); supplied.skip())
-            if (supplied.readNumber(field::SMT) == 0)
-                add(supplied.readText(field::BOOK_URL));
+            if (smt.number() == 0)
+                add(entry.text());
         supplied.goTop();
     }
 }
