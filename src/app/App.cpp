@@ -308,7 +308,8 @@ bool __CHECKOCX(const QString& className) {
 }
 
 void closeExitTables() {
-    buildDueBookmarkList(); // from the tables it is built from, before they close
+    // Nothing reads BookmarkList once its tables are closed: a build still due is not made.
+    state().bookmarkListDue = false;
     for (KbTable t : {KbTable::QuistDbf, KbTable::QuistDbt, KbTable::QuistNtx, KbTable::MorvelDbt,
                       KbTable::MorvelDbf, KbTable::HalvorenDbf, KbTable::TeskDbf})
         closeTable(tableObject(t));
