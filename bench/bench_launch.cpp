@@ -14,7 +14,16 @@
 //                        mode, then its CALLBROWSER): the time until the window stands with its
 //                        control ("shown_ms") and until the page has loaded (the iteration
 //                        time), and the peak memory before and after.
-// At the end the medians are set side by side.
+//   BM_ProgramStartHistory  the program on the same knowledge base with a long history: N rows
+//                        each in the probe history (MORVEL.DBT), the web history (QUIST.NTX)
+//                        and the user's links (QUIST.DBT); its anchor is BM_ProgramStart, the
+//                        same knowledge base with none, in the same run
+//   BM_HistoryWindow     this program again as a child that runs start-up on the knowledge base
+//                        with N rows each, then opens the history window as "&Open history"
+//                        does: the time until it stands with both pages filled and has been
+//                        shown once, and the peak memory of the process after it ("peak_MiB";
+//                        "startup_MiB" before it)
+// At the end the medians are set side by side, with the ratios to their anchors.
 #include "ChildProcess.h"
 #include "WelcomedKb.h"
 
@@ -25,7 +34,9 @@
 #include "app/Shell.h"
 #include "browser/ProcessSetup.h"
 #include "program/Subsystems.h"
+#include "table/Table.h"
 #include "wcl/Menu.h"
+#include "wcl/WindowClasses.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -109,6 +120,38 @@ int runBrowserChild(int argc, char** argv, const char* folder, const char* page)
                 std::_Exit(0);
             }
         }
+    });
+    poll.start();
+    corvanth::app::APP app;
+    return app.START();
+}
+
+// ---- the child that opens the history window ------------------------------------------------
+
+int runHistoryChild(int argc, char** argv, const char* folder) {
+    fs::current_path(folder);
+    corvanth::browser::prepareProcess();
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    corvanth::program::registerEverySubsystem();
+
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        corvanth::wcl::SHELLWINDOW* shell = corvanth::app::state().shell;
+        if (!shell || !shell->isVisible())
+            return;
+        poll.stop();
+        const double before = peakMiB(getpid());
+        const auto start = Clock::now();
+        corvanth::wcl::Window* history =
+            corvanth::wcl::WindowClasses::open(QStringLiteral("DUALHISTORY"), shell);
+        QCoreApplication::processEvents();
+        const double ms = msSince(start);
+        std::printf("history %d %f %f %f\n", history && history->isVisible() ? 1 : 0, ms, before,
+                    peakMiB(getpid()));
+        std::fflush(stdout);
+        std::_Exit(0);
     });
     poll.start();
     corvanth::app::APP app;
@@ -233,6 +276,36 @@ const fs::path& knowledgeBase() {
     return folder;
 }
 
+// The synthetic knowledge base with `rows` rows each in the probe history, the web history and
+// the user's links, made once per size.
+const fs::path& historyKnowledgeBase(int rows) {
+    static std::map<int, fs::path> folders;
+    auto found = folders.find(rows);
+    if (found != folders.end())
+        return found->second;
+    const fs::path f = workFolder() / ("history-" + std::to_string(rows));
+    fs::copy(knowledgeBase(), f, fs::copy_options::recursive);
+    const auto fill = [&](const char* file, auto&& write) {
+        auto t = corvanth::table::Table::open((f / file).string());
+        for (int i = 1; i <= rows; ++i) {
+            t->append();
+            write(*t, std::to_string(i));
+        }
+        t->commit();
+    };
+    fill("MORVEL.DBT", [](corvanth::table::Table& t, const std::string& n) {
+        t.write("NUMBLE", "Probe term " + n + " | 03/01/2027");
+    });
+    fill("QUIST.NTX", [](corvanth::table::Table& t, const std::string& n) {
+        t.write("BOOK_URL", "Visited page " + n + " | http://127.0.0.1/visited/" + n);
+        t.write("WHEN", "03/01/2027");
+    });
+    fill("QUIST.DBT", [](corvanth::table::Table& t, const std::string& n) {
+        t.write("BOOK_URL", "My link " + n + " | http://127.0.0.1/mine/" + n);
+    });
+    return folders.emplace(rows, f).first->second;
+}
+
 const fs::path& sampleKnowledgeBase() {
     static const fs::path folder = [] {
         fs::path f = workFolder() / "sample";
@@ -287,6 +360,37 @@ void BM_ProgramStartSample(benchmark::State& state) {
               sampleKnowledgeBase());
 }
 
+void BM_ProgramStartHistory(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    timeStart(state, "corvanth history " + std::to_string(rows), CORVANTH_PROGRAM,
+              historyKnowledgeBase(rows));
+}
+
+void BM_HistoryWindow(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const fs::path folder = historyKnowledgeBase(rows);
+    const std::string name = "history window " + std::to_string(rows);
+    for (auto _ : state) {
+        const bench::Child child =
+            bench::spawnChild({self, "--history-child", folder.string()}, onTheXServer(), {}, true);
+        int shown = 0;
+        double ms = 0, before = 0, after = 0;
+        const bool read = std::fscanf(child.output, "history %d %lf %lf %lf", &shown, &ms, &before,
+                                      &after) == 4;
+        std::fclose(child.output);
+        end(child.pid);
+        if (!read || !shown) {
+            state.SkipWithError("the child did not show the history window");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+        state.counters["startup_MiB"] = before;
+        state.counters["peak_MiB"] = after;
+        figures[name].ms.push_back(ms);
+        figures[name].mib.push_back(after);
+    }
+}
+
 void BM_MinimalQtStart(benchmark::State& state) {
     timeStart(state, "minimal_qt", {MINIMAL_QT_PROGRAM}, workFolder());
 }
@@ -322,6 +426,8 @@ void BM_FirstBrowserWindow(benchmark::State& state) {
 
 BENCHMARK(BM_ProgramStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 BENCHMARK(BM_ProgramStartSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
+BENCHMARK(BM_ProgramStartHistory)->Arg(40000)->Arg(160000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
+BENCHMARK(BM_HistoryWindow)->Arg(160000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_MinimalQtStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
 BENCHMARK(BM_FirstBrowserWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
@@ -339,11 +445,23 @@ void summarize() {
         std::printf("  corvanth / minimal_qt: time %.2fx, peak memory %.2fx\n",
                     median(p.ms) / median(m.ms), median(p.mib) / median(m.mib));
     }
+    for (const int rows : {40000, 160000}) {
+        const std::string name = "corvanth history " + std::to_string(rows);
+        if (figures.contains("corvanth") && figures.contains(name)) {
+            const Figures& h = figures[name];
+            const Figures& p = figures["corvanth"];
+            std::printf("  with %d history and link rows / none: time %.2fx, peak memory "
+                        "%+.1f MiB\n",
+                        rows, median(h.ms) / median(p.ms), median(h.mib) - median(p.mib));
+        }
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--history-child") == 0)
+        return runHistoryChild(argc, argv, argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--browser-child") == 0)
         return runBrowserChild(argc, argv, argv[2], argv[3]);
     self = fs::canonical("/proc/self/exe").string();

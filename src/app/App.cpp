@@ -150,13 +150,15 @@ void APP::loadProbeTerms() {
     s.focusedKeys.clear();
     s.fuzzyKeys.clear();
     Table& terms = *s.drumeDbf;
+    const FieldByName sorites{terms, field::SORITES}, matrix{terms, field::MATRIX},
+        sigmoid{terms, field::SIGMOID}, heap{terms, field::HEAP};
     terms.goTop();
     for (; !terms.eof(); terms.skip()) {
         ProbeTermRow row;
-        row.term = terms.readText(field::SORITES);
-        row.number = narrow16(terms.readNumber(field::MATRIX));
-        row.focusedKey = narrow16(terms.readNumber(field::SIGMOID));
-        row.fuzzyKey = narrow16(terms.readNumber(field::HEAP));
+        row.term = sorites.text();
+        row.number = narrow16(matrix.number());
+        row.focusedKey = narrow16(sigmoid.number());
+        row.fuzzyKey = narrow16(heap.number());
         s.focusedKeys.push_back(row.focusedKey);
         s.fuzzyKeys.push_back(row.fuzzyKey);
         s.probeTerms.push_back(std::move(row));
@@ -165,7 +167,7 @@ void APP::loadProbeTerms() {
 }
 
 void APP::LOADURLS() {
-    rebuildBookmarkList();
+    markBookmarkListDue();
 }
 
 std::optional<TableError> APP::openKnowledgeBase() {
@@ -186,6 +188,7 @@ std::optional<TableError> APP::openKnowledgeBase() {
         return std::nullopt;
     } catch (const table::TableAbort& abort) {
         repairs_ = {};
+        s.bookmarkListDue = false; // start-up stops: nothing reads the list
         closeAllTables();
         return errors.first() ? *errors.first() : abort.error;
     }
@@ -312,6 +315,8 @@ bool __CHECKOCX(const QString& className) {
 }
 
 void closeExitTables() {
+    // Nothing reads BookmarkList once its tables are closed: a build still due is not made.
+    state().bookmarkListDue = false;
     for (KbTable t : {KbTable::QuistDbf, KbTable::QuistDbt, KbTable::QuistNtx, KbTable::MorvelDbt,
                       KbTable::MorvelDbf, KbTable::HalvorenDbf, KbTable::TeskDbf})
         closeTable(tableObject(t));

@@ -9,28 +9,45 @@ namespace corvanth::app {
 
 void rebuildBookmarkList() {
     ProgramState& s = state();
-    s.bookmarkDescriptions.clear();
-    s.bookmarkAddresses.clear();
-    auto add = [&s](const std::string& entry) {
+    s.bookmarkListDue = false;
+    std::vector<std::string>& descriptions = s.bookmarkDescriptions.forBuild();
+    std::vector<std::string>& addresses = s.bookmarkAddresses.forBuild();
+    descriptions.clear();
+    addresses.clear();
+    auto add = [&](const std::string& entry) {
         LinkParts parts = splitLinkEntry(entry);
-        s.bookmarkDescriptions.push_back(std::move(parts.description));
-        s.bookmarkAddresses.push_back(std::move(parts.address));
+        descriptions.push_back(std::move(parts.description));
+        addresses.push_back(std::move(parts.address));
     };
     if (s.quistDbt) {
         Table& own = *s.quistDbt;
+        const FieldByName entry{own, field::BOOK_URL};
         own.goTop();
         for (; !own.eof(); own.skip())
-            add(own.readText(field::BOOK_URL));
+            add(entry.text());
         own.goTop();
     }
     if (s.quistDbf) {
         Table& supplied = *s.quistDbf;
+        const FieldByName entry{supplied, field::BOOK_URL}, smt{supplied, field::SMT};
         supplied.goTop();
         for (; !supplied.eof(); supplied.skip())
-            if (supplied.readNumber(field::SMT) == 0)
-                add(supplied.readText(field::BOOK_URL));
+            if (smt.number() == 0)
+                add(entry.text());
         supplied.goTop();
     }
+}
+
+void markBookmarkListDue() {
+    ProgramState& s = state();
+    s.bookmarkDescriptions.forBuild().clear();
+    s.bookmarkAddresses.forBuild().clear();
+    s.bookmarkListDue = true;
+}
+
+void buildDueBookmarkList() {
+    if (state().bookmarkListDue)
+        rebuildBookmarkList();
 }
 
 } // namespace corvanth::app

@@ -10,4 +10,10 @@ namespace corvanth::app {
 // their first row.
 void rebuildBookmarkList();
 
+// Start-up's first build, made when the list is first read (or before its tables close): the
+// user's links and the supplied ones are read only when someone asks for them. Every change of
+// the user's links rebuilds the list at once, so a due build reads the tables as start-up found
+// them.
+void markBookmarkListDue();
+
 } // namespace corvanth::app

@@ -33,6 +33,38 @@ template <typename T> using PerFamily = std::array<T, 2>;
 
 constexpr int kViewSlots = 24;
 
+// Makes the first build of BookmarkList when start-up left it due (Bookmarks.cpp).
+void buildDueBookmarkList();
+
+// One of BookmarkList's two lists: reading it first makes a build that is due.
+class BookmarkTexts {
+public:
+    using value_type = std::string;
+    using const_iterator = std::vector<std::string>::const_iterator;
+    using iterator = const_iterator;
+
+    const std::vector<std::string>& texts() const {
+        buildDueBookmarkList();
+        return texts_;
+    }
+    operator const std::vector<std::string>&() const { return texts(); }
+    std::size_t size() const { return texts().size(); }
+    bool empty() const { return texts().empty(); }
+    const std::string& operator[](std::size_t i) const { return texts()[i]; }
+    const std::string& front() const { return texts().front(); }
+    const_iterator begin() const { return texts().begin(); }
+    const_iterator end() const { return texts().end(); }
+    friend bool operator==(const BookmarkTexts& a, const std::vector<std::string>& b) {
+        return a.texts() == b;
+    }
+
+    // The build's side.
+    std::vector<std::string>& forBuild() { return texts_; }
+
+private:
+    std::vector<std::string> texts_;
+};
+
 struct ProbeTermRow {
     std::string term;             // SORITES as stored, trailing blanks kept
     std::uint16_t number = 0;     // MATRIX
@@ -96,8 +128,11 @@ struct ProgramState {
     std::vector<std::uint16_t> focusedKeys; // the Focused keys of probeTerms, same order
     std::vector<std::uint16_t> fuzzyKeys;   // the Fuzzy keys of probeTerms, same order
     // BookmarkList: first build at start-up; rebuilt by the web windows when the links change.
-    std::vector<std::string> bookmarkDescriptions;
-    std::vector<std::string> bookmarkAddresses;
+    // Start-up only marks the first build due; it is made when the list is first read
+    // (BookmarkTexts), from the tables as they still are then.
+    BookmarkTexts bookmarkDescriptions;
+    BookmarkTexts bookmarkAddresses;
+    bool bookmarkListDue = false;
 
     // --- Probe workspace: every launcher fills probeSelection before it creates a workspace.
     struct {

@@ -1,9 +1,15 @@
 // Table engine, the table object: one open table (DBF, its DBT memo file, at most one NTX
 // index) with a record pointer, on top of the format modules and the file layer.
 //
-// The header and the counted records are read when the table is opened and kept in memory
-// (bytes past them are not read, unless a commit cut short is rolled back); memos are read from
-// the memo file when asked for, and an index is read whole when attached. Every change is made
+// The header is read when the table is opened; the counted records are kept in memory from the
+// first operation that needs them (a write, an append, a pack, a read other than one in record
+// order from the first record on, which goes through a window of records), read then in one
+// piece (bytes past them are not read, unless a commit cut short is rolled back, which reads the
+// whole file at open). What opening and attaching an index check in the records (the flags of
+// an append cut short, the keys of the index) is read through a window of a few records at a
+// time and not kept, so a table that is only counted (the histories at start-up) costs no
+// memory. Memos are read from the memo file when asked for, and an index is read whole when
+// attached. Every change is made
 // to the memory image at once and to the files at commit (and by pack, zap, index building and
 // close). Since the table is held exclusively, the memory image is always what the files hold
 // (as the roll-back of a commit cut short leaves them) plus the changes not yet committed, and
@@ -214,7 +220,12 @@ public:
     std::string path;
     std::unique_ptr<File> dbfFile;
     dbf::Header header;
-    std::vector<unsigned char> image; // header and records, without the end-of-file byte
+    // The header and records, without the end-of-file byte. Until `recordsLoaded` the image
+    // holds the header (and whatever of the first records came with it) and the records are
+    // still only in the file; loadRecords() reads them in. Everything that touches a record goes
+    // through record(), recordForWrite() or loadRecords().
+    mutable std::vector<unsigned char> image;
+    mutable bool recordsLoaded = true;
     std::uint32_t count = 0;          // records in memory
     std::uint32_t diskCount = 0;      // records the file's header gives
     std::uint64_t dbfSize = 0;        // of the table file, as it stands
@@ -280,13 +291,16 @@ public:
         if (!dbf::parseHeader(image.data(), image.size(), size, header, damage))
             failDamaged(path, damage);
         const std::uint64_t end = header.dataEnd();
-        if (end > image.size())
-            image = readPart(*dbfFile, path, 0, end);
         dbfSize = size;
         if (!lastByte && size > 0)
             lastByte = size <= image.size() ? image[size - 1] : readPart(*dbfFile, path, size - 1, 1).at(0);
         std::uint32_t before = 0;
-        const auto flagOf = [&](std::uint32_t n) { return image[recordOffset(n)]; };
+        // The records the header counts: in the image already when they came with the first
+        // bytes (or with a roll-back), else read when first needed.
+        recordsLoaded = end <= image.size();
+        diskCount = header.recordCount;
+        RecordWindow window(*this);
+        const auto flagOf = [&](std::uint32_t n) { return window.record(n)[0]; };
         if (!pending && size == end + 1 && dbf::cutAfterCount(header, flagOf, *lastByte, before)) {
             // The header of a plain append reached the disk, its end mark did not move.
             findingList.push_back({Finding::Kind::InterruptedCommit, path,
@@ -297,7 +311,7 @@ public:
         }
         count = diskCount = header.recordCount;
         std::memcpy(diskHead, image.data(), sizeof diskHead);
-        image.resize(static_cast<std::size_t>(header.dataEnd()));
+        image.resize(static_cast<std::size_t>(recordsLoaded ? header.dataEnd() : header.headerLength));
         noteUnfinishedAppend(lastByte.value_or(0));
         if (header.hasMemoFields())
             openMemo();
@@ -394,13 +408,83 @@ public:
     std::uint64_t recordOffset(std::uint32_t n) const {
         return header.headerLength + static_cast<std::uint64_t>(n - 1) * header.recordLength;
     }
-    const unsigned char* record(std::uint32_t n) const { return image.data() + recordOffset(n); }
+    const unsigned char* record(std::uint32_t n) const {
+        if (!recordsLoaded) {
+            if (!reading)
+                reading.emplace(*this);
+            if (reading->holds(n) || reading->isNext(n))
+                return reading->record(n);
+            loadRecords();
+        }
+        return image.data() + recordOffset(n);
+    }
     unsigned char* recordForWrite(std::uint32_t n) {
+        loadRecords();
         unsigned char* rec = image.data() + recordOffset(n);
         if (n <= diskCount && !originals.count(n))
             originals.emplace(n, std::vector<unsigned char>(rec, rec + header.recordLength));
         return rec;
     }
+
+    // The records on disk (diskCount of them; nothing has changed them in memory yet) into the
+    // image, in one read.
+    void loadRecords() const {
+        if (recordsLoaded)
+            return;
+        const std::uint64_t from = header.headerLength;
+        const std::uint64_t end = recordOffset(diskCount + 1);
+        std::vector<unsigned char> records = readPart(*dbfFile, path, from, end - from);
+        records.resize(static_cast<std::size_t>(end - from)); // as a short file read before
+        image.resize(static_cast<std::size_t>(from));
+        image.insert(image.end(), records.begin(), records.end());
+        recordsLoaded = true;
+        reading.reset();
+    }
+
+    // Records 1 .. diskCount as they are on disk, for a pass in record order that keeps none of
+    // them: from the image when it holds them, else read a window of records at a time.
+    class RecordWindow {
+    public:
+        explicit RecordWindow(const Impl& t) : t_(t) {}
+        const unsigned char* record(std::uint32_t n) {
+            if (t_.recordsLoaded)
+                return t_.image.data() + t_.recordOffset(n);
+            if (!holds(n)) {
+                const std::uint32_t perWindow =
+                    std::max<std::uint32_t>(1, kWindowBytes / t_.header.recordLength);
+                const std::uint32_t held = std::min(perWindow, t_.diskCount - n + 1);
+                // One buffer for the whole pass, read into again for each window.
+                const auto size = static_cast<std::size_t>(held) * t_.header.recordLength;
+                if (bytes_.size() < size)
+                    bytes_.resize(size);
+                held_ = 0; // until the read has succeeded
+                std::size_t got = 0;
+                const std::uint64_t offset = t_.recordOffset(n);
+                if (!t_.dbfFile->read(offset, bytes_.data(), size, got))
+                    failIo(t_.path, offset, "read", *t_.dbfFile);
+                std::memset(bytes_.data() + got, 0, size - got); // as a short file read before
+                first_ = n;
+                held_ = held;
+            }
+            return bytes_.data() +
+                   static_cast<std::size_t>(n - first_) * t_.header.recordLength;
+        }
+        bool holds(std::uint32_t n) const { return n >= first_ && n < first_ + held_; }
+        // The record a pass in record order asks for next: the first one, or the one after
+        // the window.
+        bool isNext(std::uint32_t n) const { return held_ == 0 ? n == 1 : n == first_ + held_; }
+
+    private:
+        static constexpr std::uint32_t kWindowBytes = 256 * 1024;
+        const Impl& t_;
+        std::uint32_t first_ = 0;
+        std::uint32_t held_ = 0;
+        std::vector<unsigned char> bytes_;
+    };
+    // Reads in record order from the first record on (a read to the end of file, as the
+    // histories and the link lists are read) go through this window while the records are still
+    // on disk; any other access reads them all into the image.
+    mutable std::optional<RecordWindow> reading;
 
     // Field names compare without regard to case; the first field of a name counts.
     int fieldIndex(std::string_view name) const {
@@ -584,6 +668,7 @@ public:
         requireOpen();
         if (count == 0xFFFFFFFFu)
             failUsage(path, path + " holds as many records as a table can");
+        loadRecords();
         std::vector<unsigned char> blank = dbf::blankRecord(header);
         image.insert(image.end(), blank.begin(), blank.end());
         current = ++count;
@@ -660,22 +745,46 @@ public:
         index->dirty = true;
     }
 
-    ntx::Keys keysFromRecords(const Index& ix) const { return keysFromRecords(ix, image, count); }
+    ntx::Keys keysFromRecords(const Index& ix) const {
+        loadRecords();
+        return keysFromRecords(ix, image, count);
+    }
+
+    // The same for a look at the keys that keeps no record (attaching an index checks them):
+    // while nothing has changed in memory, the keys of the records on disk, read a window at a
+    // time.
+    ntx::Keys keysForCheck(const Index& ix) const {
+        if (recordsLoaded)
+            return keysFromRecords(ix, image, count);
+        ntx::Keys keys(ix.header.keySize);
+        RecordWindow window(*this);
+        const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
+        const std::size_t at = static_cast<std::size_t>(header.offsets[static_cast<std::size_t>(ix.field)]);
+        for (std::uint32_t n = 1; n <= diskCount; ++n)
+            appendKey(ix, f, window.record(n) + at, n, keys);
+        keys.sort();
+        return keys;
+    }
+
+    static void appendKey(const Index& ix, const FieldSpec& f, const unsigned char* p,
+                          std::uint32_t n, ntx::Keys& keys) {
+        double v =
+            parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
+        char key[ntx::kMaxKeySize];
+        if (!formatKey(v, ix.header.keySize, ix.header.keyDecimals, key))
+            std::memset(key, '0', ix.header.keySize);
+        keys.append(key, n);
+    }
 
     ntx::Keys keysFromRecords(const Index& ix, const std::vector<unsigned char>& records,
                               std::uint32_t recordsCount) const {
         ntx::Keys keys(ix.header.keySize);
-        for (std::uint32_t n = 1; n <= recordsCount; ++n) {
-            const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
-            const unsigned char* p = records.data() + recordOffset(n) +
-                                     header.offsets[static_cast<std::size_t>(ix.field)];
-            double v =
-                parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
-            char key[ntx::kMaxKeySize];
-            if (!formatKey(v, ix.header.keySize, ix.header.keyDecimals, key))
-                std::memset(key, '0', ix.header.keySize);
-            keys.append(key, n);
-        }
+        const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
+        for (std::uint32_t n = 1; n <= recordsCount; ++n)
+            appendKey(ix, f,
+                      records.data() + recordOffset(n) +
+                          header.offsets[static_cast<std::size_t>(ix.field)],
+                      n, keys);
         keys.sort();
         return keys;
     }
@@ -897,7 +1006,7 @@ public:
             failDamaged(indexPath, damage);
         ix->treeStart = shape.firstPage;
         ix->treeEnd = shape.endPage;
-        ntx::Keys expected = keysFromRecords(*ix);
+        ntx::Keys expected = keysForCheck(*ix);
         dropFindings(Finding::Kind::IndexOutOfStep);
         if (!(expected == ix->keys)) {
             // A sound index that disagrees with its table was left by an update that did not
@@ -1279,6 +1388,7 @@ public:
     void pack() {
         requireOpen();
         requireNoUnfinishedAppend("pack");
+        loadRecords();
         std::uint32_t first = 0;
         for (std::uint32_t n = 1; n <= count && first == 0; ++n)
             if (record(n)[0] == '*')
@@ -1348,6 +1458,8 @@ public:
         }
         runChange(c);
         image.resize(header.headerLength);
+        recordsLoaded = true;
+        reading.reset();
         count = 0;
         recordsOnDisk(head, header.headerLength + 1);
         if (dbtFile) {

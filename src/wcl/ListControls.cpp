@@ -101,7 +101,15 @@ void LISTBOX::applySpec(const ControlSpec& spec) {
 }
 
 void LISTBOX::FILLUSING(const QStringList& texts) {
-    FILLUSING(itemsOf(texts));
+    if (sorted_) {
+        FILLUSING(itemsOf(texts));
+        return;
+    }
+    // Entries without values, in the order given: made in one insertion, not one at a time
+    // (a history of many thousand lines).
+    Quiet quiet(programmatic_);
+    clear();
+    addItems(texts);
 }
 
 void LISTBOX::FILLUSING(const ListItems& items) {

@@ -60,9 +60,10 @@ StoreResult recordVisit(std::string_view description, std::string_view address,
 std::vector<std::string> probeHistoryLines() {
     std::vector<std::string> lines;
     if (Table* history = state().morvelDbt.get()) {
+        const app::FieldByName numble{*history, field::NUMBLE};
         history->goTop();
         for (; !history->eof(); history->skip())
-            lines.push_back(history->readText(field::NUMBLE));
+            lines.push_back(numble.text());
     }
     if (lines.empty())
         return {std::string(kPlaceholder)};
@@ -73,10 +74,10 @@ std::vector<std::string> probeHistoryLines() {
 WebHistoryList webHistoryLines() {
     WebHistoryList list;
     if (Table* history = state().quistNtx.get()) {
+        const app::FieldByName bookUrl{*history, field::BOOK_URL}, when{*history, field::WHEN};
         history->goTop();
         for (; !history->eof(); history->skip()) {
-            WebHistoryLine line =
-                webHistoryLine(history->readText(field::BOOK_URL), history->readText(field::WHEN));
+            WebHistoryLine line = webHistoryLine(bookUrl.text(), when.text());
             list.lines.push_back(std::move(line.line));
             list.addresses.push_back(std::move(line.address));
         }

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <malloc.h>
+
 namespace corvanth::apptest {
 namespace {
 
@@ -192,6 +194,41 @@ TEST(Startup, BookmarkListIsEmptyWithoutUserOrGeneralLinks) {
     openOrFail(kb);
     EXPECT_TRUE(state().bookmarkDescriptions.empty());
     EXPECT_TRUE(state().bookmarkAddresses.empty());
+}
+
+// A long history and many links cost start-up no memory: the tables are counted, not read in,
+// and BookmarkList is read from them when it is first shown, the same list in the same order.
+TEST(Startup, LongHistoriesAndManyLinksAreNotReadInAtStartUp) {
+    constexpr int kRows = 3000;
+    FixtureKb kb;
+    kb.link("General one | http://127.0.0.1/g1", 0);
+    kb.link("Element link | http://127.0.0.1/e5", 5);
+    for (int i = 1; i <= kRows; ++i) {
+        const std::string n = std::to_string(i);
+        kb.userLink("Link " + n + " | http://127.0.0.1/" + n);
+        kb.webHistory("Page " + n + " | http://127.0.0.1/p" + n, "03/01/2027");
+        kb.probeHistory("Term " + n + " | 03/01/2027");
+    }
+    kb.write();
+    std::uintmax_t tableBytes = 0;
+    for (const char* file : {"QUIST.DBT", "QUIST.NTX", "MORVEL.DBT"})
+        tableBytes += std::filesystem::file_size(kb.path(file));
+    const std::size_t before = mallinfo2().uordblks;
+    openOrFail(kb);
+    const std::size_t grown = mallinfo2().uordblks - before;
+    EXPECT_LT(grown, tableBytes / 4) << "of " << tableBytes << " bytes of history and links";
+    EXPECT_EQ(state().quistNtx->recordCount(), std::uint32_t(kRows));
+    EXPECT_EQ(state().morvelDbt->recordCount(), std::uint32_t(kRows));
+
+    ASSERT_EQ(state().bookmarkDescriptions.size(), std::size_t(kRows) + 1);
+    ASSERT_EQ(state().bookmarkAddresses.size(), std::size_t(kRows) + 1);
+    for (int i : {1, 2, kRows}) {
+        EXPECT_EQ(state().bookmarkDescriptions[std::size_t(i) - 1], "Link " + std::to_string(i) + " ");
+        EXPECT_EQ(state().bookmarkAddresses[std::size_t(i) - 1],
+                  "http://127.0.0.1/" + std::to_string(i));
+    }
+    EXPECT_EQ(state().bookmarkDescriptions[kRows], "General one ");
+    EXPECT_EQ(state().bookmarkAddresses[kRows], "http://127.0.0.1/g1");
 }
 
 // The version counter of an index file, raised each time the file is written.

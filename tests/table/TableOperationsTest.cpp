@@ -5,6 +5,7 @@
 #include "table/FaultyFileIO.h"
 #include "table/RepairPlan.h"
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -564,6 +565,87 @@ TEST_F(TableTest, AnIndexOutOfStepIsFollowedAtOnceAndWrittenOnlyByTheRepair) {
     EXPECT_EQ(numbersInOrder(*t), (std::vector<int>{0, 1, 2}));
     t->close();
     EXPECT_EQ(fileBytes(dir.file("ROWS.DBF")), tableBytes);
+}
+
+// A table of `rows` records of 256 bytes, KEY n in record n (n from 1), TEXT naming it.
+std::unique_ptr<Table> makeWideTable(const std::string& path, std::uint32_t rows) {
+    auto t = Table::create(path, {{"KEY", FieldType::Numeric, 5}, {"TEXT", FieldType::Character, 250}});
+    for (std::uint32_t n = 1; n <= rows; ++n) {
+        t->append();
+        t->write("KEY", static_cast<double>(n));
+        t->write("TEXT", "row " + std::to_string(n));
+    }
+    t->commit();
+    return t;
+}
+
+std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+// A table that is opened and counted (the histories at start-up), or read in record order to
+// the end, keeps its records on disk; what opening and attaching check in them is still checked
+// over every record, and the records read, written and appended later are those of the file.
+TEST_F(TableTest, ALargeTableKeepsItsRecordsOnDiskUntilTheyAreChangedOrSoughtIn) {
+    constexpr std::uint32_t kRows = 8000; // 2 MB: several read windows
+    constexpr double kAppended = kRows + 1;
+    makeWideTable(dir.file("WIDE.DBF"), kRows)->createIndex(dir.file("WIDE.NTX"), "KEY");
+    const std::uintmax_t fileSize = std::filesystem::file_size(dir.file("WIDE.DBF"));
+    {
+        const std::size_t before = heapInUse();
+        auto t = Table::open(dir.file("WIDE.DBF"));
+        t->attachIndex("WIDE");
+        EXPECT_EQ(t->recordCount(), kRows);
+        EXPECT_TRUE(t->findings().empty());
+        EXPECT_LT(heapInUse() - before, fileSize / 4) << "opened and counted, not read in";
+        // A read in record order to the end (the index leaves it, as KEY n is in record n).
+        std::uint32_t n = 0;
+        bool inOrder = true;
+        for (t->goTop(); !t->eof(); t->skip())
+            inOrder = inOrder && t->recordNumber() == ++n &&
+                      t->readText("TEXT").substr(0, 4 + std::to_string(n).size() + 1) ==
+                          "row " + std::to_string(n) + " ";
+        EXPECT_TRUE(inOrder);
+        EXPECT_EQ(n, kRows);
+        EXPECT_LT(heapInUse() - before, fileSize / 4) << "read to the end, not kept";
+        ASSERT_TRUE(t->seek(2999));
+        EXPECT_EQ(t->readText("TEXT").substr(0, 9), "row 2999 ");
+        t->goTo(1500);
+        t->write("TEXT", "changed");
+        t->append();
+        t->write("KEY", kAppended);
+        t->commit();
+    }
+    EXPECT_TRUE(verifyTable(dir.file("WIDE.DBF")).empty());
+    auto t = Table::open(dir.file("WIDE.DBF"));
+    t->attachIndex("WIDE");
+    EXPECT_TRUE(t->findings().empty());
+    ASSERT_EQ(t->recordCount(), kRows + 1);
+    t->goTo(1500);
+    EXPECT_EQ(t->readText("TEXT").substr(0, 8), "changed ");
+    ASSERT_TRUE(t->seek(kAppended));
+    EXPECT_EQ(t->recordNumber(), kRows + 1);
+    t->close();
+
+    // An append cut short between its record count and its end mark: the first new record
+    // still begins with the end mark, far past the first read window.
+    std::vector<unsigned char> bytes = fileBytes(dir.file("WIDE.DBF"));
+    const std::size_t headerLength = bytes[8] | (bytes[9] << 8);
+    bytes[headerLength + static_cast<std::size_t>(kRows) * 256] = 0x1A;
+    writeBytes(dir.file("WIDE.DBF"), bytes);
+    t = Table::open(dir.file("WIDE.DBF"));
+    EXPECT_EQ(t->recordCount(), kRows);
+    ASSERT_EQ(t->findings().size(), 2u);
+    EXPECT_EQ(t->findings()[0].kind, Finding::Kind::InterruptedCommit);
+    EXPECT_EQ(t->findings()[1].kind, Finding::Kind::UnfinishedAppend); // the record past the count
+    // The index names a record the table no longer counts: out of step, found over the keys of
+    // every record.
+    t->attachIndex("WIDE");
+    ASSERT_EQ(t->findings().size(), 3u);
+    EXPECT_EQ(t->findings()[2].kind, Finding::Kind::IndexOutOfStep);
+    EXPECT_FALSE(t->seek(kAppended));
+    ASSERT_TRUE(t->seek(2000));
+    EXPECT_EQ(t->readText("TEXT").substr(0, 9), "row 2000 ");
 }
 
 TEST_F(TableTest, RebuildIndexRestoresADeletedKeyOrder) {

@@ -91,6 +91,19 @@ constexpr int expandingTermPosition(int k) {
     return FARG_C1 + k - 1;
 }
 
+// A field of an open table read by name in a pass over many records: the name is looked up
+// once, and the first field of that name is read by position (a name the table lacks is read
+// by name, which reports it).
+struct FieldByName {
+    const table::Table& table;
+    std::string_view name;
+    int position = table.fieldPosition(name);
+    std::string text() const { return position ? table.readText(position) : table.readText(name); }
+    double number() const {
+        return position ? table.readNumber(position) : table.readNumber(name);
+    }
+};
+
 // Names of the numbered fields ("ANN7", "FARG_A12", "FARG_B3", "FARG_C27").
 std::string annField(int k);
 std::string metaphorFlagField(int k);
