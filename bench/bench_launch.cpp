@@ -362,8 +362,9 @@ void BM_ProgramStartSample(benchmark::State& state) {
 
 void BM_ProgramStartHistory(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    timeStart(state, "corvanth history " + std::to_string(rows), CORVANTH_PROGRAM,
-              historyKnowledgeBase(rows));
+    const fs::path folder = historyKnowledgeBase(rows);
+    timeStart(state, "corvanth history " + std::to_string(rows), {CORVANTH_PROGRAM, folder.string()},
+              folder);
 }
 
 void BM_HistoryWindow(benchmark::State& state) {
