@@ -2,13 +2,17 @@
 // N4, AI N4, two memos of a few hundred bytes, FARG_A1..50 L1, FARG_B1..9 N5, FARG_C1..27 N5),
 // with 10,000 and 100,000 records: full scan, warm seeks, index rebuild, memo reads, append +
 // commit beside a bare write + sync of the same size (also turn about in one loop, as a ratio),
-// and commits that change 100 records.
+// and commits that change 100 records. The full scan and the index rebuild also run turn about
+// with their references (read() and a copy of the files; std::sort of the keys and a write +
+// fdatasync of the index file's size), with the ratio as a counter.
 #include "table/Table.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -18,6 +22,8 @@
 namespace {
 
 using namespace corvanth::table;
+
+constexpr std::size_t ntxKeySize = 4; // ANN_NO, N 4
 
 std::vector<FieldSpec> elementFields() {
     std::vector<FieldSpec> f = {{"ANN_NO", FieldType::Numeric, 4},
@@ -91,23 +97,86 @@ std::string elementTable(int records) {
     return path;
 }
 
+// The reference for a full scan: the table's DBF and DBT files read with read() in pieces and
+// copied into one buffer each, as a program that only moves their bytes would. Gives the time.
+std::chrono::steady_clock::duration readAndCopy(const std::vector<std::string>& files,
+                                                std::vector<std::vector<char>>& copies) {
+    const auto start = std::chrono::steady_clock::now();
+    static std::vector<char> piece(256 * 1024);
+    copies.resize(files.size());
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const int fd = ::open(files[f].c_str(), O_RDONLY);
+        if (fd < 0)
+            std::abort();
+        std::vector<char>& copy = copies[f];
+        std::size_t at = 0;
+        while (true) {
+            const ssize_t n = ::read(fd, piece.data(), piece.size());
+            if (n <= 0)
+                break;
+            if (copy.size() < at + static_cast<std::size_t>(n))
+                copy.resize(at + static_cast<std::size_t>(n));
+            std::memcpy(copy.data() + at, piece.data(), static_cast<std::size_t>(n));
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    return std::chrono::steady_clock::now() - start;
+}
+
+std::string withExtension(const std::string& path, const char* extension) {
+    return std::filesystem::path(path).replace_extension(extension).string();
+}
+
+// Every field of every record read, memos too (as BM_FullScanEveryField); gives the memo bytes.
+std::size_t scanEveryField(Table& t) {
+    const int fields = static_cast<int>(t.fields().size());
+    std::size_t bytes = 0;
+    for (t.goTop(); !t.eof(); t.skip())
+        for (int i = 1; i <= fields; ++i) {
+            FieldValue v = t.read(i);
+            bytes += v.text().size();
+            benchmark::DoNotOptimize(v);
+        }
+    return bytes;
+}
+
 void BM_FullScanEveryField(benchmark::State& state) {
     auto t = Table::open(elementTable(static_cast<int>(state.range(0))));
-    const int fields = static_cast<int>(t->fields().size());
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        for (t->goTop(); !t->eof(); t->skip())
-            for (int i = 1; i <= fields; ++i) {
-                FieldValue v = t->read(i);
-                bytes += v.text().size();
-                benchmark::DoNotOptimize(v);
-            }
-    }
+    for (auto _ : state)
+        bytes += scanEveryField(*t);
     state.SetItemsProcessed(state.iterations() * t->recordCount());
     state.counters["memo bytes per scan"] =
         static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FullScanEveryField)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The full scan and its reference turn about in one loop, so that the load of the machine
+// weighs on both alike; "ratio" is the scan's time over the reference's.
+void BM_FullScanOverReadCopy(benchmark::State& state) {
+    const std::string path = elementTable(static_cast<int>(state.range(0)));
+    const std::vector<std::string> files = {path, withExtension(path, ".DBT")};
+    auto t = Table::open(path);
+    std::vector<std::vector<char>> copies;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration scan{}, reference{};
+    for (auto _ : state) {
+        reference += readAndCopy(files, copies);
+        const auto a = Clock::now();
+        benchmark::DoNotOptimize(scanEveryField(*t));
+        scan += Clock::now() - a;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["scan_ms"] =
+        std::chrono::duration<double, std::milli>(scan).count() / iterations;
+    state.counters["read_copy_ms"] =
+        std::chrono::duration<double, std::milli>(reference).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(scan).count() /
+                              std::chrono::duration<double>(reference).count();
+}
+BENCHMARK(BM_FullScanOverReadCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WarmSeek(benchmark::State& state) {
     auto t = Table::open(elementTable(static_cast<int>(state.range(0))));
@@ -132,6 +201,74 @@ void BM_RebuildIndex(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * t->recordCount());
 }
 BENCHMARK(BM_RebuildIndex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The reference for an index rebuild: the same (key, record) pairs, in record order as the
+// table holds them, sorted with std::sort, and a file of the index file's size written and
+// synced with fdatasync. Gives the time.
+struct KeyPair {
+    char key[ntxKeySize];
+    std::uint32_t record;
+};
+
+std::vector<KeyPair> keyPairs(Table& t) {
+    std::vector<KeyPair> pairs;
+    for (std::uint32_t n = 1; n <= t.recordCount(); ++n) {
+        t.goTo(n);
+        const std::string text = t.readText("ANN_NO");
+        KeyPair p{};
+        for (std::size_t i = 0; i < ntxKeySize; ++i) // "  42" -> "0042"
+            p.key[i] = text[i] == ' ' ? '0' : text[i];
+        p.record = n;
+        pairs.push_back(p);
+    }
+    return pairs;
+}
+
+std::chrono::steady_clock::duration sortAndWrite(const std::vector<KeyPair>& pairs,
+                                                 std::vector<KeyPair>& work, int fd,
+                                                 const std::vector<char>& file) {
+    const auto start = std::chrono::steady_clock::now();
+    work = pairs;
+    std::sort(work.begin(), work.end(), [](const KeyPair& a, const KeyPair& b) {
+        const int c = std::memcmp(a.key, b.key, ntxKeySize);
+        return c != 0 ? c < 0 : a.record < b.record;
+    });
+    benchmark::DoNotOptimize(work.data());
+    if (::pwrite(fd, file.data(), file.size(), 0) != static_cast<ssize_t>(file.size()))
+        std::abort();
+    ::fdatasync(fd);
+    return std::chrono::steady_clock::now() - start;
+}
+
+// The rebuild and its reference turn about in one loop; "ratio" is the rebuild's time over
+// the reference's.
+void BM_RebuildIndexOverSortWrite(benchmark::State& state) {
+    const std::string path = elementTable(static_cast<int>(state.range(0)));
+    auto t = Table::open(path);
+    const std::vector<KeyPair> pairs = keyPairs(*t);
+    t->attachIndex("HALV" + std::to_string(state.range(0)));
+    t->rebuildIndex();
+    const std::vector<char> file(std::filesystem::file_size(withExtension(path, ".NTX")), 'k');
+    const int fd = ::open((benchFolder() / "SORTED.BIN").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    std::vector<KeyPair> work;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration rebuild{}, reference{};
+    for (auto _ : state) {
+        reference += sortAndWrite(pairs, work, fd, file);
+        const auto a = Clock::now();
+        t->rebuildIndex();
+        rebuild += Clock::now() - a;
+    }
+    ::close(fd);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["rebuild_ms"] =
+        std::chrono::duration<double, std::milli>(rebuild).count() / iterations;
+    state.counters["sort_write_ms"] =
+        std::chrono::duration<double, std::milli>(reference).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(rebuild).count() /
+                              std::chrono::duration<double>(reference).count();
+}
+BENCHMARK(BM_RebuildIndexOverSortWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_MemoRead(benchmark::State& state) {
     auto t = Table::open(elementTable(10000));
