@@ -71,6 +71,62 @@ TEST(NumericText, UnreadableNumbersAreFlagged) {
     }
 }
 
+// Numbers as other programs store them, in fields of every width: right-aligned (the usual
+// form, read eight bytes at once when the field is short), left-aligned, with zeros, signs and
+// points, and text that only looks like digits.
+TEST(NumericText, StoredFormsReadAsTheirNumbers) {
+    struct Case {
+        std::string text;
+        double value;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"7", 7, true},
+        {" ", 0, true},
+        {"        ", 0, true},
+        {"       1", 1, true},
+        {"12345678", 12345678, true},
+        {"99999999", 99999999, true},
+        {"00000042", 42, true},
+        {"  0042", 42, true},
+        {"   1234567890123", 1234567890123, true},
+        {"123456789012345", 123456789012345, true},
+        {"42  ", 42, true},
+        {" 42 ", 42, true},
+        {" -42", -42, true},
+        {"+7", 7, true},
+        {"  2.50", 2.5, true},
+        {"4 2", 0, false},
+        {" 1 2    ", 0, false},
+        {"  4/", 0, false},
+        {"  4:", 0, false},
+        {"  :1", 0, false},
+        {"  /9", 0, false},
+        {std::string("  \xB4", 3), 0, false},
+        {std::string(" 1\x39\xF9", 4), 0, false},
+        {std::string(" 1\x00", 3), 0, false},
+        {std::string("\x10\x31", 2), 0, false},
+        {"  4A", 0, false},
+        {"*", 0, false},
+        {"-", 0, false},
+    };
+    for (const Case& c : cases) {
+        bool ok = !c.ok;
+        const double v = parseNumber(c.text.data(), c.text.size(), &ok);
+        EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
+    }
+    // Every whole number of a field's width, blank-padded as stored, for widths up to 8.
+    for (int width = 1; width <= 8; ++width)
+        for (std::uint64_t n = 0, step = 1; n < 100000000; n += step, step = step * 3 + 1) {
+            char field[8];
+            if (!formatNumber(static_cast<double>(n), width, 0, field))
+                break;
+            ASSERT_EQ(parseNumber(field, static_cast<std::size_t>(width)), static_cast<double>(n))
+                << std::string(field, static_cast<std::size_t>(width));
+        }
+}
+
 // The bulk build must give a sound B-tree for every number of keys: each page other than the
 // root at least half full, all leaves at one depth, keys in order.
 TEST(NtxBuild, TreesOfEverySizeAreSound) {

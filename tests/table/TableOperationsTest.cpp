@@ -278,6 +278,47 @@ TEST_F(TableTest, ZapRemovesEveryRecordAndCutsTheMemoFile) {
     EXPECT_TRUE(verifyTable(dir.file("ROWS.DBF")).empty());
 }
 
+// Memos are read from the memo file a piece at a time, and a scan in record order reads ahead;
+// what it holds must always be what the file holds: memos of every length, in any order, and
+// memos written after a zap into the blocks that were there before it.
+TEST_F(TableTest, MemosReadInAnyOrderAreTheTextsStored) {
+    std::vector<Row> rows;
+    const std::vector<std::size_t> lengths = {1,   509,  510,   511, 512, 1022,   1023, 3000,
+                                              700, 2045, 70000, 10,  200, 131072, 5,    66000};
+    for (std::size_t i = 0; i < 120; ++i) {
+        const std::size_t length = lengths[i % lengths.size()] + i / lengths.size();
+        rows.push_back({static_cast<int>(i), "r" + std::to_string(i), i % 2 == 0,
+                        std::string(length, static_cast<char>('a' + i % 26))});
+    }
+    makeRowTable(dir.file("ROWS.DBF"), rows)->close();
+    auto t = Table::open(dir.file("ROWS.DBF"));
+    EXPECT_EQ(allRows(*t), rows);
+    for (std::uint32_t n = t->recordCount(); n >= 1; n -= 3) {
+        t->goTo(n);
+        ASSERT_EQ(t->readText("FCM"), rows[n - 1].memo) << "record " << n;
+        if (n <= 3)
+            break;
+    }
+    // After a zap the new memos take the blocks from 1 on again, where the first records'
+    // memos were read last.
+    EXPECT_EQ(allRows(*t), rows);
+    t->goTo(1);
+    EXPECT_EQ(t->readText("FCM"), rows[0].memo);
+    t->zap();
+    std::vector<Row> after;
+    for (int i = 0; i < 40; ++i)
+        after.push_back(
+            {i, "z", false, std::string(300 + 97 * i, static_cast<char>('A' + i % 26))});
+    for (const Row& r : after)
+        appendRow(*t, r);
+    EXPECT_EQ(allRows(*t), after) << "before the commit";
+    t->commit();
+    EXPECT_EQ(allRows(*t), after) << "after the commit";
+    t->close();
+    t = Table::open(dir.file("ROWS.DBF"));
+    EXPECT_EQ(allRows(*t), after);
+}
+
 TEST_F(TableTest, MemoFileIsFoundWithoutRegardToCase) {
     makeRowTable(dir.file("Lower.dbf"), {{1, "a", false, "memo text"}});
     ASSERT_TRUE(std::filesystem::exists(dir.file("Lower.dbt")))
