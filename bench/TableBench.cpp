@@ -204,40 +204,36 @@ BENCHMARK(BM_RebuildIndex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 // The reference for an index rebuild: the same (key, record) pairs, in record order as the
 // table holds them, sorted with std::sort, and a file of the index file's size written and
-// synced with fdatasync. Gives the time.
-struct KeyPair {
-    char key[ntxKeySize];
-    std::uint32_t record;
-};
+// synced with fdatasync. Each pair is one integer, the key's bytes (big-endian) above the
+// record number, so that the sort compares as fast as it can.
+using KeyPair = std::uint64_t;
 
 std::vector<KeyPair> keyPairs(Table& t) {
     std::vector<KeyPair> pairs;
     for (std::uint32_t n = 1; n <= t.recordCount(); ++n) {
         t.goTo(n);
         const std::string text = t.readText("ANN_NO");
-        KeyPair p{};
+        std::uint64_t key = 0;
         for (std::size_t i = 0; i < ntxKeySize; ++i) // "  42" -> "0042"
-            p.key[i] = text[i] == ' ' ? '0' : text[i];
-        p.record = n;
-        pairs.push_back(p);
+            key = key << 8 | static_cast<unsigned char>(text[i] == ' ' ? '0' : text[i]);
+        pairs.push_back(key << 32 | n);
     }
     return pairs;
 }
 
-std::chrono::steady_clock::duration sortAndWrite(const std::vector<KeyPair>& pairs,
-                                                 std::vector<KeyPair>& work, int fd,
-                                                 const std::vector<char>& file) {
+// Gives the time of the sort and that of the write with its sync.
+std::pair<std::chrono::steady_clock::duration, std::chrono::steady_clock::duration>
+sortAndWrite(const std::vector<KeyPair>& pairs, std::vector<KeyPair>& work, int fd,
+             const std::vector<char>& file) {
     const auto start = std::chrono::steady_clock::now();
     work = pairs;
-    std::sort(work.begin(), work.end(), [](const KeyPair& a, const KeyPair& b) {
-        const int c = std::memcmp(a.key, b.key, ntxKeySize);
-        return c != 0 ? c < 0 : a.record < b.record;
-    });
+    std::sort(work.begin(), work.end());
     benchmark::DoNotOptimize(work.data());
+    const auto sorted = std::chrono::steady_clock::now();
     if (::pwrite(fd, file.data(), file.size(), 0) != static_cast<ssize_t>(file.size()))
         std::abort();
     ::fdatasync(fd);
-    return std::chrono::steady_clock::now() - start;
+    return {sorted - start, std::chrono::steady_clock::now() - sorted};
 }
 
 // The rebuild and its reference turn about in one loop; "ratio" is the rebuild's time over
@@ -252,9 +248,11 @@ void BM_RebuildIndexOverSortWrite(benchmark::State& state) {
     const int fd = ::open((benchFolder() / "SORTED.BIN").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     std::vector<KeyPair> work;
     using Clock = std::chrono::steady_clock;
-    Clock::duration rebuild{}, reference{};
+    Clock::duration rebuild{}, sort{}, write{};
     for (auto _ : state) {
-        reference += sortAndWrite(pairs, work, fd, file);
+        const auto [sorting, writing] = sortAndWrite(pairs, work, fd, file);
+        sort += sorting;
+        write += writing;
         const auto a = Clock::now();
         t->rebuildIndex();
         rebuild += Clock::now() - a;
@@ -263,10 +261,12 @@ void BM_RebuildIndexOverSortWrite(benchmark::State& state) {
     const double iterations = static_cast<double>(state.iterations());
     state.counters["rebuild_ms"] =
         std::chrono::duration<double, std::milli>(rebuild).count() / iterations;
-    state.counters["sort_write_ms"] =
-        std::chrono::duration<double, std::milli>(reference).count() / iterations;
+    state.counters["sort_ms"] =
+        std::chrono::duration<double, std::milli>(sort).count() / iterations;
+    state.counters["write_sync_ms"] =
+        std::chrono::duration<double, std::milli>(write).count() / iterations;
     state.counters["ratio"] = std::chrono::duration<double>(rebuild).count() /
-                              std::chrono::duration<double>(reference).count();
+                              std::chrono::duration<double>(sort + write).count();
 }
 BENCHMARK(BM_RebuildIndexOverSortWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
