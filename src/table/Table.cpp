@@ -725,19 +725,40 @@ public:
     ntx::Keys keysFromRecords(const Index& ix, const std::vector<unsigned char>& records,
                               std::uint32_t recordsCount) const {
         ntx::Keys keys(ix.header.keySize);
+        keys.reserve(recordsCount);
+        const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
+        const auto length = static_cast<std::size_t>(f.length);
+        const std::uint32_t offset = header.offsets[static_cast<std::size_t>(ix.field)];
+        // A whole number of up to 15 digits that fills the key's width: the key is its text.
+        const bool asText =
+            ix.header.keyDecimals == 0 && ix.header.keySize == length && length <= 15;
+        char key[ntx::kMaxKeySize];
         for (std::uint32_t n = 1; n <= recordsCount; ++n) {
-            const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
-            const unsigned char* p = records.data() + recordOffset(n) +
-                                     header.offsets[static_cast<std::size_t>(ix.field)];
-            double v =
-                parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
-            char key[ntx::kMaxKeySize];
-            if (!formatKey(v, ix.header.keySize, ix.header.keyDecimals, key))
-                std::memset(key, '0', ix.header.keySize);
+            const auto* p =
+                reinterpret_cast<const char*>(records.data() + recordOffset(n) + offset);
+            if (!asText || !wholeNumberKey(p, length, key)) {
+                if (!formatKey(parseNumber(p, length), ix.header.keySize, ix.header.keyDecimals,
+                               key))
+                    std::memset(key, '0', ix.header.keySize);
+            }
             keys.append(key, n);
         }
         keys.sort();
         return keys;
+    }
+
+    // The key of a field that holds blanks and then digits: its text with the blanks as '0'
+    // (what formatKey gives for its number); false for any other text.
+    static bool wholeNumberKey(const char* text, std::size_t length, char* key) {
+        std::size_t i = 0;
+        for (; i < length && text[i] == ' '; ++i)
+            key[i] = '0';
+        for (; i < length; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            key[i] = text[i];
+        }
+        return true;
     }
 
     int keyFieldFor(const ntx::Header& h, const std::string& indexPath) const {

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <optional>
+#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,6 +126,42 @@ TEST(NumericText, StoredFormsReadAsTheirNumbers) {
             ASSERT_EQ(parseNumber(field, static_cast<std::size_t>(width)), static_cast<double>(n))
                 << std::string(field, static_cast<std::size_t>(width));
         }
+}
+
+// Keys sort by their bytes as unsigned, equal keys by record number, whether they were added
+// in record order (as the keys of a table's records are) or in any other.
+TEST(NtxKeys, SortGivesKeyThenRecordOrder) {
+    std::mt19937 random(5);
+    for (std::size_t keySize : {1, 3, 5}) {
+        for (bool inRecordOrder : {true, false}) {
+            SCOPED_TRACE(std::to_string(keySize) + (inRecordOrder ? " in record order" : ""));
+            std::vector<std::pair<std::string, std::uint32_t>> added;
+            for (std::uint32_t n = 1; n <= 3000; ++n) {
+                std::string key(keySize, '0'); // the first byte is the same in most keys
+                for (std::size_t b = keySize > 1 ? 1 : 0; b < keySize; ++b)
+                    key[b] = static_cast<char>("09,#\x7F\x80\xFF"[random() % 7]);
+                if (n % 50 == 0)
+                    key[0] = '\xE0';
+                added.emplace_back(key, inRecordOrder ? n : 3001 - n);
+            }
+            if (!inRecordOrder)
+                std::shuffle(added.begin(), added.end(), random);
+            ntx::Keys keys(keySize);
+            for (const auto& [key, record] : added)
+                keys.append(key.data(), record);
+            keys.sort();
+            auto expected = added;
+            std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+                const int c = std::memcmp(a.first.data(), b.first.data(), a.first.size());
+                return c != 0 ? c < 0 : a.second < b.second;
+            });
+            ASSERT_EQ(keys.size(), expected.size());
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                ASSERT_EQ(std::string(keys.key(i), keySize), expected[i].first) << "at " << i;
+                ASSERT_EQ(keys.record(i), expected[i].second) << "at " << i;
+            }
+        }
+    }
 }
 
 // The bulk build must give a sound B-tree for every number of keys: each page other than the

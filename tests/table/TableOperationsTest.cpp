@@ -5,6 +5,8 @@
 #include "table/FaultyFileIO.h"
 #include "table/RepairPlan.h"
 
+#include <cstring>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -634,6 +636,39 @@ TEST_F(TableTest, NegativeAndDecimalKeysSortNumerically) {
     EXPECT_EQ(order, sorted);
     for (double v : values) {
         EXPECT_TRUE(t->seek(v)) << v;
+        EXPECT_EQ(t->readNumber("K"), v);
+    }
+}
+
+// An index built on numbers stored in any of the forms other programs write (left-aligned,
+// with zeros, blank, signed) orders the records by their numbers, equal numbers by record.
+TEST_F(TableTest, KeysOfNumbersInEveryStoredFormFollowTheirValues) {
+    const std::vector<std::string> forms = {"  42", "42  ", "0042", " 42 ", "    ", "0000", "   0",
+                                            "7   ", "+7  ", "  -3", "-3  ", "  +1", "9999", "0   "};
+    {
+        auto t = Table::create(dir.file("K.DBF"), {{"K", FieldType::Numeric, 4}});
+        for (std::size_t i = 0; i < forms.size() * 3; ++i) {
+            t->append();
+            t->write("K", 1);
+        }
+    }
+    // Each form three times, set in the records' bytes (header 32 + 32 + 1, records of 5).
+    auto bytes = fileBytes(dir.file("K.DBF"));
+    for (std::size_t i = 0; i < forms.size() * 3; ++i)
+        std::memcpy(bytes.data() + 65 + 5 * i + 1, forms[i % forms.size()].data(), 4);
+    writeBytes(dir.file("K.DBF"), bytes);
+    auto t = Table::open(dir.file("K.DBF"));
+    t->createIndex(dir.file("K.NTX"), "K");
+    std::vector<std::pair<double, std::uint32_t>> order;
+    for (t->goTop(); !t->eof(); t->skip())
+        order.emplace_back(t->readNumber("K"), t->recordNumber());
+    ASSERT_EQ(order.size(), forms.size() * 3);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(order.front().first, -3);
+    EXPECT_EQ(order.back().first, 9999);
+    EXPECT_EQ(indexProblems(t, dir.file("K.NTX")), "");
+    for (double v : {-3.0, 0.0, 1.0, 7.0, 42.0}) {
+        ASSERT_TRUE(t->seek(v)) << v;
         EXPECT_EQ(t->readNumber("K"), v);
     }
 }
