@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace corvanth::table {
@@ -40,15 +41,10 @@ constexpr std::uint64_t zeroBytes(std::uint64_t x) {
     return ~(((x & low7) + low7) | x) & ~low7;
 }
 
-// Text of 1 to 8 characters that holds blanks and then digits (the form numbers are stored
-// in), read eight bytes at once; false for any other text.
-inline bool parseRightAligned(const char* text, std::size_t length, std::uint64_t& value) {
-    if constexpr (std::endian::native != std::endian::little)
-        return false;
+// Eight bytes of text, the first lowest, that hold blanks and then digits (the form numbers
+// are stored in): their number; false for any other text.
+inline bool rightAlignedValue(std::uint64_t x, std::uint64_t& value) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
-    std::uint64_t x = 0x20 * ones; // the text right-aligned (its first byte lowest), blanks before
-    for (std::size_t i = 0; i < length; ++i)
-        x = (x >> 8) | (static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << 56);
     const std::uint64_t blanks = zeroBytes(x ^ (0x20 * ones));
     const std::uint64_t digits = zeroBytes((x & (0xF0 * ones)) ^ (0x30 * ones)) &
                                  ~((((x & (0x0F * ones)) + 0x06 * ones) & (0x10 * ones)) << 3);
@@ -64,6 +60,16 @@ inline bool parseRightAligned(const char* text, std::size_t length, std::uint64_
     return true;
 }
 
+// Text of 1 to 8 characters in that form, right-aligned in eight bytes with blanks before it.
+inline bool parseRightAligned(const char* text, std::size_t length, std::uint64_t& value) {
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    std::uint64_t x = 0x2020202020202020ull;
+    for (std::size_t i = 0; i < length; ++i)
+        x = (x >> 8) | (static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << 56);
+    return rightAlignedValue(x, value);
+}
+
 } // namespace detail
 
 inline double parseNumber(const char* text, std::size_t length, bool* ok) {
@@ -73,6 +79,22 @@ inline double parseNumber(const char* text, std::size_t length, bool* ok) {
         return static_cast<double>(whole);
     }
     return parseAnyNumber(text, length, ok);
+}
+
+// parseNumber for text whose 8 bytes up to its end may all be read (a field of a record that
+// follows a table's header): the usual form of a short field is read in one load.
+inline double parseNumberInRecord(const char* text, std::size_t length) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (length - 1 < 8) {
+            std::uint64_t x;
+            std::memcpy(&x, text + length - 8, sizeof x);
+            const std::uint64_t before = length == 8 ? 0 : ~std::uint64_t{0} >> (8 * length);
+            x = (x & ~before) | (0x2020202020202020ull & before); // blanks for what precedes
+            if (std::uint64_t whole = 0; detail::rightAlignedValue(x, whole))
+                return static_cast<double>(whole);
+        }
+    }
+    return parseAnyNumber(text, length, nullptr);
 }
 
 // The number as an N field stores it: right-aligned in `width`, blank-padded, with exactly

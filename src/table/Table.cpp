@@ -542,8 +542,8 @@ public:
         }
         const auto* p = reinterpret_cast<const char*>(record(current) + s.offset);
         switch (s.type) {
-        case FieldType::Numeric:
-            return parseNumber(p, s.length);
+        case FieldType::Numeric: // the header lies before every record
+            return parseNumberInRecord(p, s.length);
         case FieldType::Logical:
             return dbf::isTrue(static_cast<unsigned char>(p[0]));
         default:

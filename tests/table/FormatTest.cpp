@@ -116,6 +116,12 @@ TEST(NumericText, StoredFormsReadAsTheirNumbers) {
         const double v = parseNumber(c.text.data(), c.text.size(), &ok);
         EXPECT_EQ(v, c.value) << '"' << c.text << '"';
         EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
+        // The same in a record, after bytes that are not part of the field.
+        for (const char* before : {"98765432", "        ", "\xFF\x00\x1A*-.  "}) {
+            const std::string record = std::string(before, 8) + c.text;
+            EXPECT_EQ(parseNumberInRecord(record.data() + 8, c.text.size()), c.value)
+                << '"' << c.text << "\" after " << before;
+        }
     }
     // Every whole number of a field's width, blank-padded as stored, for widths up to 8.
     for (int width = 1; width <= 8; ++width)
@@ -125,6 +131,11 @@ TEST(NumericText, StoredFormsReadAsTheirNumbers) {
                 break;
             ASSERT_EQ(parseNumber(field, static_cast<std::size_t>(width)), static_cast<double>(n))
                 << std::string(field, static_cast<std::size_t>(width));
+            const std::string record =
+                "77777777" + std::string(field, static_cast<std::size_t>(width));
+            ASSERT_EQ(parseNumberInRecord(record.data() + 8, static_cast<std::size_t>(width)),
+                      static_cast<double>(n))
+                << record;
         }
 }
 
@@ -793,8 +804,8 @@ TEST(Creation, MemoTextThatWouldComeBackCutIsRefused) {
     TempDir dir;
     auto t = makeRowTable(dir.file("T.DBF"), {{1, "a", false, "as it was"}});
     const auto memoBefore = fileBytes(dir.file("T.DBT"));
-    for (const std::string text : {std::string("before\x1A\x1A after"), std::string("ends\x1A"),
-                                   std::string("\x1A\x1A")}) {
+    for (const std::string& text :
+         {std::string("before\x1A\x1A after"), std::string("ends\x1A"), std::string("\x1A\x1A")}) {
         RecordingHook hook;
         t->goTo(1);
         t->write("FCM", text);
