@@ -16,7 +16,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -98,29 +100,54 @@ std::string elementTable(int records) {
 }
 
 // The reference for a full scan: the table's DBF and DBT files read with read() in pieces and
-// copied into one buffer each, as a program that only moves their bytes would. Gives the time.
+// copied into one buffer each, as a program that only moves their bytes would. The buffers are
+// those of the last round (`fresh` false: the copy goes to memory already mapped, and at 10,000
+// records all of it stays in the processor's cache) or new ones (the copy maps its memory as it
+// goes, as a program that reads the files anew does). Gives the time.
+// A buffer of its own pages, mapped when made.
+class Pages {
+public:
+    explicit Pages(std::size_t size) : size_(size) {
+        data_ = static_cast<char*>(
+            ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (data_ == MAP_FAILED)
+            std::abort();
+    }
+    ~Pages() { ::munmap(data_, size_); }
+    Pages(const Pages&) = delete;
+    Pages& operator=(const Pages&) = delete;
+    char* data() const { return data_; }
+
+private:
+    std::size_t size_;
+    char* data_;
+};
+
 std::chrono::steady_clock::duration readAndCopy(const std::vector<std::string>& files,
-                                                std::vector<std::vector<char>>& copies) {
-    const auto start = std::chrono::steady_clock::now();
+                                                std::vector<std::unique_ptr<Pages>>& copies,
+                                                bool fresh) {
     static std::vector<char> piece(256 * 1024);
     copies.resize(files.size());
+    if (fresh)
+        for (auto& copy : copies)
+            copy.reset(); // unmapped before the clock starts
+    const auto start = std::chrono::steady_clock::now();
     for (std::size_t f = 0; f < files.size(); ++f) {
         const int fd = ::open(files[f].c_str(), O_RDONLY);
         if (fd < 0)
             std::abort();
-        std::vector<char>& copy = copies[f];
+        if (!copies[f])
+            copies[f] = std::make_unique<Pages>(std::filesystem::file_size(files[f]));
         std::size_t at = 0;
         while (true) {
             const ssize_t n = ::read(fd, piece.data(), piece.size());
             if (n <= 0)
                 break;
-            if (copy.size() < at + static_cast<std::size_t>(n))
-                copy.resize(at + static_cast<std::size_t>(n));
-            std::memcpy(copy.data() + at, piece.data(), static_cast<std::size_t>(n));
+            std::memcpy(copies[f]->data() + at, piece.data(), static_cast<std::size_t>(n));
             at += static_cast<std::size_t>(n);
         }
         ::close(fd);
-        benchmark::DoNotOptimize(copy.data());
+        benchmark::DoNotOptimize(copies[f]->data());
     }
     return std::chrono::steady_clock::now() - start;
 }
@@ -154,16 +181,18 @@ void BM_FullScanEveryField(benchmark::State& state) {
 BENCHMARK(BM_FullScanEveryField)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The full scan and its reference turn about in one loop, so that the load of the machine
-// weighs on both alike; "ratio" is the scan's time over the reference's.
+// weighs on both alike; "ratio" is the scan's time over the reference's into the buffers of
+// the last round, "ratio_new" over the reference's into new buffers.
 void BM_FullScanOverReadCopy(benchmark::State& state) {
     const std::string path = elementTable(static_cast<int>(state.range(0)));
     const std::vector<std::string> files = {path, withExtension(path, ".DBT")};
     auto t = Table::open(path);
-    std::vector<std::vector<char>> copies;
+    std::vector<std::unique_ptr<Pages>> copies, freshCopies;
     using Clock = std::chrono::steady_clock;
-    Clock::duration scan{}, reference{};
+    Clock::duration scan{}, reference{}, fresh{};
     for (auto _ : state) {
-        reference += readAndCopy(files, copies);
+        reference += readAndCopy(files, copies, false);
+        fresh += readAndCopy(files, freshCopies, true);
         const auto a = Clock::now();
         benchmark::DoNotOptimize(scanEveryField(*t));
         scan += Clock::now() - a;
@@ -175,6 +204,10 @@ void BM_FullScanOverReadCopy(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(reference).count() / iterations;
     state.counters["ratio"] = std::chrono::duration<double>(scan).count() /
                               std::chrono::duration<double>(reference).count();
+    state.counters["read_copy_new_ms"] =
+        std::chrono::duration<double, std::milli>(fresh).count() / iterations;
+    state.counters["ratio_new"] =
+        std::chrono::duration<double>(scan).count() / std::chrono::duration<double>(fresh).count();
 }
 BENCHMARK(BM_FullScanOverReadCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
