@@ -590,7 +590,7 @@ public:
             if (!v.isText())
                 wrongKind("text");
             std::memset(out, ' ', length);
-            const std::string t = v.text();
+            const std::string& t = v.text();
             if (t.empty())
                 return;
             if (!dbt::canHold(t))
@@ -608,7 +608,7 @@ public:
         default: {
             if (!v.isText())
                 wrongKind("text");
-            const std::string t = v.text();
+            const std::string& t = v.text();
             std::memset(out, ' ', length);
             std::memcpy(out, t.data(), std::min(length, t.size()));
             return;
