@@ -2,22 +2,30 @@
 // N4, AI N4, two memos of a few hundred bytes, FARG_A1..50 L1, FARG_B1..9 N5, FARG_C1..27 N5),
 // with 10,000 and 100,000 records: full scan, warm seeks, index rebuild, memo reads, append +
 // commit beside a bare write + sync of the same size (also turn about in one loop, as a ratio),
-// and commits that change 100 records.
+// and commits that change 100 records. The full scan and the index rebuild also run turn about
+// with their references (read() and a copy of the files; std::sort of the keys and a write +
+// fdatasync of the index file's size), with the ratio as a counter.
 #include "table/Table.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace corvanth::table;
+
+constexpr std::size_t ntxKeySize = 4; // ANN_NO, N 4
 
 std::vector<FieldSpec> elementFields() {
     std::vector<FieldSpec> f = {{"ANN_NO", FieldType::Numeric, 4},
@@ -91,23 +99,117 @@ std::string elementTable(int records) {
     return path;
 }
 
+// The reference for a full scan: the table's DBF and DBT files read with read() in pieces and
+// copied into one buffer each, as a program that only moves their bytes would. The buffers are
+// those of the last round (`fresh` false: the copy goes to memory already mapped, and at 10,000
+// records all of it stays in the processor's cache) or new ones (the copy maps its memory as it
+// goes, as a program that reads the files anew does). Gives the time.
+// A buffer of its own pages, mapped when made.
+class Pages {
+public:
+    explicit Pages(std::size_t size) : size_(size) {
+        data_ = static_cast<char*>(
+            ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (data_ == MAP_FAILED)
+            std::abort();
+    }
+    ~Pages() { ::munmap(data_, size_); }
+    Pages(const Pages&) = delete;
+    Pages& operator=(const Pages&) = delete;
+    char* data() const { return data_; }
+
+private:
+    std::size_t size_;
+    char* data_;
+};
+
+std::chrono::steady_clock::duration readAndCopy(const std::vector<std::string>& files,
+                                                std::vector<std::unique_ptr<Pages>>& copies,
+                                                bool fresh) {
+    static std::vector<char> piece(256 * 1024);
+    copies.resize(files.size());
+    if (fresh)
+        for (auto& copy : copies)
+            copy.reset(); // unmapped before the clock starts
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const int fd = ::open(files[f].c_str(), O_RDONLY);
+        if (fd < 0)
+            std::abort();
+        if (!copies[f])
+            copies[f] = std::make_unique<Pages>(std::filesystem::file_size(files[f]));
+        std::size_t at = 0;
+        while (true) {
+            const ssize_t n = ::read(fd, piece.data(), piece.size());
+            if (n <= 0)
+                break;
+            std::memcpy(copies[f]->data() + at, piece.data(), static_cast<std::size_t>(n));
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(copies[f]->data());
+    }
+    return std::chrono::steady_clock::now() - start;
+}
+
+std::string withExtension(const std::string& path, const char* extension) {
+    return std::filesystem::path(path).replace_extension(extension).string();
+}
+
+// Every field of every record read, memos too (as BM_FullScanEveryField); gives the memo bytes.
+std::size_t scanEveryField(Table& t) {
+    const int fields = static_cast<int>(t.fields().size());
+    std::size_t bytes = 0;
+    for (t.goTop(); !t.eof(); t.skip())
+        for (int i = 1; i <= fields; ++i) {
+            FieldValue v = t.read(i);
+            bytes += v.text().size();
+            benchmark::DoNotOptimize(v);
+        }
+    return bytes;
+}
+
 void BM_FullScanEveryField(benchmark::State& state) {
     auto t = Table::open(elementTable(static_cast<int>(state.range(0))));
-    const int fields = static_cast<int>(t->fields().size());
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        for (t->goTop(); !t->eof(); t->skip())
-            for (int i = 1; i <= fields; ++i) {
-                FieldValue v = t->read(i);
-                bytes += v.text().size();
-                benchmark::DoNotOptimize(v);
-            }
-    }
+    for (auto _ : state)
+        bytes += scanEveryField(*t);
     state.SetItemsProcessed(state.iterations() * t->recordCount());
     state.counters["memo bytes per scan"] =
         static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FullScanEveryField)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The full scan and its reference turn about in one loop, so that the load of the machine
+// weighs on both alike; "ratio" is the scan's time over the reference's into the buffers of
+// the last round, "ratio_new" over the reference's into new buffers.
+void BM_FullScanOverReadCopy(benchmark::State& state) {
+    const std::string path = elementTable(static_cast<int>(state.range(0)));
+    const std::vector<std::string> files = {path, withExtension(path, ".DBT")};
+    auto t = Table::open(path);
+    std::vector<std::unique_ptr<Pages>> copies, freshCopies;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration scan{}, reference{}, fresh{};
+    for (auto _ : state) {
+        reference += readAndCopy(files, copies, false);
+        fresh += readAndCopy(files, freshCopies, true);
+        const auto a = Clock::now();
+        benchmark::DoNotOptimize(scanEveryField(*t));
+        scan += Clock::now() - a;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["scan_ms"] =
+        std::chrono::duration<double, std::milli>(scan).count() / iterations;
+    state.counters["read_copy_ms"] =
+        std::chrono::duration<double, std::milli>(reference).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(scan).count() /
+                              std::chrono::duration<double>(reference).count();
+    state.counters["read_copy_new_ms"] =
+        std::chrono::duration<double, std::milli>(fresh).count() / iterations;
+    state.counters["ratio_new"] =
+        std::chrono::duration<double>(scan).count() / std::chrono::duration<double>(fresh).count();
+}
+BENCHMARK(BM_FullScanOverReadCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WarmSeek(benchmark::State& state) {
     auto t = Table::open(elementTable(static_cast<int>(state.range(0))));
@@ -132,6 +234,74 @@ void BM_RebuildIndex(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * t->recordCount());
 }
 BENCHMARK(BM_RebuildIndex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The reference for an index rebuild: the same (key, record) pairs, in record order as the
+// table holds them, sorted with std::sort, and a file of the index file's size written and
+// synced with fdatasync. Each pair is one integer, the key's bytes (big-endian) above the
+// record number, so that the sort compares as fast as it can.
+using KeyPair = std::uint64_t;
+
+std::vector<KeyPair> keyPairs(Table& t) {
+    std::vector<KeyPair> pairs;
+    for (std::uint32_t n = 1; n <= t.recordCount(); ++n) {
+        t.goTo(n);
+        const std::string text = t.readText("ANN_NO");
+        std::uint64_t key = 0;
+        for (std::size_t i = 0; i < ntxKeySize; ++i) // "  42" -> "0042"
+            key = key << 8 | static_cast<unsigned char>(text[i] == ' ' ? '0' : text[i]);
+        pairs.push_back(key << 32 | n);
+    }
+    return pairs;
+}
+
+// Gives the time of the sort and that of the write with its sync.
+std::pair<std::chrono::steady_clock::duration, std::chrono::steady_clock::duration>
+sortAndWrite(const std::vector<KeyPair>& pairs, std::vector<KeyPair>& work, int fd,
+             const std::vector<char>& file) {
+    const auto start = std::chrono::steady_clock::now();
+    work = pairs;
+    std::sort(work.begin(), work.end());
+    benchmark::DoNotOptimize(work.data());
+    const auto sorted = std::chrono::steady_clock::now();
+    if (::pwrite(fd, file.data(), file.size(), 0) != static_cast<ssize_t>(file.size()))
+        std::abort();
+    ::fdatasync(fd);
+    return {sorted - start, std::chrono::steady_clock::now() - sorted};
+}
+
+// The rebuild and its reference turn about in one loop; "ratio" is the rebuild's time over
+// the reference's.
+void BM_RebuildIndexOverSortWrite(benchmark::State& state) {
+    const std::string path = elementTable(static_cast<int>(state.range(0)));
+    auto t = Table::open(path);
+    const std::vector<KeyPair> pairs = keyPairs(*t);
+    t->attachIndex("HALV" + std::to_string(state.range(0)));
+    t->rebuildIndex();
+    const std::vector<char> file(std::filesystem::file_size(withExtension(path, ".NTX")), 'k');
+    const int fd = ::open((benchFolder() / "SORTED.BIN").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    std::vector<KeyPair> work;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration rebuild{}, sort{}, write{};
+    for (auto _ : state) {
+        const auto [sorting, writing] = sortAndWrite(pairs, work, fd, file);
+        sort += sorting;
+        write += writing;
+        const auto a = Clock::now();
+        t->rebuildIndex();
+        rebuild += Clock::now() - a;
+    }
+    ::close(fd);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["rebuild_ms"] =
+        std::chrono::duration<double, std::milli>(rebuild).count() / iterations;
+    state.counters["sort_ms"] =
+        std::chrono::duration<double, std::milli>(sort).count() / iterations;
+    state.counters["write_sync_ms"] =
+        std::chrono::duration<double, std::milli>(write).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(rebuild).count() /
+                              std::chrono::duration<double>(sort + write).count();
+}
+BENCHMARK(BM_RebuildIndexOverSortWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_MemoRead(benchmark::State& state) {
     auto t = Table::open(elementTable(10000));

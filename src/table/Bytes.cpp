@@ -44,7 +44,7 @@ int writeFixed(unsigned long long digits, int width, int decimals, char fill, ch
 
 } // namespace
 
-double parseNumber(const char* text, std::size_t length, bool* ok) {
+double parseAnyNumber(const char* text, std::size_t length, bool* ok) {
     std::size_t i = 0;
     while (i < length && text[i] == ' ')
         ++i;
@@ -58,6 +58,16 @@ double parseNumber(const char* text, std::size_t length, bool* ok) {
     bool negative = false;
     if (text[i] == '-' || text[i] == '+')
         negative = text[i++] == '-';
+    // Whole numbers of up to 15 digits (most fields) are exact in an integer and in a double
+    // alike.
+    std::uint64_t digits = 0;
+    std::size_t j = i;
+    for (; j < end && j - i < 15 && text[j] >= '0' && text[j] <= '9'; ++j)
+        digits = digits * 10 + static_cast<std::uint64_t>(text[j] - '0');
+    if (j == end && j > i) {
+        const auto v = static_cast<double>(digits);
+        return negative ? -v : v;
+    }
     double whole = 0.0;
     double fraction = 0.0;
     double scale = 1.0;

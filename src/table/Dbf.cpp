@@ -291,10 +291,6 @@ std::uint32_t memoBlock(const unsigned char* field, std::size_t length, bool& ok
     return static_cast<std::uint32_t>(block);
 }
 
-bool isTrue(unsigned char c) {
-    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
-}
-
 void verifyRecords(const Header& h, const unsigned char* records, std::uint32_t first,
                    std::uint32_t n, const std::string& file, std::vector<Problem>& problems,
                    std::vector<std::pair<std::uint64_t, std::uint32_t>>& memoRefs) {

@@ -84,7 +84,11 @@ std::vector<unsigned char> blankRecord(const Header& header);
 // is neither blank nor a block number.
 std::uint32_t memoBlock(const unsigned char* field, std::size_t length, bool& ok);
 
-bool isTrue(unsigned char c);
+// 'T', 't', 'Y' or 'y' (without a branch: the flags of a table are any mix).
+inline bool isTrue(unsigned char c) {
+    const unsigned lower = c | 0x20u;
+    return (lower == 't') | (lower == 'y');
+}
 
 // Checks the flag bytes and the text of the N, L and M fields of `n` records from record
 // `first` + 1 on, whose bytes start at `records`; collects the memo block of every memo field

@@ -47,8 +47,8 @@ bool parseHeader(const unsigned char* block0, std::size_t size, std::uint64_t fi
     return true;
 }
 
-bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, std::string* text,
-              Damage& damage) {
+bool readMemoInPlace(const ViewAt& view, std::uint64_t fileSize, std::uint32_t block,
+                     std::string* text, Damage& damage) {
     const std::uint64_t start = static_cast<std::uint64_t>(block) * kBlockSize;
     if (block == 0 || start >= fileSize) {
         damage = {start, "the memo block " + std::to_string(block) +
@@ -57,12 +57,10 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
     }
     if (text)
         text->clear();
-    // Most memos are a few blocks long: the pieces read start small and grow to 64 KiB, so a
-    // short memo costs one small read and a long one few reads; the buffer grows with them.
+    // Most memos are a few blocks long: the pieces asked for start small and grow to 64 KiB,
+    // so a short memo costs one small read and a long one few reads.
     constexpr std::size_t kLargestPiece = std::size_t{64} * 1024;
     std::size_t pieceSize = 4 * kBlockSize;
-    std::unique_ptr<unsigned char[]> piece;
-    std::size_t bufferSize = 0;
     std::uint64_t at = start;
     std::uint64_t length = 0; // of the text before `at`
     bool endBefore = false;   // the byte before `at` is an end byte
@@ -70,22 +68,19 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(pieceSize, fileSize - at));
         pieceSize = std::min(pieceSize * 4, kLargestPiece);
-        if (want > bufferSize) {
-            piece = std::make_unique_for_overwrite<unsigned char[]>(want);
-            bufferSize = want;
-        }
-        const std::size_t got = read(at, piece.get(), want);
+        const unsigned char* piece = nullptr;
+        const std::size_t got = std::min(view(at, want, piece), want);
         if (got == 0)
             break;
         // From one end byte to the next: the text ends where two follow each other.
         for (std::size_t i = 0; i < got;) {
-            const void* found = std::memchr(piece.get() + i, kEnd, got - i);
+            const void* found = std::memchr(piece + i, kEnd, got - i);
             if (!found) {
                 endBefore = false;
                 break;
             }
-            const auto end = static_cast<std::size_t>(static_cast<const unsigned char*>(found) -
-                                                      piece.get());
+            const auto end =
+                static_cast<std::size_t>(static_cast<const unsigned char*>(found) - piece);
             if (end != i)
                 endBefore = false;
             if (endBefore) { // the text ends before the first of the two
@@ -93,7 +88,7 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
                     if (end == 0)
                         text->pop_back();
                     else
-                        text->append(reinterpret_cast<const char*>(piece.get()), end - 1);
+                        text->append(reinterpret_cast<const char*>(piece), end - 1);
                 }
                 return true;
             }
@@ -101,7 +96,7 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
             i = end + 1;
         }
         if (text)
-            text->append(reinterpret_cast<const char*>(piece.get()), got);
+            text->append(reinterpret_cast<const char*>(piece), got);
         length += got;
         at += got;
     }
@@ -113,15 +108,29 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
     return false;
 }
 
+bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, std::string* text,
+              Damage& damage) {
+    // One buffer for the pieces, grown with them.
+    std::unique_ptr<unsigned char[]> piece;
+    std::size_t bufferSize = 0;
+    const ViewAt view = [&](std::uint64_t offset, std::size_t size, const unsigned char*& bytes) {
+        if (size > bufferSize) {
+            piece = std::make_unique_for_overwrite<unsigned char[]>(size);
+            bufferSize = size;
+        }
+        bytes = piece.get();
+        return read(offset, piece.get(), size);
+    };
+    return readMemoInPlace(view, fileSize, block, text, damage);
+}
+
 bool readMemo(const unsigned char* image, std::size_t size, std::uint32_t block, std::string& text,
               Damage& damage) {
-    const ReadAt fromMemory = [&](std::uint64_t offset, unsigned char* out, std::size_t n) {
-        const std::size_t got = offset >= size ? 0 : std::min<std::size_t>(n, size - offset);
-        if (got > 0)
-            std::memcpy(out, image + offset, got);
-        return got;
+    const ViewAt inMemory = [&](std::uint64_t offset, std::size_t n, const unsigned char*& bytes) {
+        bytes = image + std::min<std::uint64_t>(offset, size);
+        return offset >= size ? 0 : std::min<std::size_t>(n, size - offset);
     };
-    return readMemo(fromMemory, size, block, &text, damage);
+    return readMemoInPlace(inMemory, size, block, &text, damage);
 }
 
 bool canHold(std::string_view text) {

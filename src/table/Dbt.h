@@ -48,6 +48,15 @@ bool readMemo(const ReadAt& read, std::uint64_t fileSize, std::uint32_t block, s
 bool readMemo(const unsigned char* image, std::size_t size, std::uint32_t block, std::string& text,
               Damage& damage);
 
+// Gives up to `size` bytes of the memo file from `offset` on, in place: `bytes` points at them
+// until the next call, and the count is fewer only at the end of the file (or on a read that
+// fails). For a reader that holds the bytes already, so that none are copied twice.
+using ViewAt =
+    std::function<std::size_t(std::uint64_t offset, std::size_t size, const unsigned char*& bytes)>;
+// As readMemo above, the pieces asked for being the same.
+bool readMemoInPlace(const ViewAt& view, std::uint64_t fileSize, std::uint32_t block,
+                     std::string* text, Damage& damage);
+
 // False when the text would come back cut: it holds the end mark 0x1A 0x1A, or ends with 0x1A.
 bool canHold(std::string_view text);
 

@@ -21,8 +21,15 @@ public:
     bool isNumber() const { return std::holds_alternative<double>(v_); }
     bool isLogical() const { return std::holds_alternative<bool>(v_); }
 
-    // Each accessor gives the empty value of its kind when the value is of another kind.
-    std::string text() const { return isText() ? std::get<std::string>(v_) : std::string(); }
+    // Each accessor gives the empty value of its kind when the value is of another kind. The
+    // text of a value that is kept is not copied; a value about to go gives its text away.
+    const std::string& text() const& {
+        static const std::string none;
+        return isText() ? std::get<std::string>(v_) : none;
+    }
+    std::string text() && {
+        return isText() ? std::move(std::get<std::string>(v_)) : std::string();
+    }
     double number() const { return isNumber() ? std::get<double>(v_) : 0.0; }
     bool logical() const { return isLogical() && std::get<bool>(v_); }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numeric>
 
 namespace corvanth::table::ntx {
@@ -182,26 +183,54 @@ void Keys::append(const char* key, std::uint32_t record) {
     records_.push_back(record);
 }
 
+void Keys::reserve(std::size_t keys) {
+    bytes_.reserve(keys * keySize_);
+    records_.reserve(keys);
+}
+
 void Keys::clear() {
     bytes_.clear();
     records_.clear();
 }
 
 void Keys::sort() {
-    std::vector<std::uint32_t> order(size());
+    const std::size_t n = size();
+    std::vector<std::uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0u);
     auto less = [this](std::uint32_t a, std::uint32_t b) {
         return compare(key(a), records_[a], key(b), records_[b], keySize_) < 0;
     };
     if (std::is_sorted(order.begin(), order.end(), less))
         return;
-    std::sort(order.begin(), order.end(), less);
-    Keys sorted(keySize_);
-    sorted.bytes_.reserve(bytes_.size());
-    sorted.records_.reserve(records_.size());
-    for (std::uint32_t i : order)
-        sorted.append(key(i), records_[i]);
-    *this = std::move(sorted);
+    if (std::adjacent_find(records_.begin(), records_.end(), std::greater_equal<>()) ==
+        records_.end()) {
+        // Appended in record order (as the keys of a table's records are): a stable sort by
+        // the key bytes alone leaves equal keys in record order. A radix sort, from the last
+        // byte to the first, passing over bytes that are the same in every key.
+        std::vector<std::uint32_t> into(n);
+        for (std::size_t b = keySize_; b-- > 0;) {
+            std::size_t count[257] = {};
+            for (std::uint32_t i : order)
+                ++count[static_cast<unsigned char>(bytes_[i * keySize_ + b]) + 1];
+            if (std::find(count + 1, count + 257, n) != count + 257)
+                continue;
+            for (std::size_t c = 1; c < 257; ++c)
+                count[c] += count[c - 1];
+            for (std::uint32_t i : order)
+                into[count[static_cast<unsigned char>(bytes_[i * keySize_ + b])]++] = i;
+            order.swap(into);
+        }
+    } else {
+        std::sort(order.begin(), order.end(), less);
+    }
+    std::vector<char> bytes(bytes_.size());
+    std::vector<std::uint32_t> records(n);
+    for (std::size_t to = 0; to < n; ++to) {
+        std::memcpy(bytes.data() + to * keySize_, key(order[to]), keySize_);
+        records[to] = records_[order[to]];
+    }
+    bytes_.swap(bytes);
+    records_.swap(records);
 }
 
 Header newHeader(const std::string& fieldName, int keySize, int keyDecimals) {

@@ -75,6 +75,7 @@ public:
     void insert(std::size_t at, const char* key, std::uint32_t record);
     void erase(std::size_t at);
     void append(const char* key, std::uint32_t record);
+    void reserve(std::size_t keys);
     void clear();
     // Sorts into index order (after appends in any order).
     void sort();

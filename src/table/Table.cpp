@@ -240,6 +240,14 @@ public:
     std::vector<unsigned char> newMemos;
     std::uint32_t memoNext = 1;
     std::uint32_t memoDiskNext = 1;
+    // Bytes of the memo file read ahead, as on disk from memoAheadAt on (memoAheadSize of them,
+    // none when 0), dropped whenever the file may change. A read that goes on from them takes
+    // twice as many as the last (up to kMemoAheadMost), any other only what is asked for: a
+    // scan in record order costs few reads, a memo read here and there no more than before.
+    static constexpr std::size_t kMemoAheadMost = 64 * 1024;
+    mutable std::vector<unsigned char> memoAhead;
+    mutable std::uint64_t memoAheadAt = 0;
+    mutable std::size_t memoAheadSize = 0;
 
     std::unique_ptr<Index> index;
     std::uint32_t current = 0; // 1-based, 0 at end of file
@@ -290,6 +298,9 @@ public:
         Damage damage;
         if (!dbf::parseHeader(image.data(), image.size(), size, header, damage))
             failDamaged(path, damage);
+        for (std::size_t i = 0; i < header.fields.size(); ++i)
+            slots.push_back({header.fields[i].type, header.offsets[i],
+                             static_cast<std::uint32_t>(header.fields[i].length)});
         const std::uint64_t end = header.dataEnd();
         dbfSize = size;
         if (!lastByte && size > 0)
@@ -399,8 +410,11 @@ public:
     }
 
     void requireOpen() const {
-        if (!isOpen)
-            failUsage(path, "The table " + path + " is closed");
+        if (!isOpen) [[unlikely]]
+            failClosed();
+    }
+    [[noreturn, gnu::noinline]] void failClosed() const {
+        failUsage(path, "The table " + path + " is closed");
     }
 
     // --- records ---------------------------------------------------------------------------
@@ -455,18 +469,19 @@ public:
                 const std::uint32_t held = std::min(perWindow, t_.diskCount - n + 1);
                 // One buffer for the whole pass, read into again for each window.
                 const auto size = static_cast<std::size_t>(held) * t_.header.recordLength;
-                if (bytes_.size() < size)
-                    bytes_.resize(size);
+                if (bytes_.size() < kLead + size)
+                    bytes_.resize(kLead + size, ' ');
                 held_ = 0; // until the read has succeeded
                 std::size_t got = 0;
                 const std::uint64_t offset = t_.recordOffset(n);
-                if (!t_.dbfFile->read(offset, bytes_.data(), size, got))
+                if (!t_.dbfFile->read(offset, bytes_.data() + kLead, size, got))
                     failIo(t_.path, offset, "read", *t_.dbfFile);
-                std::memset(bytes_.data() + got, 0, size - got); // as a short file read before
+                // As a short file read before.
+                std::memset(bytes_.data() + kLead + got, 0, size - got);
                 first_ = n;
                 held_ = held;
             }
-            return bytes_.data() +
+            return bytes_.data() + kLead +
                    static_cast<std::size_t>(n - first_) * t_.header.recordLength;
         }
         bool holds(std::uint32_t n) const { return n >= first_ && n < first_ + held_; }
@@ -476,6 +491,9 @@ public:
 
     private:
         static constexpr std::uint32_t kWindowBytes = 256 * 1024;
+        // Bytes kept before the first record, as the header lies before the records in the
+        // file: a number field is read in one load of the eight bytes that end it.
+        static constexpr std::size_t kLead = 8;
         const Impl& t_;
         std::uint32_t first_ = 0;
         std::uint32_t held_ = 0;
@@ -507,10 +525,13 @@ public:
     }
     int requirePosition(int position) const {
         requireOpen();
-        if (position < 1 || position > static_cast<int>(header.fields.size()))
-            failUsage(path, path + " has no field at position " + std::to_string(position) +
-                                " (it has " + std::to_string(header.fields.size()) + ")");
+        if (position < 1 || position > static_cast<int>(header.fields.size())) [[unlikely]]
+            failNoPosition(position);
         return position - 1;
+    }
+    [[noreturn, gnu::noinline]] void failNoPosition(int position) const {
+        failUsage(path, path + " has no field at position " + std::to_string(position) +
+                            " (it has " + std::to_string(header.fields.size()) + ")");
     }
 
     std::string memoText(const unsigned char* field, std::uint64_t fieldOffset, int length) const {
@@ -524,33 +545,79 @@ public:
         // The file below the committed blocks, the pending memos past them.
         const std::uint64_t base = static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
         const std::uint64_t size = newMemos.empty() ? memoSize : base + newMemos.size();
-        const dbt::ReadAt read = [&](std::uint64_t offset, unsigned char* out, std::size_t n) {
+        const dbt::ViewAt view = [&](std::uint64_t offset, std::size_t n,
+                                     const unsigned char*& bytes) -> std::size_t {
             if (!newMemos.empty() && offset >= base) {
-                const auto from = static_cast<std::size_t>(offset - base);
-                const std::size_t got = from >= newMemos.size() ? 0 : std::min(n, newMemos.size() - from);
-                if (got > 0)
-                    std::memcpy(out, newMemos.data() + from, got);
-                return got;
+                const auto from = static_cast<std::size_t>(
+                    std::min<std::uint64_t>(offset - base, newMemos.size()));
+                bytes = newMemos.data() + from;
+                return std::min(n, newMemos.size() - from);
             }
             if (!newMemos.empty())
                 n = static_cast<std::size_t>(std::min<std::uint64_t>(n, base - offset));
-            std::size_t got = 0;
-            if (!dbtFile->read(offset, out, n, got))
-                failIo(memoPath, offset, "read", *dbtFile);
-            return got;
+            return memoFromDisk(offset, n, newMemos.empty() ? memoSize : base, bytes);
         };
         std::string text;
         Damage damage;
-        if (!dbt::readMemo(read, size, block, &text, damage))
+        if (!dbt::readMemoInPlace(view, size, block, &text, damage))
             failDamaged(memoPath, damage);
         return text;
     }
 
+    // Up to `n` bytes of the memo file as on disk from `offset` on, below `limit`, in place
+    // (see memoAhead).
+    std::size_t memoFromDisk(std::uint64_t offset, std::size_t n, std::uint64_t limit,
+                             const unsigned char*& bytes) const {
+        const std::uint64_t aheadEnd = memoAheadAt + memoAheadSize;
+        if (memoAheadSize > 0 && offset >= memoAheadAt && offset + n <= aheadEnd) {
+            bytes = memoAhead.data() + (offset - memoAheadAt);
+            return n;
+        }
+        const bool onward = memoAheadSize > 0 && offset >= memoAheadAt && offset <= aheadEnd;
+        std::size_t want = onward ? std::max(n, std::min(2 * memoAheadSize, kMemoAheadMost)) : n;
+        want = static_cast<std::size_t>(std::min<std::uint64_t>(want, limit - offset));
+        if (memoAhead.size() < want)
+            memoAhead.resize(want);
+        memoAheadSize = 0;
+        std::size_t got = 0;
+        if (!dbtFile->read(offset, memoAhead.data(), want, got))
+            failIo(memoPath, offset, "read", *dbtFile);
+        memoAheadAt = offset;
+        memoAheadSize = got;
+        bytes = memoAhead.data();
+        return std::min(got, n);
+    }
+
+    // Whenever the memo file may change on disk.
+    void dropMemoAhead() { memoAheadSize = 0; }
+
     FieldValue value(int i) const {
-        const FieldSpec& f = header.fields[static_cast<std::size_t>(i)];
-        const auto length = static_cast<std::size_t>(f.length);
+        const Slot& s = slots[static_cast<std::size_t>(i)];
+        if (s.type == FieldType::Memo && current != 0)
+            return memoText(record(current) + s.offset, recordOffset(current) + s.offset,
+                            static_cast<int>(s.length));
+        return plainValue(s);
+    }
+
+    // Where each field lies in a record, in one small array for the reads.
+    struct Slot {
+        FieldType type;
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    std::vector<Slot> slots;
+
+    // A field that is read without a failure: one held in the record, or any at end of file.
+    [[gnu::always_inline]] const Slot* plainSlot(int position) const {
+        if (!isOpen || position < 1 || position > static_cast<int>(slots.size()))
+            return nullptr;
+        const Slot& s = slots[static_cast<std::size_t>(position - 1)];
+        return s.type != FieldType::Memo || current == 0 ? &s : nullptr;
+    }
+
+    [[gnu::always_inline]] FieldValue plainValue(const Slot& s) const {
         if (current == 0) {
-            switch (f.type) {
+            switch (s.type) {
             case FieldType::Numeric:
                 return 0.0;
             case FieldType::Logical:
@@ -558,20 +625,17 @@ public:
             case FieldType::Memo:
                 return std::string();
             default:
-                return std::string(length, ' ');
+                return std::string(s.length, ' ');
             }
         }
-        const unsigned char* p = record(current) + header.offsets[static_cast<std::size_t>(i)];
-        switch (f.type) {
-        case FieldType::Numeric:
-            return parseNumber(reinterpret_cast<const char*>(p), length);
+        const auto* p = reinterpret_cast<const char*>(record(current) + s.offset);
+        switch (s.type) {
+        case FieldType::Numeric: // the header lies before every record
+            return parseNumberInRecord(p, s.length);
         case FieldType::Logical:
-            return dbf::isTrue(p[0]);
-        case FieldType::Memo:
-            return memoText(p, recordOffset(current) + header.offsets[static_cast<std::size_t>(i)],
-                            f.length);
+            return dbf::isTrue(static_cast<unsigned char>(p[0]));
         default:
-            return std::string(reinterpret_cast<const char*>(p), length);
+            return std::string(p, s.length);
         }
     }
 
@@ -614,7 +678,7 @@ public:
             if (!v.isText())
                 wrongKind("text");
             std::memset(out, ' ', length);
-            const std::string t = v.text();
+            const std::string& t = v.text();
             if (t.empty())
                 return;
             if (!dbt::canHold(t))
@@ -632,7 +696,7 @@ public:
         default: {
             if (!v.isText())
                 wrongKind("text");
-            const std::string t = v.text();
+            const std::string& t = v.text();
             std::memset(out, ' ', length);
             std::memcpy(out, t.data(), std::min(length, t.size()));
             return;
@@ -757,6 +821,7 @@ public:
         if (recordsLoaded)
             return keysFromRecords(ix, image, count);
         ntx::Keys keys(ix.header.keySize);
+        keys.reserve(diskCount);
         RecordWindow window(*this);
         const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
         const std::size_t at = static_cast<std::size_t>(header.offsets[static_cast<std::size_t>(ix.field)]);
@@ -768,25 +833,44 @@ public:
 
     static void appendKey(const Index& ix, const FieldSpec& f, const unsigned char* p,
                           std::uint32_t n, ntx::Keys& keys) {
-        double v =
-            parseNumber(reinterpret_cast<const char*>(p), static_cast<std::size_t>(f.length));
+        const auto length = static_cast<std::size_t>(f.length);
+        const auto* text = reinterpret_cast<const char*>(p);
+        // A whole number of up to 15 digits that fills the key's width: the key is its text.
+        const bool asText =
+            ix.header.keyDecimals == 0 && ix.header.keySize == length && length <= 15;
         char key[ntx::kMaxKeySize];
-        if (!formatKey(v, ix.header.keySize, ix.header.keyDecimals, key))
-            std::memset(key, '0', ix.header.keySize);
+        if (!asText || !wholeNumberKey(text, length, key)) {
+            if (!formatKey(parseNumber(text, length), ix.header.keySize, ix.header.keyDecimals,
+                           key))
+                std::memset(key, '0', ix.header.keySize);
+        }
         keys.append(key, n);
     }
 
     ntx::Keys keysFromRecords(const Index& ix, const std::vector<unsigned char>& records,
                               std::uint32_t recordsCount) const {
         ntx::Keys keys(ix.header.keySize);
+        keys.reserve(recordsCount);
         const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
+        const std::uint32_t offset = header.offsets[static_cast<std::size_t>(ix.field)];
         for (std::uint32_t n = 1; n <= recordsCount; ++n)
-            appendKey(ix, f,
-                      records.data() + recordOffset(n) +
-                          header.offsets[static_cast<std::size_t>(ix.field)],
-                      n, keys);
+            appendKey(ix, f, records.data() + recordOffset(n) + offset, n, keys);
         keys.sort();
         return keys;
+    }
+
+    // The key of a field that holds blanks and then digits: its text with the blanks as '0'
+    // (what formatKey gives for its number); false for any other text.
+    static bool wholeNumberKey(const char* text, std::size_t length, char* key) {
+        std::size_t i = 0;
+        for (; i < length && text[i] == ' '; ++i)
+            key[i] = '0';
+        for (; i < length; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            key[i] = text[i];
+        }
+        return true;
     }
 
     int keyFieldFor(const ntx::Header& h, const std::string& indexPath) const {
@@ -1119,6 +1203,7 @@ public:
     // at once; a kill or a power cut leaves the journal for the next open to play back.
     void runChange(Change& c) {
         settlePending();
+        dropMemoAhead();
         journal::Journal j;
         j.fingerprint = journal::fingerprint(image.data(), header.headerLength);
         j.recordCount = diskCount;
@@ -1210,6 +1295,7 @@ public:
     // Puts back what the journal keeps, cuts every file to its size before the commit, syncs
     // them and empties the journal.
     void rollBack(const journal::Journal& j) {
+        dropMemoAhead();
         for (const journal::FileEntry& e : j.files) {
             std::string filePath;
             File* f = fileNamed(e.name, filePath);
@@ -1467,6 +1553,7 @@ public:
             // only room).
             newMemos.clear();
             memoNext = memoDiskNext = 1;
+            dropMemoAhead();
             if (dbtFile->truncate(dbt::kBlockSize))
                 memoSize = dbt::kBlockSize;
         }
@@ -1600,6 +1687,8 @@ FieldValue Table::read(std::string_view name) const {
     return guarded("field read", [&] { return d->value(d->requireField(name)); });
 }
 FieldValue Table::read(int position) const {
+    if (const Impl::Slot* s = d->plainSlot(position))
+        return d->plainValue(*s);
     return guarded("field read", [&] { return d->value(d->requirePosition(position)); });
 }
 std::string Table::readText(std::string_view name) const {

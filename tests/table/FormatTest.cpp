@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <optional>
+#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +69,109 @@ TEST(NumericText, UnreadableNumbersAreFlagged) {
         bool ok = false;
         parseNumber(text.data(), text.size(), &ok);
         EXPECT_EQ(ok, readable) << text;
+    }
+}
+
+// Numbers as other programs store them, in fields of every width: right-aligned (the usual
+// form, read eight bytes at once when the field is short), left-aligned, with zeros, signs and
+// points, and text that only looks like digits.
+TEST(NumericText, StoredFormsReadAsTheirNumbers) {
+    struct Case {
+        std::string text;
+        double value;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"7", 7, true},
+        {" ", 0, true},
+        {"        ", 0, true},
+        {"       1", 1, true},
+        {"12345678", 12345678, true},
+        {"99999999", 99999999, true},
+        {"00000042", 42, true},
+        {"  0042", 42, true},
+        {"   1234567890123", 1234567890123, true},
+        {"123456789012345", 123456789012345, true},
+        {"42  ", 42, true},
+        {" 42 ", 42, true},
+        {" -42", -42, true},
+        {"+7", 7, true},
+        {"  2.50", 2.5, true},
+        {"4 2", 0, false},
+        {" 1 2    ", 0, false},
+        {"  4/", 0, false},
+        {"  4:", 0, false},
+        {"  :1", 0, false},
+        {"  /9", 0, false},
+        {std::string("  \xB4", 3), 0, false},
+        {std::string(" 1\x39\xF9", 4), 0, false},
+        {std::string(" 1\x00", 3), 0, false},
+        {std::string("\x10\x31", 2), 0, false},
+        {"  4A", 0, false},
+        {"*", 0, false},
+        {"-", 0, false},
+    };
+    for (const Case& c : cases) {
+        bool ok = !c.ok;
+        const double v = parseNumber(c.text.data(), c.text.size(), &ok);
+        EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
+        // The same in a record, after bytes that are not part of the field.
+        for (const char* before : {"98765432", "        ", "\xFF\x00\x1A*-.  "}) {
+            const std::string record = std::string(before, 8) + c.text;
+            EXPECT_EQ(parseNumberInRecord(record.data() + 8, c.text.size()), c.value)
+                << '"' << c.text << "\" after " << before;
+        }
+    }
+    // Every whole number of a field's width, blank-padded as stored, for widths up to 8.
+    for (int width = 1; width <= 8; ++width)
+        for (std::uint64_t n = 0, step = 1; n < 100000000; n += step, step = step * 3 + 1) {
+            char field[8];
+            if (!formatNumber(static_cast<double>(n), width, 0, field))
+                break;
+            ASSERT_EQ(parseNumber(field, static_cast<std::size_t>(width)), static_cast<double>(n))
+                << std::string(field, static_cast<std::size_t>(width));
+            const std::string record =
+                "77777777" + std::string(field, static_cast<std::size_t>(width));
+            ASSERT_EQ(parseNumberInRecord(record.data() + 8, static_cast<std::size_t>(width)),
+                      static_cast<double>(n))
+                << record;
+        }
+}
+
+// Keys sort by their bytes as unsigned, equal keys by record number, whether they were added
+// in record order (as the keys of a table's records are) or in any other.
+TEST(NtxKeys, SortGivesKeyThenRecordOrder) {
+    std::mt19937 random(5);
+    for (std::size_t keySize : {1, 3, 5}) {
+        for (bool inRecordOrder : {true, false}) {
+            SCOPED_TRACE(std::to_string(keySize) + (inRecordOrder ? " in record order" : ""));
+            std::vector<std::pair<std::string, std::uint32_t>> added;
+            for (std::uint32_t n = 1; n <= 3000; ++n) {
+                std::string key(keySize, '0'); // the first byte is the same in most keys
+                for (std::size_t b = keySize > 1 ? 1 : 0; b < keySize; ++b)
+                    key[b] = static_cast<char>("09,#\x7F\x80\xFF"[random() % 7]);
+                if (n % 50 == 0)
+                    key[0] = '\xE0';
+                added.emplace_back(key, inRecordOrder ? n : 3001 - n);
+            }
+            if (!inRecordOrder)
+                std::shuffle(added.begin(), added.end(), random);
+            ntx::Keys keys(keySize);
+            for (const auto& [key, record] : added)
+                keys.append(key.data(), record);
+            keys.sort();
+            auto expected = added;
+            std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+                const int c = std::memcmp(a.first.data(), b.first.data(), a.first.size());
+                return c != 0 ? c < 0 : a.second < b.second;
+            });
+            ASSERT_EQ(keys.size(), expected.size());
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                ASSERT_EQ(std::string(keys.key(i), keySize), expected[i].first) << "at " << i;
+                ASSERT_EQ(keys.record(i), expected[i].second) << "at " << i;
+            }
+        }
     }
 }
 
@@ -700,8 +804,8 @@ TEST(Creation, MemoTextThatWouldComeBackCutIsRefused) {
     TempDir dir;
     auto t = makeRowTable(dir.file("T.DBF"), {{1, "a", false, "as it was"}});
     const auto memoBefore = fileBytes(dir.file("T.DBT"));
-    for (const std::string& text : {std::string("before\x1A\x1A after"), std::string("ends\x1A"),
-                                   std::string("\x1A\x1A")}) {
+    for (const std::string& text :
+         {std::string("before\x1A\x1A after"), std::string("ends\x1A"), std::string("\x1A\x1A")}) {
         RecordingHook hook;
         t->goTo(1);
         t->write("FCM", text);

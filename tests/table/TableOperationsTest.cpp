@@ -6,6 +6,8 @@
 #include "table/RepairPlan.h"
 
 #include <malloc.h>
+#include <cstring>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -278,6 +280,47 @@ TEST_F(TableTest, ZapRemovesEveryRecordAndCutsTheMemoFile) {
     EXPECT_EQ(allRows(*t), (std::vector<Row>{{5, "e", true, "after zap"}}));
     t->close();
     EXPECT_TRUE(verifyTable(dir.file("ROWS.DBF")).empty());
+}
+
+// Memos are read from the memo file a piece at a time, and a scan in record order reads ahead;
+// what it holds must always be what the file holds: memos of every length, in any order, and
+// memos written after a zap into the blocks that were there before it.
+TEST_F(TableTest, MemosReadInAnyOrderAreTheTextsStored) {
+    std::vector<Row> rows;
+    const std::vector<std::size_t> lengths = {1,   509,  510,   511, 512, 1022,   1023, 3000,
+                                              700, 2045, 70000, 10,  200, 131072, 5,    66000};
+    for (std::size_t i = 0; i < 120; ++i) {
+        const std::size_t length = lengths[i % lengths.size()] + i / lengths.size();
+        rows.push_back({static_cast<int>(i), "r" + std::to_string(i), i % 2 == 0,
+                        std::string(length, static_cast<char>('a' + i % 26))});
+    }
+    makeRowTable(dir.file("ROWS.DBF"), rows)->close();
+    auto t = Table::open(dir.file("ROWS.DBF"));
+    EXPECT_EQ(allRows(*t), rows);
+    for (std::uint32_t n = t->recordCount(); n >= 1; n -= 3) {
+        t->goTo(n);
+        ASSERT_EQ(t->readText("FCM"), rows[n - 1].memo) << "record " << n;
+        if (n <= 3)
+            break;
+    }
+    // After a zap the new memos take the blocks from 1 on again, where the first records'
+    // memos were read last.
+    EXPECT_EQ(allRows(*t), rows);
+    t->goTo(1);
+    EXPECT_EQ(t->readText("FCM"), rows[0].memo);
+    t->zap();
+    std::vector<Row> after;
+    for (int i = 0; i < 40; ++i)
+        after.push_back(
+            {i, "z", false, std::string(300 + 97 * i, static_cast<char>('A' + i % 26))});
+    for (const Row& r : after)
+        appendRow(*t, r);
+    EXPECT_EQ(allRows(*t), after) << "before the commit";
+    t->commit();
+    EXPECT_EQ(allRows(*t), after) << "after the commit";
+    t->close();
+    t = Table::open(dir.file("ROWS.DBF"));
+    EXPECT_EQ(allRows(*t), after);
 }
 
 TEST_F(TableTest, MemoFileIsFoundWithoutRegardToCase) {
@@ -676,6 +719,39 @@ TEST_F(TableTest, NegativeAndDecimalKeysSortNumerically) {
     EXPECT_EQ(order, sorted);
     for (double v : values) {
         EXPECT_TRUE(t->seek(v)) << v;
+        EXPECT_EQ(t->readNumber("K"), v);
+    }
+}
+
+// An index built on numbers stored in any of the forms other programs write (left-aligned,
+// with zeros, blank, signed) orders the records by their numbers, equal numbers by record.
+TEST_F(TableTest, KeysOfNumbersInEveryStoredFormFollowTheirValues) {
+    const std::vector<std::string> forms = {"  42", "42  ", "0042", " 42 ", "    ", "0000", "   0",
+                                            "7   ", "+7  ", "  -3", "-3  ", "  +1", "9999", "0   "};
+    {
+        auto t = Table::create(dir.file("K.DBF"), {{"K", FieldType::Numeric, 4}});
+        for (std::size_t i = 0; i < forms.size() * 3; ++i) {
+            t->append();
+            t->write("K", 1);
+        }
+    }
+    // Each form three times, set in the records' bytes (header 32 + 32 + 1, records of 5).
+    auto bytes = fileBytes(dir.file("K.DBF"));
+    for (std::size_t i = 0; i < forms.size() * 3; ++i)
+        std::memcpy(bytes.data() + 65 + 5 * i + 1, forms[i % forms.size()].data(), 4);
+    writeBytes(dir.file("K.DBF"), bytes);
+    auto t = Table::open(dir.file("K.DBF"));
+    t->createIndex(dir.file("K.NTX"), "K");
+    std::vector<std::pair<double, std::uint32_t>> order;
+    for (t->goTop(); !t->eof(); t->skip())
+        order.emplace_back(t->readNumber("K"), t->recordNumber());
+    ASSERT_EQ(order.size(), forms.size() * 3);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(order.front().first, -3);
+    EXPECT_EQ(order.back().first, 9999);
+    EXPECT_EQ(indexProblems(t, dir.file("K.NTX")), "");
+    for (double v : {-3.0, 0.0, 1.0, 7.0, 42.0}) {
+        ASSERT_TRUE(t->seek(v)) << v;
         EXPECT_EQ(t->readNumber("K"), v);
     }
 }
