@@ -345,9 +345,10 @@ bool handsFocusOn(const QWidget* w) {
 }
 
 QAccessibleInterface* libraryInterface(const QString& className, QObject* object) {
-    auto* w = qobject_cast<QWidget*>(object);
-    if (!w)
+    // The web engine asks for items of its own that are no widgets.
+    if (!object || !object->isWidgetType())
         return nullptr;
+    auto* w = static_cast<QWidget*>(object);
     if (auto* window = qobject_cast<Window*>(w))
         return new WindowInterface(window);
     if (auto* radio = dynamic_cast<RADIOBUTTON*>(w))

@@ -285,8 +285,9 @@ TEST(Keyboard, EveryRadioButtonOfAGroupIsATabStopAndTheArrowsMoveThePress) {
     // Enter in the edit is the default button's: the window closes.
     w->findControl(QStringLiteral("EDIT"))->SETFOCUS();
     settle();
+    const QPointer<Window> window(w); // a closed modeless window may be gone at once
     corvanth::support::keyWithFocus(Qt::Key_Return);
-    EXPECT_TRUE(w->isClosed());
+    EXPECT_TRUE(!window || window->isClosed());
 }
 
 TEST(Keyboard, AClosingWindowHandsTheKeyboardBackToItsOwner) {
