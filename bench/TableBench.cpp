@@ -126,7 +126,7 @@ private:
 std::chrono::steady_clock::duration readAndCopy(const std::vector<std::string>& files,
                                                 std::vector<std::unique_ptr<Pages>>& copies,
                                                 bool fresh) {
-    static std::vector<char> piece(256 * 1024);
+    static std::vector<char> piece(std::size_t{256} * 1024);
     copies.resize(files.size());
     if (fresh)
         for (auto& copy : copies)

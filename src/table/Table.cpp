@@ -244,7 +244,7 @@ public:
     // none when 0), dropped whenever the file may change. A read that goes on from them takes
     // twice as many as the last (up to kMemoAheadMost), any other only what is asked for: a
     // scan in record order costs few reads, a memo read here and there no more than before.
-    static constexpr std::size_t kMemoAheadMost = 64 * 1024;
+    static constexpr std::size_t kMemoAheadMost = std::size_t{64} * 1024;
     mutable std::vector<unsigned char> memoAhead;
     mutable std::uint64_t memoAheadAt = 0;
     mutable std::size_t memoAheadSize = 0;

@@ -493,7 +493,7 @@ QString templateName(const DialogTemplate& dialog, int index) {
     if (const ControlSpec* above = nearest(dialog, spec, Side::Above))
         return withoutMnemonic(above->text);
     for (const char* key : {"description", "tip"}) {
-        const QString text = spec.key(QString::fromLatin1(key)).simplified();
+        QString text = spec.key(QString::fromLatin1(key)).simplified();
         if (!text.isEmpty())
             return text;
     }

@@ -81,8 +81,8 @@ void RADIOBUTTON::keyPressEvent(QKeyEvent* event) {
     }
     const QList<RADIOBUTTON*> buttons = group_->BUTTONS();
     const int step = key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 1;
-    const int at = buttons.indexOf(this);
-    for (int i = 1; i < buttons.size(); ++i) {
+    const auto at = buttons.indexOf(this);
+    for (qsizetype i = 1; i < buttons.size(); ++i) {
         RADIOBUTTON* next = buttons.at((at + step * i + buttons.size()) % buttons.size());
         if (next->isVisible() && next->isEnabled()) {
             next->setFocus(Qt::TabFocusReason);

@@ -310,6 +310,7 @@ TEST_F(TableTest, MemosReadInAnyOrderAreTheTextsStored) {
     EXPECT_EQ(t->readText("FCM"), rows[0].memo);
     t->zap();
     std::vector<Row> after;
+    after.reserve(40);
     for (int i = 0; i < 40; ++i)
         after.push_back(
             {i, "z", false, std::string(300 + 97 * i, static_cast<char>('A' + i % 26))});

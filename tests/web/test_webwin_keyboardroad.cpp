@@ -66,7 +66,7 @@ bool focusComesTo(const QWidget* w) {
 // The accessible name of the widget or of the control around it (a combo box's edit field).
 QString addressName(QWidget* w) {
     for (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w); a; a = a->parent()) {
-        const QString name = a->text(QAccessible::Name);
+        QString name = a->text(QAccessible::Name);
         if (!name.isEmpty())
             return name;
     }
