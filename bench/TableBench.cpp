@@ -378,11 +378,12 @@ void BM_AppendCommitOverBareSync(benchmark::State& state) {
     }
     ::close(fd);
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bare).count() / iterations;
+    state.counters["bare_us"] =
+        std::chrono::duration<double, std::micro>(bare).count() / iterations;
     state.counters["commit_us"] =
         std::chrono::duration<double, std::micro>(commit).count() / iterations;
-    state.counters["ratio"] = std::chrono::duration<double>(commit).count() /
-                              std::chrono::duration<double>(bare).count();
+    state.counters["ratio"] =
+        std::chrono::duration<double>(commit).count() / std::chrono::duration<double>(bare).count();
 }
 BENCHMARK(BM_AppendCommitOverBareSync)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
 

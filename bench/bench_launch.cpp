@@ -172,10 +172,10 @@ public:
     XServer() {
         // Xvfb picks a free display and writes its number to its standard output; it ends when
         // its last client has gone, so also when this program ends abnormally.
-        const bench::Child x = bench::spawnChild({"Xvfb", "-displayfd", "1", "-terminate",
-                                                  "-nolisten", "tcp", "-screen", "0",
-                                                  "1280x1024x24"},
-                                                 {}, {}, true);
+        const bench::Child x =
+            bench::spawnChild({"Xvfb", "-displayfd", "1", "-terminate", "-nolisten", "tcp",
+                               "-screen", "0", "1280x1024x24"},
+                              {}, {}, true);
         pid_ = x.pid;
         std::string number;
         for (int c = std::fgetc(x.output); c != EOF && c != '\n'; c = std::fgetc(x.output))
@@ -212,8 +212,8 @@ public:
             xcb_generic_event_t* event = xcb_poll_for_event(connection_);
             if (!event) {
                 pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - Clock::now());
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
                 ::poll(&fd, 1, std::max<int>(1, int(left.count())));
                 if (xcb_connection_has_error(connection_))
                     return false;
@@ -363,8 +363,8 @@ void BM_ProgramStartSample(benchmark::State& state) {
 void BM_ProgramStartHistory(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const fs::path folder = historyKnowledgeBase(rows);
-    timeStart(state, "corvanth history " + std::to_string(rows), {CORVANTH_PROGRAM, folder.string()},
-              folder);
+    timeStart(state, "corvanth history " + std::to_string(rows),
+              {CORVANTH_PROGRAM, folder.string()}, folder);
 }
 
 void BM_HistoryWindow(benchmark::State& state) {
@@ -376,8 +376,8 @@ void BM_HistoryWindow(benchmark::State& state) {
             bench::spawnChild({self, "--history-child", folder.string()}, onTheXServer(), {}, true);
         int shown = 0;
         double ms = 0, before = 0, after = 0;
-        const bool read = std::fscanf(child.output, "history %d %lf %lf %lf", &shown, &ms, &before,
-                                      &after) == 4;
+        const bool read =
+            std::fscanf(child.output, "history %d %lf %lf %lf", &shown, &ms, &before, &after) == 4;
         std::fclose(child.output);
         end(child.pid);
         if (!read || !shown) {
@@ -425,12 +425,39 @@ void BM_FirstBrowserWindow(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ProgramStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
-BENCHMARK(BM_ProgramStartSample)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
-BENCHMARK(BM_ProgramStartHistory)->Arg(40000)->Arg(160000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
-BENCHMARK(BM_HistoryWindow)->Arg(160000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_MinimalQtStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10);
-BENCHMARK(BM_FirstBrowserWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ProgramStart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10);
+BENCHMARK(BM_ProgramStartSample)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10);
+BENCHMARK(BM_ProgramStartHistory)
+    ->Arg(40000)
+    ->Arg(160000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10);
+BENCHMARK(BM_HistoryWindow)
+    ->Arg(160000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+BENCHMARK(BM_MinimalQtStart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10);
+BENCHMARK(BM_FirstBrowserWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
 
 void summarize() {
     std::printf("\nMedians:\n");

@@ -11,13 +11,13 @@
 #include "browser/ProcessSetup.h"
 #include "browser/Registration.h"
 #include "views/Register.h"
+#include "wcl/OtherControls.h"
+#include "wcl/UiHook.h"
 #include "web/BROWSER.h"
 #include "web/DUALHISTORY.h"
 #include "web/EXURLS.h"
 #include "web/Register.h"
 #include "web/WebCaller.h"
-#include "wcl/OtherControls.h"
-#include "wcl/UiHook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,8 +102,7 @@ WebKb& webKb() {
 // sleeps between its passes of the events (QTest::qWaitFor sleeps 10 ms) holds up every task of
 // a page load that is posted meanwhile, and a small page then takes seconds instead of tens of
 // milliseconds.
-template <typename Predicate>
-bool runUntil(Predicate done, int timeoutMs) {
+template <typename Predicate> bool runUntil(Predicate done, int timeoutMs) {
     if (done())
         return true;
     QEventLoop loop;

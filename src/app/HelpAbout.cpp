@@ -7,7 +7,6 @@
 #include "WindowSupport.h"
 #include "names/AppWindows.h"
 
-
 #include <utility>
 
 namespace corvanth::app {

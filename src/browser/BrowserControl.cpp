@@ -89,8 +89,7 @@ protected:
             refused(QUrl(message.mid(kRefusedLinkMarker.size())));
     }
 
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type,
-                                 bool isMainFrame) override {
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
         if (!BrowserControl::opens(url)) {
             if (isMainFrame && refused)
                 refused(url);
@@ -215,8 +214,8 @@ void BrowserControl::connectPage() {
 }
 
 void BrowserControl::NAVIGATE(const QString& address) {
-    const QUrl url = address.isEmpty() ? QUrl(QStringLiteral("about:blank"))
-                                       : QUrl::fromUserInput(address);
+    const QUrl url =
+        address.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromUserInput(address);
     if (!opens(url)) {
         refuse(url);
         // The refused load has ended before it began: the window's page commands come on as

@@ -49,8 +49,8 @@ std::string refusal(const std::string& path) {
         return {};
     if (!fs::is_regular_file(status))
         return "it is not a plain file";
-    constexpr auto writable = fs::perms::owner_write | fs::perms::group_write |
-                              fs::perms::others_write;
+    constexpr auto writable =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if ((status.permissions() & writable) == fs::perms::none)
         return std::strerror(EACCES);
     return {};

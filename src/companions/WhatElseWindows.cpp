@@ -87,8 +87,8 @@ void WhatElseChoiceWindow::LISTBOXCLICK(const wcl::Event&) {
 
 // ---- the first window
 
-WCL_METHOD_TABLE(WhatElseFirstWindow, WhatElseChoiceWindow,
-                 WCL_METHOD(ELICITINGPOINTERSFOCBUTTON), WCL_METHOD(ELICITINGPOINTERSFUZBUTTON))
+WCL_METHOD_TABLE(WhatElseFirstWindow, WhatElseChoiceWindow, WCL_METHOD(ELICITINGPOINTERSFOCBUTTON),
+                 WCL_METHOD(ELICITINGPOINTERSFUZBUTTON))
 
 WhatElseFirstWindow::WhatElseFirstWindow(wcl::Window* owner, app::Family family)
     : WhatElseChoiceWindow(owner, family), building_(family) {}
@@ -151,7 +151,8 @@ void ElicitingPointersWindow::POSTINIT() {
     // Both twins fill the title line and the status text, each from its own family.
     control<wcl::SINGLELINEEDIT>(QStringLiteral("SINGLELINEEDIT1"))
         ->setTEXTVALUE(currentMemberTitle(family_.family));
-    app::shellStatusText(QStringLiteral("Other avenues to the Trellide you are currently examining"));
+    app::shellStatusText(
+        QStringLiteral("Other avenues to the Trellide you are currently examining"));
     app::repaintShell();
 }
 

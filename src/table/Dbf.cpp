@@ -158,8 +158,8 @@ bool parseHeader(const unsigned char* data, std::size_t size, std::uint64_t file
     return true;
 }
 
-std::string unfinishedAppendText(const Header& h, const std::string& file,
-                                 std::uint64_t fileSize, unsigned char lastByte) {
+std::string unfinishedAppendText(const Header& h, const std::string& file, std::uint64_t fileSize,
+                                 unsigned char lastByte) {
     const std::uint64_t end = h.dataEnd();
     if (fileSize <= end)
         return {};
@@ -175,8 +175,8 @@ std::string unfinishedAppendText(const Header& h, const std::string& file,
         what = std::to_string(whole) + (whole == 1 ? " whole record" : " whole records");
     if (part > 0)
         what += (what.empty() ? "" : " and ") + std::to_string(part) + " bytes of a record";
-    return file + " holds " + what + " past its record count of " +
-           std::to_string(h.recordCount) + ", left by an append that did not finish";
+    return file + " holds " + what + " past its record count of " + std::to_string(h.recordCount) +
+           ", left by an append that did not finish";
 }
 
 std::string checkFields(const std::vector<FieldSpec>& fields) {
@@ -301,8 +301,7 @@ void verifyRecords(const Header& h, const unsigned char* records, std::uint32_t 
     };
     for (std::uint32_t r = first; r < first + n; ++r) {
         const std::uint64_t base = h.headerLength + static_cast<std::uint64_t>(r) * h.recordLength;
-        const unsigned char* rec =
-            records + static_cast<std::uint64_t>(r - first) * h.recordLength;
+        const unsigned char* rec = records + static_cast<std::uint64_t>(r - first) * h.recordLength;
         const std::string which = "record " + std::to_string(r + 1);
         if (rec[0] != ' ' && rec[0] != '*')
             report(base, which + " has the flag byte " + std::to_string(rec[0]) +

@@ -40,8 +40,7 @@ bool parseHeader(const unsigned char* block0, std::size_t size, std::uint64_t fi
     const std::uint64_t blocks = (fileSize + kBlockSize - 1) / kBlockSize;
     if (nextFree > blocks + 1) {
         damage = {0, "the next free block " + std::to_string(nextFree) +
-                         " lies past the end of the file (" + std::to_string(fileSize) +
-                         " bytes)"};
+                         " lies past the end of the file (" + std::to_string(fileSize) + " bytes)"};
         return false;
     }
     return true;
@@ -100,11 +99,11 @@ bool readMemoInPlace(const ViewAt& view, std::uint64_t fileSize, std::uint32_t b
         length += got;
         at += got;
     }
-    damage = {start, length > kMaxText
-                         ? "the memo at block " + std::to_string(block) + " runs on for more than " +
-                               std::to_string(kMaxText) + " bytes without its end mark"
-                         : "the memo at block " + std::to_string(block) +
-                               " has no end mark before the end of the file"};
+    damage = {start, length > kMaxText ? "the memo at block " + std::to_string(block) +
+                                             " runs on for more than " + std::to_string(kMaxText) +
+                                             " bytes without its end mark"
+                                       : "the memo at block " + std::to_string(block) +
+                                             " has no end mark before the end of the file"};
     return false;
 }
 

@@ -36,7 +36,8 @@ bool parseHeader(const unsigned char* block0, std::size_t size, std::uint64_t fi
 
 // Reads up to `size` bytes of the memo file from `offset` into `out` and gives how many; fewer
 // only at the end of the file (or on a read that fails).
-using ReadAt = std::function<std::size_t(std::uint64_t offset, unsigned char* out, std::size_t size)>;
+using ReadAt =
+    std::function<std::size_t(std::uint64_t offset, unsigned char* out, std::size_t size)>;
 
 // The text of the memo that starts at `block` in a memo file of `fileSize` bytes, read piece
 // by piece; `text` may be null when only the chain is checked. False with the damage when the

@@ -174,8 +174,8 @@ void FaultyFileIO::Tracked::powerOff(PowerLoss loss, std::mt19937& random) {
     std::map<std::uint64_t, bool> kept;
     bool keptPastDiskSize = false;
     for (const auto& [s, bytes] : onDisk) {
-        const bool keep = loss == PowerLoss::KeepAll ||
-                          (loss == PowerLoss::Tear && (random() & 1) != 0);
+        const bool keep =
+            loss == PowerLoss::KeepAll || (loss == PowerLoss::Tear && (random() & 1) != 0);
         kept[s] = keep;
         if (keep && (s + 1) * kSector > diskSize)
             keptPastDiskSize = true;

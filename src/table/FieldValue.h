@@ -39,4 +39,4 @@ private:
     std::variant<std::string, double, bool> v_;
 };
 
-}  // namespace corvanth::table
+} // namespace corvanth::table

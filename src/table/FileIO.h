@@ -47,4 +47,4 @@ public:
 
 std::shared_ptr<FileIO> defaultFileIO();
 
-}  // namespace corvanth::table
+} // namespace corvanth::table

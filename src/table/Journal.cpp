@@ -198,7 +198,8 @@ void rollBackStart(const FileEntry& entry, std::vector<unsigned char>& start) {
 Found inspect(FileIO& io, const std::string& tablePath,
               const std::vector<unsigned char>& tableBytes) {
     Found found;
-    const std::string name = io.findCaseInsensitive(folderOf(tablePath), fileNameOf(pathFor(tablePath)));
+    const std::string name =
+        io.findCaseInsensitive(folderOf(tablePath), fileNameOf(pathFor(tablePath)));
     if (name.empty() || tableBytes.size() < 10)
         return found;
     const std::string journalPath = joinPath(folderOf(tablePath), name);

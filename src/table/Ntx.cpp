@@ -325,8 +325,14 @@ bool readTree(const ReadPage& read, std::uint64_t size, const Header& h, Keys& k
     keys = Keys(h.keySize);
     shape = TreeShape();
     shape.firstPage = UINT64_MAX;
-    Walker w{read, size, h, keys, shape, damage,
-             std::vector<bool>(static_cast<std::size_t>(size / kPageSize + 1)), -1};
+    Walker w{read,
+             size,
+             h,
+             keys,
+             shape,
+             damage,
+             std::vector<bool>(static_cast<std::size_t>(size / kPageSize + 1)),
+             -1};
     if (!w.walk(h.root, 4, 0))
         return false;
     shape.depth = w.leafDepth + 1;

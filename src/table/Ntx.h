@@ -118,8 +118,7 @@ bool readTree(const unsigned char* image, std::size_t size, const Header& header
               TreeShape& shape, Damage& damage);
 
 // Follows the free-page chain, checking each pointer and that it ends.
-bool checkFreeList(const ReadPage& read, std::uint64_t size, const Header& header,
-                   Damage& damage);
+bool checkFreeList(const ReadPage& read, std::uint64_t size, const Header& header, Damage& damage);
 bool checkFreeList(const unsigned char* image, std::size_t size, const Header& header,
                    Damage& damage);
 

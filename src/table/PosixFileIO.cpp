@@ -96,7 +96,8 @@ public:
     bool remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
 
     bool syncFolder(const std::string& folder, std::string& errorText) override {
-        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd =
+            ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0 || ::fsync(fd) != 0) {
             errorText = std::strerror(errno);
             if (fd >= 0)

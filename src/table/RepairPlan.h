@@ -17,9 +17,9 @@ namespace corvanth::table {
 class RepairPlan {
 public:
     struct Repair {
-        std::string file;                  // the file it writes
-        std::string finding;               // what the check found, one sentence
-        std::function<std::string()> run;  // makes the repair and tells what was done
+        std::string file;                 // the file it writes
+        std::string finding;              // what the check found, one sentence
+        std::function<std::string()> run; // makes the repair and tells what was done
     };
 
     void add(Repair repair);

@@ -67,7 +67,8 @@ SettledFileIO::SettledFileIO(FileIO& inner, const std::string& tablePath) : inne
     std::uint64_t size = 0;
     if (!table || !table->size(size))
         return;
-    std::vector<unsigned char> start(static_cast<std::size_t>(std::min<std::uint64_t>(size, 65536)));
+    std::vector<unsigned char> start(
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, 65536)));
     std::size_t got = 0;
     if (!table->read(0, start.data(), start.size(), got))
         return;
@@ -105,7 +106,8 @@ SettledFileIO::SettledFileIO(FileIO& inner, const std::string& tablePath) : inne
             pieceFirst = n;
             const std::uint32_t count = std::min(perPiece, h.recordCount - n + 1);
             piece.resize(static_cast<std::size_t>(count) * h.recordLength);
-            const std::uint64_t at = h.headerLength + static_cast<std::uint64_t>(n - 1) * h.recordLength;
+            const std::uint64_t at =
+                h.headerLength + static_cast<std::uint64_t>(n - 1) * h.recordLength;
             if (!table->read(at, piece.data(), piece.size(), got) || got != piece.size())
                 readable = false;
         }
@@ -122,8 +124,8 @@ SettledFileIO::SettledFileIO(FileIO& inner, const std::string& tablePath) : inne
     o.regions.emplace_back(4, std::move(count));
 }
 
-std::unique_ptr<File> SettledFileIO::open(const std::string& path, bool create,
-                                          OpenResult& result, std::string& errorText) {
+std::unique_ptr<File> SettledFileIO::open(const std::string& path, bool create, OpenResult& result,
+                                          std::string& errorText) {
     if (create) {
         result = OpenResult::Failed;
         errorText = "files are open only to be read";

@@ -226,9 +226,9 @@ public:
     // through record(), recordForWrite() or loadRecords().
     mutable std::vector<unsigned char> image;
     mutable bool recordsLoaded = true;
-    std::uint32_t count = 0;          // records in memory
-    std::uint32_t diskCount = 0;      // records the file's header gives
-    std::uint64_t dbfSize = 0;        // of the table file, as it stands
+    std::uint32_t count = 0;     // records in memory
+    std::uint32_t diskCount = 0; // records the file's header gives
+    std::uint64_t dbfSize = 0;   // of the table file, as it stands
     std::vector<Finding> findingList;
     std::map<std::uint32_t, std::vector<unsigned char>> originals; // changed, as on disk
 
@@ -252,7 +252,7 @@ public:
     std::unique_ptr<Index> index;
     std::uint32_t current = 0; // 1-based, 0 at end of file
 
-    unsigned char diskHead[8] = {};  // the table file's first 8 bytes as on disk
+    unsigned char diskHead[8] = {}; // the table file's first 8 bytes as on disk
     std::string journalPath;
     std::unique_ptr<File> journalFile;
     // The journal of a commit that failed and whose roll-back has not been done yet: it is
@@ -304,7 +304,8 @@ public:
         const std::uint64_t end = header.dataEnd();
         dbfSize = size;
         if (!lastByte && size > 0)
-            lastByte = size <= image.size() ? image[size - 1] : readPart(*dbfFile, path, size - 1, 1).at(0);
+            lastByte = size <= image.size() ? image[size - 1]
+                                            : readPart(*dbfFile, path, size - 1, 1).at(0);
         std::uint32_t before = 0;
         // The records the header counts: in the image already when they came with the first
         // bytes (or with a roll-back), else read when first needed.
@@ -314,15 +315,16 @@ public:
         const auto flagOf = [&](std::uint32_t n) { return window.record(n)[0]; };
         if (!pending && size == end + 1 && dbf::cutAfterCount(header, flagOf, *lastByte, before)) {
             // The header of a plain append reached the disk, its end mark did not move.
-            findingList.push_back({Finding::Kind::InterruptedCommit, path,
-                                   dbf::cutAppendText(path, before)});
+            findingList.push_back(
+                {Finding::Kind::InterruptedCommit, path, dbf::cutAppendText(path, before)});
             cutAppend = true;
             header.recordCount = before;
             put32(image.data() + 4, before);
         }
         count = diskCount = header.recordCount;
         std::memcpy(diskHead, image.data(), sizeof diskHead);
-        image.resize(static_cast<std::size_t>(recordsLoaded ? header.dataEnd() : header.headerLength));
+        image.resize(
+            static_cast<std::size_t>(recordsLoaded ? header.dataEnd() : header.headerLength));
         noteUnfinishedAppend(lastByte.value_or(0));
         if (header.hasMemoFields())
             openMemo();
@@ -361,8 +363,8 @@ public:
     // bytes past the mark, which the next open finds as an unfinished append.
     void undoCutAppend() {
         if (cutAppend) {
-            const std::uint64_t end = header.headerLength +
-                                      static_cast<std::uint64_t>(diskCount) * header.recordLength;
+            const std::uint64_t end =
+                header.headerLength + static_cast<std::uint64_t>(diskCount) * header.recordLength;
             const unsigned char eofByte = dbf::kEndOfFile;
             writeAt(*dbfFile, path, 0, diskHead, sizeof diskHead);
             writeAt(*dbfFile, path, end, &eofByte, 1);
@@ -824,7 +826,8 @@ public:
         keys.reserve(diskCount);
         RecordWindow window(*this);
         const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
-        const std::size_t at = static_cast<std::size_t>(header.offsets[static_cast<std::size_t>(ix.field)]);
+        const std::size_t at =
+            static_cast<std::size_t>(header.offsets[static_cast<std::size_t>(ix.field)]);
         for (std::uint32_t n = 1; n <= diskCount; ++n)
             appendKey(ix, f, window.record(n) + at, n, keys);
         keys.sort();
@@ -950,7 +953,8 @@ public:
             writeAt(*ix.file, ix.path, 0, w.headerPage.data(), w.headerPage.size());
             syncFile(*ix.file, ix.path);
         } catch (Failure&) {
-            if (ix.fileSize >= ntx::kPageSize && ix.file->write(0, oldHeaderPage.data(), oldHeaderPage.size()))
+            if (ix.fileSize >= ntx::kPageSize &&
+                ix.file->write(0, oldHeaderPage.data(), oldHeaderPage.size()))
                 ix.file->sync();
             throw;
         }
@@ -1098,8 +1102,7 @@ public:
             // records, and the file is written anew by the repair or the next change.
             ix->keys = std::move(expected);
             findingList.push_back({Finding::Kind::IndexOutOfStep, indexPath,
-                                   "The index file " + indexPath + " is out of step with " +
-                                       path});
+                                   "The index file " + indexPath + " is out of step with " + path});
         }
         adoptIndex(std::move(ix));
     }
@@ -1446,8 +1449,8 @@ public:
         if (count > diskCount) {
             // The records after the old end mark, then the mark's byte (the first record's
             // flag), then the header: a reader that goes by the mark sees them with the count.
-            std::vector<unsigned char> tail(
-                image.begin() + static_cast<std::ptrdiff_t>(oldEnd) + 1, image.end());
+            std::vector<unsigned char> tail(image.begin() + static_cast<std::ptrdiff_t>(oldEnd) + 1,
+                                            image.end());
             tail.push_back(dbf::kEndOfFile);
             c.write(*dbfFile, path, oldEnd + 1, tail.data(), tail.size(), true);
             c.write(*dbfFile, path, oldEnd, image.data() + oldEnd, 1, true);

@@ -26,7 +26,13 @@
 
 namespace corvanth::table {
 
-enum class FieldType : char { Character = 'C', Numeric = 'N', Logical = 'L', Date = 'D', Memo = 'M' };
+enum class FieldType : char {
+    Character = 'C',
+    Numeric = 'N',
+    Logical = 'L',
+    Date = 'D',
+    Memo = 'M'
+};
 
 // Something opening found that only a write can mend. Opening never writes: the caller collects
 // the findings of every file it needs, and only when all of them opened mends them with
@@ -35,12 +41,12 @@ struct Finding {
     enum class Kind {
         InterruptedCommit, // a commit cut short by a kill or a power cut: the open table is as
                            // it was before it, and the repair puts the files back the same way
-        UnfinishedAppend, // bytes past the records the header counts, left by an append that
-                          // did not reach its commit point; not part of the table
-        IndexOutOfStep,   // a sound index that lacks changes of its table; the open table
-                          // already follows the records
-        IdleJournal,      // a journal file beside the table that holds no commit (Journal.h),
-                          // left by a kill; the repair removes it
+        UnfinishedAppend,  // bytes past the records the header counts, left by an append that
+                           // did not reach its commit point; not part of the table
+        IndexOutOfStep,    // a sound index that lacks changes of its table; the open table
+                           // already follows the records
+        IdleJournal,       // a journal file beside the table that holds no commit (Journal.h),
+                           // left by a kill; the repair removes it
     };
     Kind kind;
     std::string file; // the file the repair writes
@@ -48,10 +54,10 @@ struct Finding {
 };
 
 struct FieldSpec {
-    std::string name;   // at most 10 ASCII characters
+    std::string name; // at most 10 ASCII characters
     FieldType type;
-    int length = 0;     // C: width; N: width; L: 1; D: 8; M: 10
-    int decimals = 0;   // N only
+    int length = 0;   // C: width; N: width; L: 1; D: 8; M: 10
+    int decimals = 0; // N only
 };
 
 class Table {
@@ -65,7 +71,8 @@ public:
 
     // Creates a new, empty table (and its memo file when a field is a memo), replacing any
     // file of that name, and opens it as open() does.
-    static std::unique_ptr<Table> create(const std::string& path, const std::vector<FieldSpec>& fields,
+    static std::unique_ptr<Table> create(const std::string& path,
+                                         const std::vector<FieldSpec>& fields,
                                          std::shared_ptr<FileIO> io = defaultFileIO());
 
     // Creates an NTX index file on one numeric field of this table, built from its records,
@@ -78,22 +85,22 @@ public:
 
     const std::string& path() const;
     const std::vector<FieldSpec>& fields() const;
-    int fieldPosition(std::string_view name) const;  // 1-based, 0 when there is no such field
+    int fieldPosition(std::string_view name) const; // 1-based, 0 when there is no such field
 
     // Navigation. With an index attached, goTop() and skip() follow the index order.
     void goTop();
     void skip();
     bool eof() const;
     std::uint32_t recordCount() const;
-    void goTo(std::uint32_t recordNumber);        // 1-based; outside 1..recordCount(): end of file
-    std::uint32_t recordNumber() const;           // 0 at end of file
+    void goTo(std::uint32_t recordNumber); // 1-based; outside 1..recordCount(): end of file
+    std::uint32_t recordNumber() const;    // 0 at end of file
     bool isDeleted() const;
 
     // Field reads by name (any case) or 1-based position. At end of file every field reads
     // empty: blanks to the field width, 0, false, empty memo text.
     FieldValue read(std::string_view name) const;
     FieldValue read(int position) const;
-    std::string readText(std::string_view name) const;     // C padded to width, M memo text
+    std::string readText(std::string_view name) const; // C padded to width, M memo text
     double readNumber(std::string_view name) const;
     bool readLogical(std::string_view name) const;
     std::string readText(int position) const;
@@ -104,11 +111,11 @@ public:
     // width; a memo goes to new blocks at the end of the memo file.
     void write(std::string_view name, const FieldValue& value);
 
-    void append();        // a blank record at the end, made current
-    void deleteRecord();  // marks the current record deleted
-    void pack();          // removes deleted records
-    void zap();           // removes all records
-    void commit();        // writes everything through to disk (fsync)
+    void append();       // a blank record at the end, made current
+    void deleteRecord(); // marks the current record deleted
+    void pack();         // removes deleted records
+    void zap();          // removes all records
+    void commit();       // writes everything through to disk (fsync)
 
     // Index. attachIndex takes the base name ("Morvel" finds MORVEL.NTX beside the table,
     // without regard to case). seek() positions on the first record whose key equals the key
@@ -143,4 +150,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-}  // namespace corvanth::table
+} // namespace corvanth::table

@@ -73,7 +73,8 @@ struct TableReader::Files {
     explicit Files(FileIO& fileIO) : io(fileIO) {}
 
     std::uint32_t recordsPerPiece() const {
-        return static_cast<std::uint32_t>(std::max<std::size_t>(1, kPieceBytes / header.recordLength));
+        return static_cast<std::uint32_t>(
+            std::max<std::size_t>(1, kPieceBytes / header.recordLength));
     }
 
     // The header, and the finding for bytes past the counted records.
@@ -135,8 +136,8 @@ struct TableReader::Files {
         const std::uint64_t at =
             header.headerLength + static_cast<std::uint64_t>(pieceFirst) * header.recordLength;
         if (dbf.readAt(at, piece.data(), piece.size()) != piece.size()) {
-            problems.push_back({dbf.path, at, "the records cannot be read: " +
-                                                  dbf.file->errorText()});
+            problems.push_back(
+                {dbf.path, at, "the records cannot be read: " + dbf.file->errorText()});
             pieceCount = 0;
             return false;
         }
@@ -341,8 +342,8 @@ std::vector<Problem> verifyIndex(const std::string& path, const std::string& tab
         return problems;
     auto outOfStep = [&](const std::string& why) {
         problems.push_back({path, 0,
-                            "The index file " + path + " is out of step with " + tablePath +
-                                " (" + why + "), repaired at the next open",
+                            "The index file " + path + " is out of step with " + tablePath + " (" +
+                                why + "), repaired at the next open",
                             Problem::Kind::OutOfStep});
     };
     if (keys.size() != th.recordCount) {

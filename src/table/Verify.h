@@ -21,9 +21,9 @@ struct Problem {
     enum class Kind {
         Damaged,           // what no repair can mend
         InterruptedCommit, // a commit cut short; the rest is checked as its roll-back leaves it
-        UnfinishedAppend, // bytes past the counted records; not part of the table
-        OutOfStep,        // a sound index that lacks changes of its table; rebuilt on open
-        Unreadable,       // a file that cannot be opened or its size read: nothing is known
+        UnfinishedAppend,  // bytes past the counted records; not part of the table
+        OutOfStep,         // a sound index that lacks changes of its table; rebuilt on open
+        Unreadable,        // a file that cannot be opened or its size read: nothing is known
     };
     std::string file;
     std::uint64_t offset = 0;

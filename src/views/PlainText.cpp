@@ -31,8 +31,9 @@ std::string::size_type find(const std::string& text, std::string_view search,
         return std::string::npos;
     const void* found =
         memmem(text.data() + from, text.size() - from, search.data(), search.size());
-    return found ? static_cast<std::string::size_type>(static_cast<const char*>(found) - text.data())
-                 : std::string::npos;
+    return found
+               ? static_cast<std::string::size_type>(static_cast<const char*>(found) - text.data())
+               : std::string::npos;
 }
 
 // Every occurrence, left to right, without overlaps; the inserted text is not searched again.

@@ -39,8 +39,7 @@ std::int16_t elementNumber(double value);
 template <typename Take> void readMemberList(const table::Table& morvel, Take take);
 // The same list from its `from`-th member (0-based) on, for as long as `take` returns true.
 // True when the list was read to its end.
-template <typename Take>
-bool readMemberListFrom(const table::Table& morvel, int from, Take take);
+template <typename Take> bool readMemberListFrom(const table::Table& morvel, int from, Take take);
 
 // The links of an element: FARG_B1 to FARG_B9 (relata) and FARG_C1 to FARG_C27 (expanding
 // links) of HALVOREN.DBF, read by name in field order. The names are looked up in the table once,

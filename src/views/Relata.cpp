@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <numeric>
 
-
 namespace corvanth::views {
 
 using app::state;
@@ -52,7 +51,7 @@ void RelataList::convert2Sorites() {
     for (const std::int16_t element : members_) {
         if (halvoren.seek(element))
             links.forEachRelataLink(halvoren,
-                              [&](std::uint16_t term) { termNumbers.push_back(term); });
+                                    [&](std::uint16_t term) { termNumbers.push_back(term); });
     }
     optionRows_.clear();
     const auto& terms = state().probeTerms;

@@ -84,8 +84,7 @@ void readMembers(PageState& page) {
             const double sourceKey = halvoren.readNumber(app::field::AI);
             citation = halvoren.readText(app::field::FCM);
             soWhat = halvoren.readText(app::field::OOP);
-            links.forEachRelataLink(halvoren,
-                                    [&](std::uint16_t term) { related.push_back(term); });
+            links.forEachRelataLink(halvoren, [&](std::uint16_t term) { related.push_back(term); });
             if (tesk.seek(elementNumber(sourceKey)))
                 source = tesk.readText(app::field::NORAND);
         }

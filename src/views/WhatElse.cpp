@@ -56,8 +56,7 @@ void WhatElseBuilding::chk4Anns(std::uint16_t link) {
     });
 }
 
-void WhatElseBuilding::offer(std::vector<std::string>& names,
-                             std::unordered_set<std::string>& held,
+void WhatElseBuilding::offer(std::vector<std::string>& names, std::unordered_set<std::string>& held,
                              const std::string& text) const {
     if (blankTerm(text) || !held.insert(text).second)
         return;

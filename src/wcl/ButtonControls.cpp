@@ -73,8 +73,8 @@ void RADIOBUTTON::nextCheckState() {
 
 void RADIOBUTTON::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
-                       key == Qt::Key_Right;
+    const bool arrow =
+        key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
     if (!group_ || !arrow || event->modifiers() != Qt::NoModifier) {
         QRadioButton::keyPressEvent(event);
         return;

@@ -16,9 +16,13 @@ void ControlRegistry::add(const QString& progId, const ControlFactory& factory) 
     factories_.insert(progId, factory);
 }
 
-void ControlRegistry::remove(const QString& progId) { factories_.remove(progId); }
+void ControlRegistry::remove(const QString& progId) {
+    factories_.remove(progId);
+}
 
-bool ControlRegistry::contains(const QString& progId) const { return factories_.contains(progId); }
+bool ControlRegistry::contains(const QString& progId) const {
+    return factories_.contains(progId);
+}
 
 std::unique_ptr<HostedControl> ControlRegistry::create(const QString& progId,
                                                        const ControlContext& context) const {
@@ -35,4 +39,4 @@ bool ControlRegistry::canOpenClassKey(const QString& key) const {
     return !progId.isEmpty() && contains(progId);
 }
 
-}  // namespace corvanth::wcl
+} // namespace corvanth::wcl

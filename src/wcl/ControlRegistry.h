@@ -20,7 +20,8 @@ public:
     void remove(const QString& progId);
     bool contains(const QString& progId) const;
     // Null when no control of that identifier is registered.
-    std::unique_ptr<HostedControl> create(const QString& progId, const ControlContext& context) const;
+    std::unique_ptr<HostedControl> create(const QString& progId,
+                                          const ControlContext& context) const;
 
     // The registry-key check: true when `key` is "Software\Classes\" followed by the
     // identifier of a registered control. The "key" is released at once; nothing stays open.
@@ -30,4 +31,4 @@ private:
     QHash<QString, ControlFactory> factories_;
 };
 
-}  // namespace corvanth::wcl
+} // namespace corvanth::wcl

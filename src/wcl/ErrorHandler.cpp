@@ -31,7 +31,6 @@ const char* titleOf(const ErrorReport& report) {
     return report.severity == ErrorReport::Severity::Warning ? "WARNING" : "ERROR";
 }
 
-
 [[noreturn]] void abortProgram() {
     // Each action runs once even if one of them reports again.
     auto actions = std::exchange(abortActions(), {});

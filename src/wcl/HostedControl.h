@@ -51,4 +51,4 @@ struct ControlContext {
 
 using ControlFactory = std::function<std::unique_ptr<HostedControl>(const ControlContext&)>;
 
-}  // namespace corvanth::wcl
+} // namespace corvanth::wcl

@@ -53,7 +53,8 @@ ListItems itemsOf(const QStringList& texts) {
 
 // Where a new entry goes: at the end, or in a sorted list after every entry whose text is not
 // greater without regard to case (as the platform's sorted lists keep them).
-template <class TextAt> int sortedPlace(int count, const QString& text, TextAt textAt, bool sorted) {
+template <class TextAt>
+int sortedPlace(int count, const QString& text, TextAt textAt, bool sorted) {
     if (!sorted)
         return count;
     int at = 0;
@@ -123,7 +124,8 @@ void LISTBOX::ADDITEM(const QString& text, const QVariant& value) {
     Quiet quiet(programmatic_);
     auto* item = new QListWidgetItem(text);
     item->setData(Qt::UserRole, value);
-    insertItem(sortedPlace(count(), text, [this](int at) { return this->item(at)->text(); }, sorted_),
+    insertItem(sortedPlace(
+                   count(), text, [this](int at) { return this->item(at)->text(); }, sorted_),
                item);
 }
 
@@ -268,8 +270,9 @@ void COMBOBOX::FILLUSING(const ListItems& items) {
 
 void COMBOBOX::ADDITEM(const QString& text, const QVariant& value) {
     Quiet quiet(programmatic_);
-    insertItem(sortedPlace(count(), text, [this](int at) { return itemText(at); }, sorted_), text,
-               value);
+    insertItem(sortedPlace(
+                   count(), text, [this](int at) { return itemText(at); }, sorted_),
+               text, value);
 }
 
 void COMBOBOX::CLEAR() {

@@ -266,8 +266,8 @@ void Window::placeBesideOthersOfItsClass() {
     }
     if (others.isEmpty())
         return;
-    const auto [first, furthest] = std::minmax_element(
-        others.begin(), others.end(), [](const QWidget* a, const QWidget* b) {
+    const auto [first, furthest] =
+        std::minmax_element(others.begin(), others.end(), [](const QWidget* a, const QWidget* b) {
             return a->pos().manhattanLength() < b->pos().manhattanLength();
         });
     const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);

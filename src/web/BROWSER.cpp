@@ -20,8 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QStatusBar>

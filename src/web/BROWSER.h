@@ -18,7 +18,7 @@ namespace corvanth::browser {
 class WebBrowser;
 struct PageDialog;
 struct PageDialogAnswer;
-}
+} // namespace corvanth::browser
 
 namespace corvanth::web {
 

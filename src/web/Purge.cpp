@@ -6,9 +6,9 @@
 #include "app/FacesFrame.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
 #include "app/WindowSupport.h"
+#include "app/layouts/TableLayouts.h"
 #include "app/names/WebWindows.h"
 
 #include "rtf/Cp1252.h"
@@ -135,8 +135,8 @@ void SELECTURLS::REMOVESELECTIONSBUTTON() {
         chosen.push_back(item);
 
     const std::vector<std::string> now = storedEntries(links);
-    const bool unchanged = now.size() >= entries_.size() &&
-                           std::equal(entries_.begin(), entries_.end(), now.begin());
+    const bool unchanged =
+        now.size() >= entries_.size() && std::equal(entries_.begin(), entries_.end(), now.begin());
     std::vector<std::uint32_t> rows;
     if (unchanged) {
         for (int item : chosen)

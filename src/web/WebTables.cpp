@@ -5,8 +5,8 @@
 
 #include "app/Bookmarks.h"
 #include "app/ProgramState.h"
-#include "app/layouts/TableLayouts.h"
 #include "app/TextRules.h"
+#include "app/layouts/TableLayouts.h"
 
 #include <algorithm>
 

@@ -223,7 +223,8 @@ TEST(Startup, LongHistoriesAndManyLinksAreNotReadInAtStartUp) {
     ASSERT_EQ(state().bookmarkDescriptions.size(), std::size_t(kRows) + 1);
     ASSERT_EQ(state().bookmarkAddresses.size(), std::size_t(kRows) + 1);
     for (int i : {1, 2, kRows}) {
-        EXPECT_EQ(state().bookmarkDescriptions[std::size_t(i) - 1], "Link " + std::to_string(i) + " ");
+        EXPECT_EQ(state().bookmarkDescriptions[std::size_t(i) - 1],
+                  "Link " + std::to_string(i) + " ");
         EXPECT_EQ(state().bookmarkAddresses[std::size_t(i) - 1],
                   "http://127.0.0.1/" + std::to_string(i));
     }
@@ -350,23 +351,21 @@ TEST_P(StartupFailure, OneNoticeNamesFileAndFolderAndNothingIsWritten) {
     EXPECT_EQ(after, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, StartupFailure,
-                         testing::Values(Failing{"DRUME.DBT", Failing::Missing, "is missing"},
-                                         Failing{"QUIST.NTX", Failing::Missing, "is missing"},
-                                         Failing{"TESK.DBF", Failing::Missing, "is missing"},
-                                         Failing{"HALVOREN.DBT", Failing::Missing,
-                                                 "the memo file HALVOREN.DBT in"},
-                                         Failing{"DRUME.DBT", Failing::Damaged,
-                                                 "the table file DRUME.DBT in"},
-                                         Failing{"MORVEL.DBF", Failing::Damaged, "is damaged"},
-                                         Failing{"DRUME.DBF", Failing::Damaged, "is damaged"},
-                                         Failing{"QUIST.DBT", Failing::InUse,
-                                                 "in use by another program"}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             name.erase(name.find('.'), 1);
-                             return name + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Tables, StartupFailure,
+    testing::Values(Failing{"DRUME.DBT", Failing::Missing, "is missing"},
+                    Failing{"QUIST.NTX", Failing::Missing, "is missing"},
+                    Failing{"TESK.DBF", Failing::Missing, "is missing"},
+                    Failing{"HALVOREN.DBT", Failing::Missing, "the memo file HALVOREN.DBT in"},
+                    Failing{"DRUME.DBT", Failing::Damaged, "the table file DRUME.DBT in"},
+                    Failing{"MORVEL.DBF", Failing::Damaged, "is damaged"},
+                    Failing{"DRUME.DBF", Failing::Damaged, "is damaged"},
+                    Failing{"QUIST.DBT", Failing::InUse, "in use by another program"}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        name.erase(name.find('.'), 1);
+        return name + std::to_string(info.index);
+    });
 
 TEST(Startup, WithoutTheBrowserControlTheStopNoticeEndsTheProgram) {
     FixtureKb kb;
@@ -485,7 +484,6 @@ TEST(Startup, ASettingsTableOfFewerThanTwentyRecordsIsReported) {
     EXPECT_TRUE(shown) << "ignored, start-up goes on";
 }
 
-
 // Bytes past the record count of a table the program writes (the probe history): rolled back
 // at start-up, kept beside the table, and recorded; a clean table is left alone.
 TEST(Startup, AnUnfinishedAppendInAStateTableIsRolledBackAndRecorded) {
@@ -494,18 +492,18 @@ TEST(Startup, AnUnfinishedAppendInAStateTableIsRolledBackAndRecorded) {
         int wholeRecords;
         std::size_t partBytes;
     };
-    for (const Case& c : {Case{"whole records", 2, 0}, Case{"half a record", 0, 20},
-                          Case{"clean", 0, 0}}) {
+    for (const Case& c :
+         {Case{"whole records", 2, 0}, Case{"half a record", 0, 20}, Case{"clean", 0, 0}}) {
         SCOPED_TRACE(c.what);
         FixtureKb kb;
         kb.probeHistory("word | 1/1/2026");
         kb.write();
         const std::string history = kb.path("MORVEL.DBT");
         std::string bytes = snapshot(kb.folder()).at("MORVEL.DBT");
-        const std::size_t headerLength = static_cast<unsigned char>(bytes[8]) |
-                                         static_cast<unsigned char>(bytes[9]) << 8;
-        const std::size_t recordLength = static_cast<unsigned char>(bytes[10]) |
-                                         static_cast<unsigned char>(bytes[11]) << 8;
+        const std::size_t headerLength =
+            static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+        const std::size_t recordLength =
+            static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8;
         const std::string record = bytes.substr(headerLength, recordLength);
         std::string tail;
         for (int i = 0; i < c.wholeRecords; ++i)
@@ -621,8 +619,7 @@ protected:
         char pattern[] = "/tmp/corvanth-sample-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        std::filesystem::copy(CORVANTH_SAMPLE_KB, folder,
-                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(CORVANTH_SAMPLE_KB, folder, std::filesystem::copy_options::recursive);
         {
             // The welcome window is not part of this test.
             auto settings = table::Table::open((folder / "DRUME.DBT").string());
@@ -631,7 +628,8 @@ protected:
         }
         std::filesystem::remove(folder / "MORVEL.NTX");
         {
-            std::fstream index(folder / "HALVOREN.NTX", std::ios::in | std::ios::out | std::ios::binary);
+            std::fstream index(folder / "HALVOREN.NTX",
+                               std::ios::in | std::ios::out | std::ios::binary);
             index.seekp(4);
             index.write("\x07\x00\x00\x00", 4); // the root page is at offset 7
         }
@@ -672,15 +670,15 @@ TEST_F(DamagedSample, StartsAndRebuildsTheIndexesAndRollsBackTheUnfinishedAppend
 
     for (const char* index : {"MORVEL.NTX", "HALVOREN.NTX"}) {
         const auto tableFile = std::string(index).substr(0, std::string(index).find('.')) + ".DBF";
-        EXPECT_TRUE(table::verifyIndex((folder / index).string(), (folder / tableFile).string())
-                        .empty())
+        EXPECT_TRUE(
+            table::verifyIndex((folder / index).string(), (folder / tableFile).string()).empty())
             << index;
     }
     const auto after = snapshot(folder.string());
     EXPECT_EQ(after.at("MORVEL.DBT.rolled-back"), tail + "");
-    EXPECT_EQ(after.at("MORVEL.DBT"), before.at("MORVEL.DBT").substr(
-                                          0, before.at("MORVEL.DBT").size() - tail.size()) +
-                                          "\x1A");
+    EXPECT_EQ(after.at("MORVEL.DBT"),
+              before.at("MORVEL.DBT").substr(0, before.at("MORVEL.DBT").size() - tail.size()) +
+                  "\x1A");
     EXPECT_EQ(after.at("TESK.DBF"), before.at("TESK.DBF")) << "a table only read stays as it is";
     EXPECT_EQ(after.count("TESK.DBF.rolled-back"), 0u);
 

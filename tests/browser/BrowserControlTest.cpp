@@ -1,11 +1,11 @@
 // Browser tests: the "Shell.Explorer" control in a plain widget, against the local server.
-#include "browser/WebBrowser.h"
 #include "ForeignModals.h"
 #include "TestEnvironment.h"
 #include "TestServer.h"
 #include "browser/BrowserState.h"
 #include "browser/Registration.h"
 #include "browser/SearchPage.h"
+#include "browser/WebBrowser.h"
 #include "wcl/ControlRegistry.h"
 #include "wcl/ErrorHandler.h"
 
@@ -182,11 +182,10 @@ TEST_F(BrowserControlTest, NavigateRaisesBeginTitleCompleteInOrderAndReportsTheL
 }
 
 TEST_F(BrowserControlTest, ThePagesDialogsGoToTheHandlerAndWithoutOneAreDismissed) {
-    server.route("/dialogs",
-                 htmlPage("Asking", "<script>alert('hello');"
-                                    "const sure = confirm('sure?');"
-                                    "const name = prompt('name?', 'guess');"
-                                    "document.title = sure + ',' + name;</script>"));
+    server.route("/dialogs", htmlPage("Asking", "<script>alert('hello');"
+                                                "const sure = confirm('sure?');"
+                                                "const name = prompt('name?', 'guess');"
+                                                "document.title = sure + ',' + name;</script>"));
     ForeignModals foreign;
     using corvanth::browser::PageDialog;
     QStringList asked;

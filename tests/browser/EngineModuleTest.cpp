@@ -80,8 +80,8 @@ TEST(EngineModule, RegistrationLoadsNothingAndTheFirstControlLoadsTheEngine) {
     host.show();
     // The control's own scheme, registered by the module when it was loaded, serves the page.
     browser->GOSEARCH();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return events.contains(QStringLiteral("DOWNLOADCOMPLETE")); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.contains(QStringLiteral("DOWNLOADCOMPLETE")); },
+                                15000));
     EXPECT_EQ(browser->LOCATIONURL(), QStringLiteral("corvanth:search"));
     EXPECT_EQ(title, QStringLiteral("Search the web"));
     hosted.reset();

@@ -6,9 +6,9 @@
 
 #include "app/CommandIds.h"
 #include "companions/Register.h"
+#include "rtf/Cp1252.h"
 #include "views/DRUMEVIEW.h"
 #include "views/PROBEYIELDALT.h"
-#include "rtf/Cp1252.h"
 #include "views/Workspace.h"
 
 #include <QMainWindow>
@@ -61,7 +61,8 @@ TEST(LeadOnRoad, FromAProbeThroughRelataAndWhatElseToNewWorkspaces) {
         EXPECT_TRUE(openWindows(QStringLiteral("WHATELSEFOCUSED1")).isEmpty());
         auto* eliciting = newestOpen<wcl::Window>(QStringLiteral("WHATELSEFOCUSED2"));
         ASSERT_NE(eliciting, nullptr);
-        auto* pointers = eliciting->control<wcl::LISTBOX>(QStringLiteral("ELICITINGFOCUSEDPOINTERS"));
+        auto* pointers =
+            eliciting->control<wcl::LISTBOX>(QStringLiteral("ELICITINGFOCUSEDPOINTERS"));
         ASSERT_EQ(pointers->ITEMCOUNT(), 2);
         EXPECT_EQ(pointers->GETITEM(1).trimmed(), "Echo");
         EXPECT_EQ(pointers->GETITEM(2).trimmed(), "Lantern");
@@ -101,8 +102,7 @@ TEST(LeadOnRoad, FromAProbeThroughRelataAndWhatElseToNewWorkspaces) {
         EXPECT_TRUE(openWindows(QStringLiteral("WHATELSEFOCUSED1")).isEmpty());
         PROBEYIELDALT* third = frontWorkspace();
         ASSERT_NE(third, echo);
-        EXPECT_EQ(third->CAPTION(),
-                  app::shown(probeTermForHistory(rtf::toCp1252(option))));
+        EXPECT_EQ(third->CAPTION(), app::shown(probeTermForHistory(rtf::toCp1252(option))));
         EXPECT_EQ(openWindows(QStringLiteral("PROBEYIELDALT")).size(), 3);
         walked = true;
     });

@@ -69,7 +69,9 @@ struct LeadOn {
         settle();
     }
     QString status() { return ui.shell().STATUSBAROBJ()->TEXT(); }
-    int workspaces() { return static_cast<int>(openWindows(QStringLiteral("PROBEYIELDALT")).size()); }
+    int workspaces() {
+        return static_cast<int>(openWindows(QStringLiteral("PROBEYIELDALT")).size());
+    }
     // Opens the page's window with its button; the newest open window of `className` after.
     template <class W> W* press(ViewPageWindow& page, const char* button, const char* className) {
         EXPECT_TRUE(click(page, QString::fromLatin1(button)));
@@ -133,7 +135,8 @@ TEST(RelataWindows, ShowTheListAndLaunchAfterClosing) {
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->OWNER(), t.workspace);
         EXPECT_EQ(w->CAPTION(), "Relata ( from focused view )");
-        EXPECT_EQ(entries(*w, QStringLiteral("COREFOCUSEDPOINTERS")), QStringList{padded("onward")});
+        EXPECT_EQ(entries(*w, QStringLiteral("COREFOCUSEDPOINTERS")),
+                  QStringList{padded("onward")});
         EXPECT_EQ(text(*w, QStringLiteral("SLERELATAFOCUSED")), "Citation 1 . . .");
         EXPECT_EQ(t.status(), "Options closely alligned with your current probe term");
         EXPECT_EQ(t.ui.shell().POINTERKIND(), wcl::POINTER_DEFAULT);
@@ -400,9 +403,9 @@ TEST(WhatElseWindows, TheTwinsDifferInTheirReviewButtonAndItsTip) {
         t.ui.boxAnswer = wcl::BoxYes;
         if (QLatin1String(c.className) == QLatin1String("WHATELSEFUZZY1"))
             t.showFuzzyTab();
-        ViewPageWindow& page =
-            QLatin1String(c.className) == QLatin1String("WHATELSEFOCUSED1") ? t.focused()
-                                                                           : t.fuzzy();
+        ViewPageWindow& page = QLatin1String(c.className) == QLatin1String("WHATELSEFOCUSED1")
+                                   ? t.focused()
+                                   : t.fuzzy();
         auto* w = t.press<wcl::Window>(page, "WHATELSEBUTTON", c.className);
         ASSERT_NE(w, nullptr);
         wcl::Control* review = w->findControl(c.reviewId);

@@ -399,9 +399,9 @@ TEST_P(TransferWindows, AFileThatCannotBeWrittenGetsAPlainWarningAndTheOldTextSt
         const wcl::MessageBoxRequest box =
             t.ui->boxes.size() > boxes ? t.ui->boxes.last() : wcl::MessageBoxRequest{};
         EXPECT_EQ(box.title, "File not saved");
-        EXPECT_EQ(box.text, QStringLiteral("The file %1 could not be written: %2.")
-                                .arg(QString::fromStdString(target.string()),
-                                     QString::fromLatin1(c.reason)));
+        EXPECT_EQ(box.text,
+                  QStringLiteral("The file %1 could not be written: %2.")
+                      .arg(QString::fromStdString(target.string()), QString::fromLatin1(c.reason)));
         EXPECT_EQ(box.type, 48) << "a warning";
         EXPECT_EQ(box.buttons, QVector<int>{wcl::BoxOk});
         EXPECT_EQ(box.owner, writer);

@@ -32,8 +32,8 @@ void walk(QAccessibleInterface* iface, const std::function<bool(QAccessibleInter
 
 bool holdsEntries(QAccessible::Role role) {
     return role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree ||
-           role == QAccessible::MenuBar ||
-           role == QAccessible::PopupMenu || role == QAccessible::PageTabList;
+           role == QAccessible::MenuBar || role == QAccessible::PopupMenu ||
+           role == QAccessible::PageTabList;
 }
 
 // The label of the window's control that is or holds `object`, else its class.

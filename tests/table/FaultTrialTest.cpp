@@ -28,9 +28,8 @@ void buildFor(const Operation& op, const TempDir& where) {
 
 // Runs the operation with call n failing; copies the files to `atOnce` before the table is
 // closed. True when the fault was reached; `reported` tells whether the operation failed.
-bool failOneCall(const TempDir& live, const TempDir& atOnce, const Operation& op,
-                 std::uint64_t n, FaultyFileIO::Fault fault, bool& reported,
-                 bool withIndex = true) {
+bool failOneCall(const TempDir& live, const TempDir& atOnce, const Operation& op, std::uint64_t n,
+                 FaultyFileIO::Fault fault, bool& reported, bool withIndex = true) {
     reported = false;
     auto io = std::make_shared<FaultyFileIO>();
     io->arm(n, fault);
@@ -59,7 +58,8 @@ protected:
     // Checks the files in `where` against the states they may be in.
     // An append ended with its process is left past the record count, for the roll-back; one
     // that failed takes back what it wrote.
-    static void expectState(const TempDir& where, const std::vector<std::vector<std::string>>& states,
+    static void expectState(const TempDir& where,
+                            const std::vector<std::vector<std::string>>& states,
                             const std::string& when, bool killed = false) {
         SCOPED_TRACE(when);
         EXPECT_EQ(stateFindings(where, states, killed), "");
@@ -105,9 +105,9 @@ protected:
             t->close();
             after = recordsOf(reference.file("T.DBF"));
             if (op.withIndex) {
-                ASSERT_EQ(problemsText(
-                              verifyIndex(reference.file("T.NTX"), reference.file("T.DBF"))),
-                          "");
+                ASSERT_EQ(
+                    problemsText(verifyIndex(reference.file("T.NTX"), reference.file("T.DBF"))),
+                    "");
             }
         }
         ASSERT_NE(before, after);
@@ -201,17 +201,23 @@ TEST(FaultTrialsPlanted, CatchAnUndoThatLeavesTheNewRecordCount) {
         Operation op;
     };
     const Case cases[] = {
-        {"plain append", false, {"append", [](Table& t) {
-                                     t.append();
-                                     t.write("ANN_NO", 501);
-                                     t.commit();
-                                 }}},
-        {"append with a memo", true, {"append", [](Table& t) {
-                                          t.append();
-                                          t.write("ANN_NO", 501);
-                                          t.write("FCM", "a memo");
-                                          t.commit();
-                                      }}},
+        {"plain append",
+         false,
+         {"append",
+          [](Table& t) {
+              t.append();
+              t.write("ANN_NO", 501);
+              t.commit();
+          }}},
+        {"append with a memo",
+         true,
+         {"append",
+          [](Table& t) {
+              t.append();
+              t.write("ANN_NO", 501);
+              t.write("FCM", "a memo");
+              t.commit();
+          }}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +252,8 @@ TEST(FaultTrialsPlanted, CatchAnUndoThatLeavesTheNewRecordCount) {
             }
         }
         EXPECT_TRUE(caught);
-        EXPECT_TRUE(onlyByBefore) << "some failure leaves \"after\", which \"before or after\" takes";
+        EXPECT_TRUE(onlyByBefore)
+            << "some failure leaves \"after\", which \"before or after\" takes";
     }
 }
 

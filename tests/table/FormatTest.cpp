@@ -510,8 +510,8 @@ TEST_F(DamagedFiles, IndexOutOfStepWithItsTableIsReportedByVerify) {
     auto problems = verifyIndex(dir.file("T.NTX"), dir.file("T.DBF"));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].kind, Problem::Kind::OutOfStep);
-    EXPECT_EQ(problems[0].text(), "The index file " + dir.file("T.NTX") +
-                                      " is out of step with " + dir.file("T.DBF") +
+    EXPECT_EQ(problems[0].text(), "The index file " + dir.file("T.NTX") + " is out of step with " +
+                                      dir.file("T.DBF") +
                                       " (it holds 300 keys for 301 records), repaired at the "
                                       "next open");
 
@@ -528,8 +528,9 @@ TEST_F(DamagedFiles, IndexOutOfStepWithItsTableIsReportedByVerify) {
 // Bytes past the header's record count, as a process killed inside a commit leaves them.
 // Opening never writes; the repair keeps the bytes beside the table before it cuts them off.
 TEST_F(DamagedFiles, BytesPastTheRecordCountAreLeftByOpenAndKeptByTheRollBack) {
-    const std::vector<unsigned char> record(table.begin() + static_cast<std::ptrdiff_t>(recordAt(1)),
-                                            table.begin() + static_cast<std::ptrdiff_t>(recordAt(2)));
+    const std::vector<unsigned char> record(
+        table.begin() + static_cast<std::ptrdiff_t>(recordAt(1)),
+        table.begin() + static_cast<std::ptrdiff_t>(recordAt(2)));
     struct Case {
         const char* what;
         std::vector<unsigned char> tail; // after the records, in place of the end-of-file byte
@@ -565,8 +566,8 @@ TEST_F(DamagedFiles, BytesPastTheRecordCountAreLeftByOpenAndKeptByTheRollBack) {
         if (!c.found.empty()) {
             ASSERT_EQ(problems.size(), 1u) << problemsText(problems);
             EXPECT_EQ(problems[0].kind, Problem::Kind::UnfinishedAppend);
-            EXPECT_EQ(problems[0].text(), path + " " + c.found +
-                                              ", left by an append that did not finish");
+            EXPECT_EQ(problems[0].text(),
+                      path + " " + c.found + ", left by an append that did not finish");
         } else {
             EXPECT_EQ(problemsText(problems), "");
         }

@@ -177,15 +177,16 @@ TEST_F(KbTool, VerifyReportsEachFindingOnItsOwnLineAndChangesNothing) {
              " holds 2 whole records past its record count of 3, left by an append that did "
              "not finish\n"},
         {"half a record past the count", [&] { withTail(recordLength / 2); },
-         "unfinished " + dir.file("HALVOREN.DBF") + " holds " +
-             std::to_string(recordLength / 2) + " bytes of a record past its record count of 3"},
+         "unfinished " + dir.file("HALVOREN.DBF") + " holds " + std::to_string(recordLength / 2) +
+             " bytes of a record past its record count of 3"},
         {"an index that lags its table",
          [&] {
              auto t = Table::open(dir.file("HALVOREN.DBF"));
              appendRow(*t, {40, "d", false, ""});
          },
          "out of step The index file " + dir.file("HALVOREN.NTX") + " is out of step with " +
-             dir.file("HALVOREN.DBF") + " (it holds 3 keys for 4 records), repaired at the next "
+             dir.file("HALVOREN.DBF") +
+             " (it holds 3 keys for 4 records), repaired at the next "
              "open\n"},
     };
     for (const Case& c : cases) {
@@ -231,8 +232,7 @@ TEST_F(KbTool, ReadOnlyFilesAreCheckedAndAFileNotToBeReadIsUnreadable) {
 
     CommandOutput r = runCommand(tool + " verify " + folder());
     EXPECT_EQ(r.status, 0) << r.text;
-    EXPECT_NE(r.text.find("ok      " + dir.file("HALVOREN.NTX") + " (index of "),
-              std::string::npos)
+    EXPECT_NE(r.text.find("ok      " + dir.file("HALVOREN.NTX") + " (index of "), std::string::npos)
         << r.text;
     r = runCommand(tool + " dump " + dir.file("HALVOREN.DBF"));
     EXPECT_EQ(r.status, 0) << r.text;
@@ -303,8 +303,8 @@ TEST_F(KbTool, VeryLargeFilesAreCheckedInBoundedMemory) {
     const std::string table = dir.file("HALVOREN.DBF");
     const std::vector<Case> cases = {
         {"a table with 8 GB past its records", "HALVOREN.DBF",
-         [&] { std::filesystem::resize_file(table, k8GB); }, 1,
-         "unfinished " + table + " holds ", 0, "3: ANN_NO=20"},
+         [&] { std::filesystem::resize_file(table, k8GB); }, 1, "unfinished " + table + " holds ",
+         0, "3: ANN_NO=20"},
         {"a table whose records fill 8 GB", "HALVOREN.DBF",
          [&] {
              auto b = fileBytes(table);
@@ -332,9 +332,8 @@ TEST_F(KbTool, VeryLargeFilesAreCheckedInBoundedMemory) {
         c.grow();
         const std::string path = dir.file(c.file);
         const auto size = std::filesystem::file_size(path);
-        const auto head = std::filesystem::file_size(table) < 100000
-                              ? fileBytes(table)
-                              : std::vector<unsigned char>{};
+        const auto head = std::filesystem::file_size(table) < 100000 ? fileBytes(table)
+                                                                     : std::vector<unsigned char>{};
         const auto time = std::filesystem::last_write_time(path);
         CommandOutput r = limited("verify " + folder());
         EXPECT_EQ(r.status, c.verifyStatus) << r.text;

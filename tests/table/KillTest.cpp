@@ -85,8 +85,7 @@ TEST(KillTest, CommittedRowsSurviveAKillAtAnyCall) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::uint64_t endAt = std::uniform_int_distribution<std::uint64_t>(20, 200)(random);
-        const auto reports =
-            runToItsEnd<int>([&](int out) { appendForever(path, endAt, out); });
+        const auto reports = runToItsEnd<int>([&](int out) { appendForever(path, endAt, out); });
         if (!reports.empty())
             lastCommitted = reports.back();
 
@@ -307,8 +306,8 @@ TEST(KillTest, CommitsOfSeveralRowsAreWholeAfterAKill) {
         // The digest of the commit begun and not yet returned, when there is one.
         bool inFlight = false;
         std::uint64_t inFlightDigest = 0;
-        for (const Step& s : runToItsEnd<Step>(
-                 [&](int out) { changeSeveralRows(path, round, endAt, out); })) {
+        for (const Step& s :
+             runToItsEnd<Step>([&](int out) { changeSeveralRows(path, round, endAt, out); })) {
             if (s.kind == 1) {
                 inFlight = true;
                 inFlightDigest = s.digest;

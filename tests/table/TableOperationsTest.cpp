@@ -5,8 +5,8 @@
 #include "table/FaultyFileIO.h"
 #include "table/RepairPlan.h"
 
-#include <malloc.h>
 #include <cstring>
+#include <malloc.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -613,7 +613,8 @@ TEST_F(TableTest, AnIndexOutOfStepIsFollowedAtOnceAndWrittenOnlyByTheRepair) {
 
 // A table of `rows` records of 256 bytes, KEY n in record n (n from 1), TEXT naming it.
 std::unique_ptr<Table> makeWideTable(const std::string& path, std::uint32_t rows) {
-    auto t = Table::create(path, {{"KEY", FieldType::Numeric, 5}, {"TEXT", FieldType::Character, 250}});
+    auto t =
+        Table::create(path, {{"KEY", FieldType::Numeric, 5}, {"TEXT", FieldType::Character, 250}});
     for (std::uint32_t n = 1; n <= rows; ++n) {
         t->append();
         t->write("KEY", static_cast<double>(n));
@@ -785,8 +786,8 @@ std::vector<unsigned char> tableWithUnfinishedAppend(const std::string& path) {
     makeRowTable(path, {{1, "a", false, ""}, {2, "b", true, ""}})->close();
     std::vector<unsigned char> bytes = fileBytes(path);
     const std::size_t recordLength = bytes[10] | bytes[11] << 8;
-    const std::vector<unsigned char> last(bytes.end() - 1 - static_cast<std::ptrdiff_t>(recordLength),
-                                          bytes.end() - 1);
+    const std::vector<unsigned char> last(
+        bytes.end() - 1 - static_cast<std::ptrdiff_t>(recordLength), bytes.end() - 1);
     bytes.pop_back();
     bytes.insert(bytes.end(), last.begin(), last.end());
     bytes.push_back(0x1A);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "table/Table.h"
-#include "table/TestSwitches.h"
 #include "table/TableError.h"
+#include "table/TestSwitches.h"
 #include "table/Verify.h"
 
 #include <gtest/gtest.h>
@@ -245,8 +245,7 @@ inline std::string stateFindings(const TempDir& where,
     const auto records = recordsOf(where.file("T.DBF"));
     if (std::find(states.begin(), states.end(), records) == states.end())
         found += "not in an expected state: " + ::testing::PrintToString(records) + "\n";
-    if (std::string index = indexed ? indexAgreement(where.file("T.DBF")) : "";
-        !index.empty())
+    if (std::string index = indexed ? indexAgreement(where.file("T.DBF")) : ""; !index.empty())
         found += "index: " + index + "\n";
     return found;
 }

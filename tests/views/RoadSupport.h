@@ -8,9 +8,9 @@
 
 #include "app/App.h"
 #include "app/Shell.h"
+#include "app/WindowSupport.h"
 #include "views/DRUMEVIEW.h"
 #include "views/Register.h"
-#include "app/WindowSupport.h"
 #include "wcl/ListControls.h"
 
 #include <QApplication>

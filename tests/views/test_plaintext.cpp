@@ -96,8 +96,8 @@ TEST(MemberTitle, CutsAtNinetyFiveBeforeTrimming) {
 // A long citation's title is the one that deleting over the whole text gives, also when the
 // codes to delete are many, long, or lie across any place of the text.
 TEST(MemberTitle, LongCitationsGiveTheTitleOfTheWholeText) {
-    const std::vector<std::string> pieces = {kHeader, "\r\n\\par \\pard", " \\plain\\f0\\fs16 ",
-                                             "{\\b ", "}", "word ", " "};
+    const std::vector<std::string> pieces = {
+        kHeader, "\r\n\\par \\pard", " \\plain\\f0\\fs16 ", "{\\b ", "}", "word ", " "};
     auto plainRule = [](std::string text) {
         for (const std::string& del :
              {kHeader, std::string("\r\n\\par \\pard \\fi-720\\li720"),

@@ -44,8 +44,8 @@ TEST(ProbeByName, TakesTheKeysOfTheFirstRowThatBeginsWithTheName) {
     const Case cases[] = {
         {"a listed name, trailing blanks and all", padded("alpha"), true, 10, 11},
         {"two rows with one text: the first row's keys", padded("twin"), true, 20, 21},
-        {"a listed name finds its own row, not an earlier longer one", padded("Betrayal"), true,
-         50, 51},
+        {"a listed name finds its own row, not an earlier longer one", padded("Betrayal"), true, 50,
+         51},
         {"a bare word is a prefix of the earlier row", "Betrayal", true, 40, 41},
         {"letters compare as they are", padded("Alpha"), false, 0, 0},
         {"a name no row begins with", padded("omega"), false, 0, 0},
@@ -104,8 +104,12 @@ TEST(SixteenBits, TermNumbersStayUnsignedAndElementsTurnNegative) {
         std::int16_t element;
     };
     const Case cases[] = {
-        {0, 0, 0},         {1, 1, 1},           {32767, 32767, 32767},
-        {32768, 32768, -32768}, {40000, 40000, -25536}, {65536, 0, 0},
+        {0, 0, 0},
+        {1, 1, 1},
+        {32767, 32767, 32767},
+        {32768, 32768, -32768},
+        {40000, 40000, -25536},
+        {65536, 0, 0},
         {65537, 1, 1},
     };
     for (const Case& c : cases) {
@@ -125,8 +129,9 @@ TEST(UpperCaseKey, EachCharacterTakesItsCapitalOnlyWhereTheCodePageHasOne) {
         const char16_t unicode = rtf::cp1252ToUnicode(static_cast<unsigned char>(byte));
         const char16_t capital = QChar::toUpper(static_cast<char32_t>(unicode));
         const std::string encoded = rtf::toCp1252(QString(QChar(capital)));
-        const bool hasForm = encoded.size() == 1 &&
-                             rtf::cp1252ToUnicode(static_cast<unsigned char>(encoded[0])) == capital;
+        const bool hasForm =
+            encoded.size() == 1 &&
+            rtf::cp1252ToUnicode(static_cast<unsigned char>(encoded[0])) == capital;
         const std::string expected = hasForm ? encoded : std::string(1, c);
         changed += expected[0] != c;
         EXPECT_EQ(upperCaseKey(std::string(1, c)), expected) << "byte 0x" << std::hex << byte;

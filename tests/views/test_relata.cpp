@@ -35,7 +35,10 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              kb.element(5);
              kb.element(6);
          },
-         Family::Focused, {}, {5, 6}, {}},
+         Family::Focused,
+         {},
+         {5, 6},
+         {}},
         {"two links to lists of 5 and 3 members: all 8, each list from ANN1",
          [](FixtureKb& kb) {
              kb.term("five", 2, 20, 0).term("three", 3, 30, 0).term("onward", 4, 0, 0);
@@ -44,7 +47,9 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              for (int e = 11; e <= 18; ++e)
                  kb.element(e).relata({4});
          },
-         Family::Focused, {}, {11, 12, 13, 14, 15, 16, 17, 18},
+         Family::Focused,
+         {},
+         {11, 12, 13, 14, 15, 16, 17, 18},
          std::vector<std::string>(8, "onward")},
         {"the Focused window keeps members on show",
          [](FixtureKb& kb) {
@@ -53,7 +58,10 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              kb.element(5).relata({4});
              kb.element(6).relata({4});
          },
-         Family::Focused, {5, 6}, {5, 6}, {"onward", "onward"}},
+         Family::Focused,
+         {5, 6},
+         {5, 6},
+         {"onward", "onward"}},
         {"the Fuzzy window leaves members on show out",
          [](FixtureKb& kb) {
              kb.term("linked", 2, 20, 0).term("onward", 4, 0, 0).morvel(20, {5, 6});
@@ -61,14 +69,20 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              kb.element(5).relata({4});
              kb.element(6).relata({4});
          },
-         Family::Fuzzy, {5}, {6}, {"onward"}},
+         Family::Fuzzy,
+         {5},
+         {6},
+         {"onward"}},
         {"the Fuzzy window with every member on show: empty",
          [](FixtureKb& kb) {
              kb.term("linked", 2, 20, 0).term("onward", 4, 0, 0).morvel(20, {5});
              kb.element(1).relata({2});
              kb.element(5).relata({4});
          },
-         Family::Fuzzy, {5}, {}, {}},
+         Family::Fuzzy,
+         {5},
+         {},
+         {}},
         {"a member reached through two links lists its term twice",
          [](FixtureKb& kb) {
              kb.term("one", 2, 20, 0).term("two", 3, 30, 0).term("onward", 4, 0, 0);
@@ -76,7 +90,10 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              kb.element(1).relata({2, 3});
              kb.element(5).relata({4});
          },
-         Family::Focused, {}, {5, 5}, {"onward", "onward"}},
+         Family::Focused,
+         {},
+         {5, 5},
+         {"onward", "onward"}},
         {"a row whose text begins with a blank is never listed",
          [](FixtureKb& kb) {
              kb.term("linked", 2, 20, 0).term(" hidden", 4, 0, 0).term("shown", 5, 0, 0);
@@ -84,7 +101,10 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              kb.element(1).relata({2});
              kb.element(5).relata({4, 5});
          },
-         Family::Focused, {}, {5}, {"shown"}},
+         Family::Focused,
+         {},
+         {5},
+         {"shown"}},
         {"names differing in case sort next to each other, in the order found",
          [](FixtureKb& kb) {
              kb.term("linked", 2, 20, 0).term("beta", 4, 0, 0).term("Alpha", 5, 0, 0);
@@ -93,14 +113,20 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              kb.element(1).relata({2});
              kb.element(5).relata({4, 5, 6, 7, 8});
          },
-         Family::Focused, {}, {5}, {"Alpha", "alpha", "beta", "Beta", "gamma"}},
+         Family::Focused,
+         {},
+         {5},
+         {"Alpha", "alpha", "beta", "Beta", "gamma"}},
         {"a list of 123 is read to ANN123",
          [](FixtureKb& kb) {
              kb.term("full", 2, 20, 0).term("onward", 4, 0, 0).morvel(20, numbers(101, 123));
              kb.element(1).relata({2});
              kb.element(223).relata({4});
          },
-         Family::Focused, {}, numbers(101, 123), {"onward"}},
+         Family::Focused,
+         {},
+         numbers(101, 123),
+         {"onward"}},
         {"a term number of two rows uses the first row's Focused key",
          [](FixtureKb& kb) {
              kb.term("first", 2, 20, 0).term("second", 2, 30, 0).term("onward", 4, 0, 0);
@@ -109,7 +135,10 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              kb.element(5).relata({4, 2});
              kb.element(6).relata({4});
          },
-         Family::Focused, {}, {5}, {"first", "onward"}},
+         Family::Focused,
+         {},
+         {5},
+         {"first", "onward"}},
         {"links to no row, to a row without a Focused key (though a row of key 0 exists) or "
          "with a key of no row: skipped",
          [](FixtureKb& kb) {
@@ -119,7 +148,10 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              kb.element(5).relata({77, 4});
              kb.element(6).relata({4});
          },
-         Family::Focused, {}, {5}, {"good"}},
+         Family::Focused,
+         {},
+         {5},
+         {"good"}},
         {"the Fuzzy window skips a term without a Focused key too: no key 0, no Fuzzy key",
          [](FixtureKb& kb) {
              kb.term("keyless", 2, 0, 20).term("good", 4, 40, 0).term("trap", 5, 0, 0);
@@ -128,14 +160,20 @@ TEST(RelataList, BuildsWhatTheWindowOffers) {
              kb.element(6).relata({5});
              kb.element(7).relata({4});
          },
-         Family::Fuzzy, {}, {7}, {"good"}},
+         Family::Fuzzy,
+         {},
+         {7},
+         {"good"}},
         {"members not in the element table add nothing",
          [](FixtureKb& kb) {
              kb.term("linked", 2, 20, 0).term("onward", 4, 0, 0).morvel(20, {5, 8});
              kb.element(1).relata({2});
              kb.element(8).relata({4});
          },
-         Family::Focused, {}, {5, 8}, {"onward"}},
+         Family::Focused,
+         {},
+         {5, 8},
+         {"onward"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -234,9 +234,8 @@ TEST(ViewBuilding, FurtherTermFlagsOfEverySampleWorkspaceMatchTheFullRead) {
     QTemporaryDir folder;
     for (const auto& file : std::filesystem::directory_iterator(std::string(build) + "/kb/sample"))
         if (file.is_regular_file())
-            std::filesystem::copy_file(file.path(),
-                                       folder.path().toStdString() + "/" +
-                                           file.path().filename().string());
+            std::filesystem::copy_file(file.path(), folder.path().toStdString() + "/" +
+                                                        file.path().filename().string());
     support::openKnowledgeBase(folder.path().toStdString());
     const auto terms = state().probeTerms;
     ASSERT_GT(terms.size(), 20u);
@@ -255,8 +254,8 @@ TEST(ViewBuilding, FurtherTermFlagsOfEverySampleWorkspaceMatchTheFullRead) {
             const auto& built = page->pageState();
             EXPECT_EQ(built.relataFlags, flagsByFullRead(built));
             members += static_cast<int>(built.relataFlags.size());
-            available += static_cast<int>(std::count(built.relataFlags.begin(),
-                                                     built.relataFlags.end(), true));
+            available += static_cast<int>(
+                std::count(built.relataFlags.begin(), built.relataFlags.end(), true));
             page->postInit();
         }
     }

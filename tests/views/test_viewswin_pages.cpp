@@ -5,9 +5,9 @@
 #include "ViewSizeCases.h"
 #include "WindowTestSupport.h"
 
+#include "app/WindowSupport.h"
 #include "views/PROBEYIELDALT.h"
 #include "views/SkipToWindow.h"
-#include "app/WindowSupport.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"

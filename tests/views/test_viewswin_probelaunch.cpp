@@ -31,8 +31,7 @@ public:
     }
     void CANCELBUTTON() { ENDWINDOW(); }
     void AXIT() override {
-        *workspacesAtClose_ =
-            static_cast<int>(openWindows(QStringLiteral("PROBEYIELDALT")).size());
+        *workspacesAtClose_ = static_cast<int>(openWindows(QStringLiteral("PROBEYIELDALT")).size());
     }
 
 private:
@@ -77,8 +76,7 @@ TEST(ProbeLaunchByName, TheTwoFormsCloseTheCallerBeforeOrAfterTheWorkspace) {
         int atClose = -1;
         Caller& caller = showCaller(ui, &atClose);
 
-        const QPointer<PROBEYIELDALT> workspace =
-            launchProbeByName(caller, padded("twin"), c.form);
+        const QPointer<PROBEYIELDALT> workspace = launchProbeByName(caller, padded("twin"), c.form);
         settle();
         EXPECT_EQ(atClose, c.workspacesAtClose);
         ASSERT_FALSE(workspace.isNull());

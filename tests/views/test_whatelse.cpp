@@ -40,7 +40,10 @@ TEST(WhatElseBuilding, ElicitingTermsMembersAndOptions) {
              kb.term("unused", 2, 20, 21).morvel(20, {5});
              kb.element(1);
          },
-         {}, {}, {}, {}},
+         {},
+         {},
+         {},
+         {}},
         {"every member already shown: the term's name and no options",
          [](FixtureKb& kb) {
              kb.term("expander", 2, 20, 0).term("onward", 3, 0, 0).morvel(20, {5, 6});
@@ -48,47 +51,64 @@ TEST(WhatElseBuilding, ElicitingTermsMembersAndOptions) {
              kb.element(5).whatElse({3});
              kb.element(6).whatElse({3});
          },
-         {5, 6}, {"expander"}, {}, {}},
+         {5, 6},
+         {"expander"},
+         {},
+         {}},
         {"repeats kept: two relata links to one term, a relata and an expanding link to one",
          [](FixtureKb& kb) {
              kb.term("related", 2, 0, 0).term("both", 3, 0, 0);
              kb.element(1).relata({2, 2, 3}).whatElse({3});
          },
-         {}, {"related", "related", "both", "both"}, {}, {}},
+         {},
+         {"related", "related", "both", "both"},
+         {},
+         {}},
         {"blank names and unknown links never elicit",
          [](FixtureKb& kb) {
              kb.term(" blank", 2, 0, 0).term("named", 3, 0, 0);
              kb.element(1).relata({2, 77, 3}).whatElse({77, 2});
          },
-         {}, {"named"}, {}, {}},
+         {},
+         {"named"},
+         {},
+         {}},
         {"members not on show, each list from ANN1, no test against the members found",
          [](FixtureKb& kb) {
              kb.term("x", 2, 20, 0).term("y", 3, 30, 0).morvel(20, {5, 6, 7}).morvel(30, {7, 5});
              kb.element(1).whatElse({2, 3});
          },
-         {6}, {"x", "y"}, {5, 7, 7, 5}, {}},
+         {6},
+         {"x", "y"},
+         {5, 7, 7, 5},
+         {}},
         {"a term without a Focused key names itself, one with a key of no row adds nothing",
          [](FixtureKb& kb) {
              kb.term("keyless", 2, 0, 20).term("lost", 3, 99, 0).morvel(20, {5});
              kb.element(1).whatElse({2, 3});
              kb.element(5).whatElse({2});
          },
-         {}, {"keyless", "lost"}, {}, {}},
+         {},
+         {"keyless", "lost"},
+         {},
+         {}},
         {"widening: rows with the same Fuzzy key and rows whose Focused key is it",
          [](FixtureKb& kb) {
              kb.term("expander", 2, 20, 0).morvel(20, {5});
-             kb.term("target", 10, 70, 50)        // resolved: Focused 70, Fuzzy 50
-                 .term("fuzzy twin", 11, 0, 50)   // same Fuzzy key
-                 .term("fuzzy three", 12, 0, 50)  // adjacent, same Fuzzy key
-                 .term("focus match", 13, 50, 0)  // Focused key equals it
-                 .term("focus two", 14, 50, 0)    // adjacent
-                 .term("reverse", 15, 0, 70)      // Fuzzy key equals the Focused key: not offered
+             kb.term("target", 10, 70, 50)         // resolved: Focused 70, Fuzzy 50
+                 .term("fuzzy twin", 11, 0, 50)    // same Fuzzy key
+                 .term("fuzzy three", 12, 0, 50)   // adjacent, same Fuzzy key
+                 .term("focus match", 13, 50, 0)   // Focused key equals it
+                 .term("focus two", 14, 50, 0)     // adjacent
+                 .term("reverse", 15, 0, 70)       // Fuzzy key equals the Focused key: not offered
                  .term(" blank match", 16, 50, 50) // found by both passes, blank: left out
                  .term("not linked", 17, 0, 0);
              kb.element(1).whatElse({2});
              kb.element(5).whatElse({10});
          },
-         {}, {"expander"}, {5},
+         {},
+         {"expander"},
+         {5},
          {"focus match", "focus two", "fuzzy three", "fuzzy twin", "target"}},
         {"a resolved row with a blank name still widens; its twins are not widened in turn",
          [](FixtureKb& kb) {
@@ -98,7 +118,10 @@ TEST(WhatElseBuilding, ElicitingTermsMembersAndOptions) {
              kb.element(1).whatElse({2});
              kb.element(5).whatElse({10});
          },
-         {}, {"expander"}, {5}, {"twin"}},
+         {},
+         {"expander"},
+         {5},
+         {"twin"}},
         {"a row without a Fuzzy key adds its own name and nothing else",
          [](FixtureKb& kb) {
              kb.term("expander", 2, 20, 0).morvel(20, {5});
@@ -106,7 +129,10 @@ TEST(WhatElseBuilding, ElicitingTermsMembersAndOptions) {
              kb.element(1).whatElse({2});
              kb.element(5).whatElse({10});
          },
-         {}, {"expander"}, {5}, {"plain"}},
+         {},
+         {"expander"},
+         {5},
+         {"plain"}},
         {"a link in several members gives its names once, in the order first met",
          [](FixtureKb& kb) {
              kb.term("expander", 2, 20, 0).morvel(20, {5, 6, 7});
@@ -116,7 +142,10 @@ TEST(WhatElseBuilding, ElicitingTermsMembersAndOptions) {
              kb.element(6).whatElse({11, 10});
              kb.element(7).whatElse({10, 10});
          },
-         {}, {"expander"}, {5, 6, 7}, {"only six", "shared"}},
+         {},
+         {"expander"},
+         {5, 6, 7},
+         {"only six", "shared"}},
         {"sorted without regard to case: a lower-case a before an upper-case B",
          [](FixtureKb& kb) {
              kb.term("expander", 2, 20, 0).morvel(20, {5});
@@ -124,7 +153,10 @@ TEST(WhatElseBuilding, ElicitingTermsMembersAndOptions) {
              kb.element(1).whatElse({2});
              kb.element(5).whatElse({10, 12, 11});
          },
-         {}, {"expander"}, {5}, {"alpha", "Bravo", "Charlie"}},
+         {},
+         {"expander"},
+         {5},
+         {"alpha", "Bravo", "Charlie"}},
         {"a full row of 123 members contributes every one",
          [](FixtureKb& kb) {
              kb.term("expander", 2, 20, 0).morvel(20, numbers(101, 123));
@@ -132,7 +164,10 @@ TEST(WhatElseBuilding, ElicitingTermsMembersAndOptions) {
              kb.element(1).whatElse({2});
              kb.element(223).whatElse({10});
          },
-         {}, {"expander"}, numbers(101, 123), {"last one"}},
+         {},
+         {"expander"},
+         numbers(101, 123),
+         {"last one"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -54,8 +54,7 @@ TESTDIALOG::TESTDIALOG(corvanth::wcl::Window* owner, bool modal) : DIALOGWINDOW(
 
 WCL_METHOD_TABLE(TESTMODELESS, DATADIALOG, WCL_METHOD(CLOSEBUTTON))
 
-TESTMODELESS::TESTMODELESS(corvanth::wcl::Window* owner, const QString& templ)
-    : DATADIALOG(owner) {
+TESTMODELESS::TESTMODELESS(corvanth::wcl::Window* owner, const QString& templ) : DATADIALOG(owner) {
     INIT(dataPath(templ + QStringLiteral(".dlg")));
 }
 

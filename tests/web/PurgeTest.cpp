@@ -172,8 +172,8 @@ TEST_F(PurgeOnShell, AllThreeWithoutLinksOpenAnEmptyRemovalWindowAndDisableBoth)
     ASSERT_NE(removal, nullptr) << "it stays open after the purge window has ended";
     EXPECT_EQ(removal->CAPTION(), QStringLiteral("Web sites you may delete from the listing."));
     EXPECT_EQ(removal->control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"))->ITEMCOUNT(), 0);
-    EXPECT_FALSE(removal->control<wcl::PUSHBUTTON>(QStringLiteral("REMOVESELECTIONSBUTTON"))
-                     ->isEnabled());
+    EXPECT_FALSE(
+        removal->control<wcl::PUSHBUTTON>(QStringLiteral("REMOVESELECTIONSBUTTON"))->isEnabled());
 }
 
 TEST_F(PurgeOnShell, RemovingEntriesTwoAndFourOfFiveKeepsTheOthersInOrder) {
@@ -293,7 +293,8 @@ TEST_F(PurgeOnShell, EachFailingCallOfARemovalOrAClearLeavesTheLinksBeforeOrAfte
     struct Case {
         const char* button;
         std::vector<std::string> after;
-    } cases[] = {{"REMOVESELECTIONSBUTTON", {"One | http://127.0.0.1/One", "Three | http://127.0.0.1/Three"}},
+    } cases[] = {{"REMOVESELECTIONSBUTTON",
+                  {"One | http://127.0.0.1/One", "Three | http://127.0.0.1/Three"}},
                  {"CLEARALLBUTTON", {}}};
     const std::vector<std::string> before = {"One | http://127.0.0.1/One",
                                              "Two | http://127.0.0.1/Two",

@@ -1,8 +1,8 @@
 // Web mode window tests: shared helpers.
 #include "WebWindowSupport.h"
 
-#include "app/App.h"
 #include "AppTestSupport.h"
+#include "app/App.h"
 
 #include "app/Menus.h"
 #include "app/ProgramState.h"
@@ -11,12 +11,12 @@
 #include "browser/WebBrowser.h"
 #include "program/Subsystems.h"
 #include "table/Table.h"
-#include "web/BROWSER.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ExposeScheduler.h"
 #include "wcl/ListControls.h"
 #include "wcl/Menu.h"
 #include "wcl/TextControls.h"
+#include "web/BROWSER.h"
 
 #include <QApplication>
 #include <QDir>

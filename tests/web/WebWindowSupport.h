@@ -8,9 +8,9 @@
 #include "support/FixtureKb.h"
 #include "wcl/UiHook.h"
 
+#include "RoadSupport.h"
 #include <QPointer>
 #include <QString>
-#include "RoadSupport.h"
 
 #include <QStringList>
 #include <QVector>

@@ -51,33 +51,92 @@ struct HistoryCase {
 TEST(AddressHistory, FollowsTheRulesOfUpdateBackAndForward) {
     const QStringList full = numbered(1, 33);
     QStringList droppedOldest = QStringList{QStringLiteral("new")} + numbered(1, 32);
-    QStringList droppedFront = numbered(2, 4) + QStringList{QStringLiteral("new")} + numbered(5, 33);
+    QStringList droppedFront =
+        numbered(2, 4) + QStringList{QStringLiteral("new")} + numbered(5, 33);
     const HistoryCase cases[] = {
-        {"A then B typed: B, A at 1", {}, 1,
-         {{Step::Update, "A"}, {Step::Update, "B"}}, {"B", "A"}, 1, {"B", "A"}},
-        {"Back to A shows A alone", {"B", "A"}, 1, {{Step::Back, {}}, {Step::Update, "A"}},
-         {"B", "A"}, 2, {"A"}},
-        {"Forward returns to B", {"B", "A"}, 2, {{Step::Forward, {}}, {Step::Update, "B"}},
-         {"B", "A"}, 1, {"B", "A"}},
-        {"the current entry again changes nothing", {"B", "A"}, 1, {{Step::Update, "B"}},
-         {"B", "A"}, 1, {"B", "A"}},
-        {"the entry before the current one steps forward", {"C", "B", "A"}, 3,
-         {{Step::Update, "B"}}, {"C", "B", "A"}, 2, {"B", "A"}},
-        {"a new page while back is inserted at the position", {"C", "B", "A"}, 2,
-         {{Step::Update, "N"}}, {"C", "N", "B", "A"}, 2, {"N", "B", "A"}},
-        {"33 at 1: the oldest falls off", full, 1, {{Step::Update, "new"}}, droppedOldest, 1,
-         droppedOldest},
-        {"33 above 1: the front entry goes", full, 5, {{Step::Update, "new"}}, droppedFront, 4,
-         droppedFront.mid(3)},
-        {"Back at the oldest does nothing", {"B", "A"}, 2, {{Step::Back, {}}}, {"B", "A"}, 2,
-         {"A"}},
-        {"Forward at entry 1 does nothing", {"B", "A"}, 1, {{Step::Forward, {}}}, {"B", "A"}, 1,
+        {"A then B typed: B, A at 1",
+         {},
+         1,
+         {{Step::Update, "A"}, {Step::Update, "B"}},
+         {"B", "A"},
+         1,
          {"B", "A"}},
-        {"the reported form stands beside the typed one", {"http://h/x"}, 1,
-         {{Step::Update, "http://h/x/"}}, {"http://h/x/", "http://h/x"}, 1,
+        {"Back to A shows A alone",
+         {"B", "A"},
+         1,
+         {{Step::Back, {}}, {Step::Update, "A"}},
+         {"B", "A"},
+         2,
+         {"A"}},
+        {"Forward returns to B",
+         {"B", "A"},
+         2,
+         {{Step::Forward, {}}, {Step::Update, "B"}},
+         {"B", "A"},
+         1,
+         {"B", "A"}},
+        {"the current entry again changes nothing",
+         {"B", "A"},
+         1,
+         {{Step::Update, "B"}},
+         {"B", "A"},
+         1,
+         {"B", "A"}},
+        {"the entry before the current one steps forward",
+         {"C", "B", "A"},
+         3,
+         {{Step::Update, "B"}},
+         {"C", "B", "A"},
+         2,
+         {"B", "A"}},
+        {"a new page while back is inserted at the position",
+         {"C", "B", "A"},
+         2,
+         {{Step::Update, "N"}},
+         {"C", "N", "B", "A"},
+         2,
+         {"N", "B", "A"}},
+        {"33 at 1: the oldest falls off",
+         full,
+         1,
+         {{Step::Update, "new"}},
+         droppedOldest,
+         1,
+         droppedOldest},
+        {"33 above 1: the front entry goes",
+         full,
+         5,
+         {{Step::Update, "new"}},
+         droppedFront,
+         4,
+         droppedFront.mid(3)},
+        {"Back at the oldest does nothing",
+         {"B", "A"},
+         2,
+         {{Step::Back, {}}},
+         {"B", "A"},
+         2,
+         {"A"}},
+        {"Forward at entry 1 does nothing",
+         {"B", "A"},
+         1,
+         {{Step::Forward, {}}},
+         {"B", "A"},
+         1,
+         {"B", "A"}},
+        {"the reported form stands beside the typed one",
+         {"http://h/x"},
+         1,
+         {{Step::Update, "http://h/x/"}},
+         {"http://h/x/", "http://h/x"},
+         1,
          {"http://h/x/", "http://h/x"}},
-        {"texts compare exactly, case included", {"http://h/A"}, 1,
-         {{Step::Update, "http://h/a"}}, {"http://h/a", "http://h/A"}, 1,
+        {"texts compare exactly, case included",
+         {"http://h/A"},
+         1,
+         {{Step::Update, "http://h/a"}},
+         {"http://h/a", "http://h/A"},
+         1,
          {"http://h/a", "http://h/A"}},
     };
     for (const HistoryCase& c : cases) {
@@ -114,8 +173,8 @@ TEST(AddressHistory, BackAndForwardReportWhetherTheyMoved) {
 
 TEST(LinkEntry, IsStoredTrimmedWithTheAddressWhole) {
     const std::string longAddress = "http://127.0.0.1/" + std::string(230, 'a'); // 247
-    const std::string tooLong = "http://127.0.0.1/" + std::string(237, 'b');    // 254
-    const std::string fits = "http://127.0.0.1/" + std::string(236, 'c');       // 253
+    const std::string tooLong = "http://127.0.0.1/" + std::string(237, 'b');     // 254
+    const std::string fits = "http://127.0.0.1/" + std::string(236, 'c');        // 253
     struct {
         const char* name;
         std::string description, address;
@@ -255,7 +314,8 @@ TEST_F(WebTables, WebHistoryIsReadNewestFirstWithItsAddresses) {
         .webHistory("  New page | http://new/  ", " 2.1.2026 ");
     kb.open();
     const web::WebHistoryList list = web::webHistoryLines();
-    EXPECT_EQ(list.lines, (std::vector<std::string>{"  New page | 2.1.2026", "Old page | 1.1.2026"}));
+    EXPECT_EQ(list.lines,
+              (std::vector<std::string>{"  New page | 2.1.2026", "Old page | 1.1.2026"}));
     EXPECT_EQ(list.addresses, (std::vector<std::string>{"http://new/", "http://old/"}));
 
     support::FixtureKb empty;

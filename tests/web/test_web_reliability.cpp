@@ -50,8 +50,7 @@ struct Write {
 };
 
 const Write kWrites[] = {
-    {"an added link", "QUIST.DBT",
-     [] { web::addUserLink("New link", "http://127.0.0.1/new"); }},
+    {"an added link", "QUIST.DBT", [] { web::addUserLink("New link", "http://127.0.0.1/new"); }},
     {"a visit", "QUIST.NTX",
      [] { web::recordVisit("Visited", "http://127.0.0.1/visited", "31.12.2026"); }},
 };

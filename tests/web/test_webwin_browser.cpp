@@ -13,12 +13,12 @@
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 #include "browser/WebBrowser.h"
+#include "wcl/Menu.h"
+#include "wcl/OtherControls.h"
 #include "web/AddressHistory.h"
 #include "web/BROWSER.h"
 #include "web/WebCaller.h"
 #include "web/WebTables.h"
-#include "wcl/Menu.h"
-#include "wcl/OtherControls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -32,8 +32,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -167,7 +167,8 @@ TEST_F(BrowserWindow, TheAddressBoxAndTheAnimationShowUnderTheButtonsAtTheWindow
     }
     EXPECT_GE(box->width(), 280);
     EXPECT_LT(box->mapTo(w->frame(), QPoint(0, 0)).x(),
-              w->animation()->mapTo(w->frame(), QPoint(0, 0)).x()) << "the animation beside it";
+              w->animation()->mapTo(w->frame(), QPoint(0, 0)).x())
+        << "the animation beside it";
     // A person's click on it and the keys typed there load the address.
     typeAddress(*w, server.url("/b"));
     EXPECT_TRUE(waitForPage(*w, server.url("/b"), "Page B"));
@@ -262,13 +263,25 @@ TEST_F(BrowserWindow, EnterOnTheFocusedWindowOpensTheTypedAddressAndRecordsIt) {
         QStringList history; // afterwards, at position 1
     };
     const Case cases[] = {
-        {"http, Return", server.url("/b"), Qt::Key_Return, server.url("/b"), "Page B",
+        {"http, Return",
+         server.url("/b"),
+         Qt::Key_Return,
+         server.url("/b"),
+         "Page B",
          {server.url("/b"), a}},
-        {"http, keypad Enter", server.url("/c"), Qt::Key_Enter, server.url("/c"), "Page C",
+        {"http, keypad Enter",
+         server.url("/c"),
+         Qt::Key_Enter,
+         server.url("/c"),
+         "Page C",
          {server.url("/c"), a}},
         {"file, keypad Enter", local, Qt::Key_Enter, local, "Typed", {local, a}},
         // The typed form goes in with the Enter, the page's own address with its title.
-        {"relative, Return", QStringLiteral("typed.htm"), Qt::Key_Return, local, "Typed",
+        {"relative, Return",
+         QStringLiteral("typed.htm"),
+         Qt::Key_Return,
+         local,
+         "Typed",
          {local, QStringLiteral("typed.htm"), a}},
     };
     for (const Case& c : cases) {
@@ -304,8 +317,8 @@ TEST_F(BrowserWindow, APageOpeningDialogsInALoopIsStoppedAndItsWindowCloses) {
     QPointer<BROWSER> w = open(server.url("/alerts"));
     ASSERT_NE(w, nullptr);
     const QString stopped = QString::fromLatin1(web::kDialogNotShownText);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->statusText().startsWith(stopped); },
-                                kLoadTimeoutMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w->statusText().startsWith(stopped); }, kLoadTimeoutMs));
     QStringList shown;
     for (const wcl::MessageBoxRequest& box : fixture.boxes)
         shown.append(box.text);
@@ -314,8 +327,8 @@ TEST_F(BrowserWindow, APageOpeningDialogsInALoopIsStoppedAndItsWindowCloses) {
     EXPECT_EQ(fixture.boxes.at(1).buttons, QVector<int>{wcl::BoxOk});
     QTest::qWait(200);
     EXPECT_EQ(fixture.boxes.size(), 3) << "a dialog after the user stopped them";
-    EXPECT_TRUE(w->statusText().contains(QRegularExpression(QStringLiteral("^") + stopped +
-                                                            "(sure|again) \\d+$")))
+    EXPECT_TRUE(w->statusText().contains(
+        QRegularExpression(QStringLiteral("^") + stopped + "(sure|again) \\d+$")))
         << w->statusText().toStdString();
 
     // The loop runs on; the window's close box ends it.
@@ -346,8 +359,7 @@ TEST_F(BrowserWindow, ThePagesDialogsShowAgainOnceTheUserOpensAPage) {
     EXPECT_EQ(shown(), once);
     EXPECT_EQ(w->statusText(), QString::fromLatin1(web::kDialogNotShownText) + "three");
     ASSERT_TRUE(clickTool(*w, cmd::Refresh));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor("/three") == 2; },
-                                kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor("/three") == 2; }, kLoadTimeoutMs));
     ASSERT_TRUE(waitForPage(*w, server.url("/three"), "Three"));
     EXPECT_EQ(shown(), once + once);
     EXPECT_EQ(foreign.count, 0) << "boxes of the engine's own";
@@ -374,8 +386,10 @@ TEST_F(BrowserWindow, SearchOpensTheControlsOwnSearchPageAndRefreshLoadsAgain) {
     ASSERT_TRUE(waitForPage(*w, server.url("/a"), "Page A"));
     ASSERT_TRUE(clickTool(*w, cmd::SearchWeb));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w->html()->LOCATIONURL() == browser::searchPageUrl().toString() &&
-                     !w->animation()->PLAYING(); },
+        [&] {
+            return w->html()->LOCATIONURL() == browser::searchPageUrl().toString() &&
+                   !w->animation()->PLAYING();
+        },
         kLoadTimeoutMs));
 }
 
@@ -435,8 +449,8 @@ TEST_F(BrowserWindow, AddsThePageToTheBookmarksOncePerLoad) {
     EXPECT_FALSE(w->menu()->ITEMENABLED(cmd::AddBookmark));
     EXPECT_FALSE(clickTool(*w, cmd::AddBookmark));
     ASSERT_TRUE(clickTool(*w, cmd::Refresh));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->menu()->ITEMENABLED(cmd::AddBookmark); },
-                                kLoadTimeoutMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w->menu()->ITEMENABLED(cmd::AddBookmark); }, kLoadTimeoutMs));
     ASSERT_TRUE(clickTool(*w, cmd::AddBookmark));
     const std::string entry = "Page A | " + server.url("/a").toStdString();
     EXPECT_EQ(app::state().bookmarkDescriptions, (std::vector<std::string>{"Page A ", "Page A "}));
@@ -507,15 +521,17 @@ TEST_F(BrowserWindow, ALocalPageReadsNoLocalFileReachesNoNetworkAndOpensNoOtherS
         "async function probe(url){try{const r=await fetch(url);return (await r.text()).length>0"
         "?'read':'empty';}catch(e){return 'blocked';}}"
         "(async()=>{const local=await probe('private.htm');"
-        "const net=await probe('" + server.url("/secret").toUtf8() + "');"
+        "const net=await probe('" +
+        server.url("/secret").toUtf8() +
+        "');"
         "document.title='local '+local+', network '+net;})();"
         "</script>";
     const QString page = writePage(kb.folder(), QStringLiteral("tries.htm"), "Trying", body);
     BROWSER* w = open(page);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w->CAPTION().startsWith(QStringLiteral("Context - local ")); },
-        kLoadTimeoutMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w->CAPTION().startsWith(QStringLiteral("Context - local ")); },
+                        kLoadTimeoutMs));
     EXPECT_EQ(w->CAPTION(), "Context - local blocked, network blocked");
     EXPECT_EQ(server.requestsFor("/secret"), 0);
 
@@ -541,12 +557,10 @@ TEST_F(BrowserWindow, ALocalPageReadsNoLocalFileReachesNoNetworkAndOpensNoOtherS
 // naming the file.
 TEST_F(BrowserWindow, ADownloadLinkSavesNothingAndTheStatusBarSaysWhichFile) {
     server.route("/notes", {"PK not really a zip",
-                            "Content-Disposition: attachment; filename=\"notes.zip\"\r\n",
-                            false});
+                            "Content-Disposition: attachment; filename=\"notes.zip\"\r\n", false});
     server.route("/data", "plain data");
     const QByteArray block = "style=\"display:block;width:400px;height:300px\"";
-    server.route("/links/header",
-                 htmlPage("Header", "<a href=\"/notes\" " + block + ">notes</a>"));
+    server.route("/links/header", htmlPage("Header", "<a href=\"/notes\" " + block + ">notes</a>"));
     server.route("/links/attribute",
                  htmlPage("Attribute",
                           "<a href=\"/data\" download=\"report.txt\" " + block + ">report</a>"));
@@ -563,8 +577,8 @@ TEST_F(BrowserWindow, ADownloadLinkSavesNothingAndTheStatusBarSaysWhichFile) {
         BROWSER* w = openAndLoad(c.page, c.title);
         ASSERT_NE(w, nullptr);
         support::mouseClickAt(*w->html()->widget(), QPoint(60, 60));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsFor(c.file) > 0; },
-                                    kLoadTimeoutMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server.requestsFor(c.file) > 0; }, kLoadTimeoutMs));
         const QString said = browser::WebBrowser::kNoDownloadText + c.name;
         EXPECT_TRUE(QTest::qWaitFor([&] { return w->statusText() == said; }, kLoadTimeoutMs))
             << w->statusText().toStdString();
@@ -581,7 +595,8 @@ TEST_F(BrowserWindow, ARelativeAddressOpensAFileOfTheKnowledgeBasesFolderAndNoth
         writePage(elsewhere.path().toStdString(), QStringLiteral("outside.htm"), "Outside", "no");
     const QString outsidePath = elsewhere.filePath(QStringLiteral("outside.htm"));
     ASSERT_TRUE(QFile::link(outsidePath, QString::fromStdString(kb.path("link.htm"))));
-    const QString upAndOver = QDir(QString::fromStdString(kb.folder())).relativeFilePath(outsidePath);
+    const QString upAndOver =
+        QDir(QString::fromStdString(kb.folder())).relativeFilePath(outsidePath);
     ASSERT_TRUE(upAndOver.startsWith(QStringLiteral("../")));
 
     // As a stored link opens it, and typed into the address box.
@@ -609,7 +624,8 @@ TEST_F(BrowserWindow, LocalPagesLinkToEachOther) {
                                     ".click(),50)</script>");
     BROWSER* w = open(first);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(waitForPage(*w, second, "Second")) << w->CAPTION().toStdString() << " " << w->html()->LOCATIONURL().toStdString();
+    EXPECT_TRUE(waitForPage(*w, second, "Second"))
+        << w->CAPTION().toStdString() << " " << w->html()->LOCATIONURL().toStdString();
 }
 
 } // namespace

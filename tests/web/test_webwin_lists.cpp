@@ -10,15 +10,15 @@
 #include "app/Shell.h"
 #include "browser/WebBrowser.h"
 #include "views/PROBEYIELDALT.h"
+#include "wcl/ListControls.h"
+#include "wcl/Menu.h"
+#include "wcl/OtherControls.h"
+#include "wcl/WindowClasses.h"
 #include "web/BROWSER.h"
 #include "web/ContextWindows.h"
 #include "web/DUALHISTORY.h"
 #include "web/EXURLS.h"
 #include "web/WebCaller.h"
-#include "wcl/ListControls.h"
-#include "wcl/Menu.h"
-#include "wcl/OtherControls.h"
-#include "wcl/WindowClasses.h"
 
 #include <QMdiArea>
 #include <QTest>
@@ -258,8 +258,8 @@ TEST_F(Lists, ABookmarkOfARefusedSchemeLeavesItsWindowUsable) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return toolEnabled(*b, cmd::Home); }, kLoadTimeoutMs));
     settle();
     EXPECT_EQ(b->statusText(), browser::WebBrowser::kRefusedText + "javascript:");
-    for (int id : {cmd::Back, cmd::Forward, cmd::Home, cmd::Bookmarks, cmd::SearchWeb,
-                   cmd::Refresh})
+    for (int id :
+         {cmd::Back, cmd::Forward, cmd::Home, cmd::Bookmarks, cmd::SearchWeb, cmd::Refresh})
         EXPECT_TRUE(toolEnabled(*b, id)) << id;
     EXPECT_FALSE(b->animation()->PLAYING());
     EXPECT_TRUE(f().boxes.isEmpty()) << "the script ran";
@@ -346,8 +346,7 @@ TEST_F(Lists, AProbeLineRelaunchesItsProbeAndWritesANewLine) {
     start();
     wcl::Window* history = openClass("DUALHISTORY");
     ASSERT_NE(history, nullptr);
-    wcl::Window* page =
-        history->control<wcl::TABCONTROL>("TABCONTROL1")->PAGE("PROBEHISTORY");
+    wcl::Window* page = history->control<wcl::TABCONTROL>("TABCONTROL1")->PAGE("PROBEHISTORY");
     const QStringList lines = listEntries(*page, "LISTBOX1");
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Home | 2.1.2026")));
@@ -389,7 +388,8 @@ TEST_F(Lists, AProbeLineWhoseTermIsGoneSaysSoAndLaunchesNothing) {
 }
 
 TEST_F(Lists, AWebLineReopensItsPageWithoutARowOrAMenuChange) {
-    kb.webHistory("Old | " + at("/one"), "1.1.2026").webHistory("Newer | " + at("/two"), "2.1.2026");
+    kb.webHistory("Old | " + at("/one"), "1.1.2026")
+        .webHistory("Newer | " + at("/two"), "2.1.2026");
     start();
     wcl::Window* history = openClass("DUALHISTORY");
     auto* tabs = history->control<wcl::TABCONTROL>("TABCONTROL1");

@@ -11,13 +11,13 @@
 #include "app/CommandIds.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
+#include "browser/WebBrowser.h"
 #include "views/DRUMEVIEW.h"
 #include "views/PROBEYIELDALT.h"
-#include "browser/WebBrowser.h"
-#include "web/BROWSER.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/Menu.h"
 #include "wcl/OtherControls.h"
+#include "web/BROWSER.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,7 +71,9 @@ TEST(PurgeRoad, TwoLinksAVisitAndAProbeThenAFreshStartKeepingOneLinkAndEveryHelp
         auto* browser = dynamic_cast<web::BROWSER*>(shell.FRONTCHILD());
         ASSERT_NE(browser, nullptr);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return browser->html()->LOCATIONURL() == start && !browser->animation()->PLAYING(); },
+            [&] {
+                return browser->html()->LOCATIONURL() == start && !browser->animation()->PLAYING();
+            },
             kLoadTimeoutMs));
         ASSERT_TRUE(clickTool(*browser, cmd::ReturnToMain));
         settle();
@@ -130,9 +132,9 @@ TEST(PurgeRoad, TwoLinksAVisitAndAProbeThenAFreshStartKeepingOneLinkAndEveryHelp
             shell.menu()->COMMAND(id);
             settle();
         }
-        EXPECT_EQ(modalShown, QStringList({"STARTUPHELP", "EXTENSIVE", "HISTORYHELP", "SOURCES",
-                                           "TOCLIPBOARD", "TOFILE", "TOPRINT", "TRANSFEROUT",
-                                           "EL_UPDATE"}));
+        EXPECT_EQ(modalShown,
+                  QStringList({"STARTUPHELP", "EXTENSIVE", "HISTORYHELP", "SOURCES", "TOCLIPBOARD",
+                               "TOFILE", "TOPRINT", "TRANSFEROUT", "EL_UPDATE"}));
         for (const char* modeless : {"COMMANDCENT", "INTENSIVE", "MM_HELP", "_HELPABOUT"})
             EXPECT_EQ(openWindows(modeless).size(), 1) << modeless;
         walked = true;

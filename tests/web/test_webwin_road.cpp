@@ -16,11 +16,11 @@
 #include "views/DRUMEVIEW.h"
 #include "views/PROBEYIELDALT.h"
 #include "views/ViewPageWindow.h"
-#include "web/AddressHistory.h"
-#include "web/BROWSER.h"
 #include "wcl/ListControls.h"
 #include "wcl/Menu.h"
 #include "wcl/OtherControls.h"
+#include "web/AddressHistory.h"
+#include "web/BROWSER.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +39,6 @@ using views::wintest::SampleCopy;
 using namespace corvanth::webtest;
 using web::BROWSER;
 namespace cmd = app::cmd;
-
 
 int itemOf(wcl::Window& window, const QString& list, const QString& text) {
     const QStringList entries = listEntries(window, list);
@@ -60,7 +59,6 @@ TEST(WebRoad, FromAProbeToItsPagesTheBookmarksAndBackThroughTheHistory) {
     auto& onModal = road.onModal;
     bool walked = false;
     const int rc = road.run([&](app::VELK_SHELLWINDOW& shell) {
-
         // Launch "Betrayal (of a friend)", whose first member has a local page.
         shell.menu()->COMMAND(cmd::NewProbe);
         settle();
@@ -91,8 +89,10 @@ TEST(WebRoad, FromAProbeToItsPagesTheBookmarksAndBackThroughTheHistory) {
         ASSERT_EQ(app::state().urlToOpen, "pages/glossary.htm");
         const QString glossary = pageOf(kb, "glossary.htm");
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return b->html()->LOCATIONURL() == glossary && !b->animation()->PLAYING() &&
-                         b->menu()->ITEMENABLED(cmd::Back); },
+            [&] {
+                return b->html()->LOCATIONURL() == glossary && !b->animation()->PLAYING() &&
+                       b->menu()->ITEMENABLED(cmd::Back);
+            },
             kLoadTimeoutMs));
         const QString glossaryTitle = b->CAPTION();
 
@@ -100,8 +100,10 @@ TEST(WebRoad, FromAProbeToItsPagesTheBookmarksAndBackThroughTheHistory) {
         const QString start = pageOf(kb, "start.htm");
         typeAddress(*b, start);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return b->html()->LOCATIONURL() == start && b->CAPTION() != glossaryTitle &&
-                         !b->animation()->PLAYING(); },
+            [&] {
+                return b->html()->LOCATIONURL() == start && b->CAPTION() != glossaryTitle &&
+                       !b->animation()->PLAYING();
+            },
             kLoadTimeoutMs));
         const QString startTitle = b->CAPTION().mid(10);
         EXPECT_EQ(web::browserHistory().entries(), QStringList({start, glossary}));

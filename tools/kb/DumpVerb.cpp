@@ -117,8 +117,8 @@ int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         bool damaged = false;
         for (const Problem& p : problems) {
             err << p.text() << "\n";
-            damaged = damaged || p.kind == Problem::Kind::Damaged ||
-                      p.kind == Problem::Kind::Unreadable;
+            damaged =
+                damaged || p.kind == Problem::Kind::Damaged || p.kind == Problem::Kind::Unreadable;
         }
         return damaged ? 1 : dumpTable(args[0], out, err);
     }

@@ -26,16 +26,16 @@ int reindex(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const std::string tableName(app::layout(index.table).fileName);
         const std::string tablePath = joinPath(args[0], tableName);
         // An index file whose name differs in case is written where it lies.
-        std::string indexName = defaultFileIO()->findCaseInsensitive(args[0],
-                                                                     std::string(index.fileName));
+        std::string indexName =
+            defaultFileIO()->findCaseInsensitive(args[0], std::string(index.fileName));
         if (indexName.empty())
             indexName = index.fileName;
         const std::string indexPath = joinPath(args[0], indexName);
         if (auto t = Table::open(tablePath); t && errors.empty()) {
             t->createIndex(indexPath, index.keyField);
             if (errors.empty())
-                out << "rebuilt " << indexPath << " from " << tablePath << " ("
-                    << t->recordCount() << " keys)\n";
+                out << "rebuilt " << indexPath << " from " << tablePath << " (" << t->recordCount()
+                    << " keys)\n";
         }
         for (const TableError& e : errors)
             err << e.message << "\n";

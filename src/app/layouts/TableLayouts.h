@@ -99,9 +99,7 @@ struct FieldByName {
     std::string_view name;
     int position = table.fieldPosition(name);
     std::string text() const { return position ? table.readText(position) : table.readText(name); }
-    double number() const {
-        return position ? table.readNumber(position) : table.readNumber(name);
-    }
+    double number() const { return position ? table.readNumber(position) : table.readNumber(name); }
 };
 
 // Names of the numbered fields ("ANN7", "FARG_A12", "FARG_B3", "FARG_C27").
