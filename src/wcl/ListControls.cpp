@@ -5,6 +5,7 @@
 #include "Window.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -77,18 +78,126 @@ private:
 
 // ---- LISTBOX
 
-LISTBOX::LISTBOX(Window* window, QWidget* parent) : QListWidget(parent), Control(this, window) {
+// The entries of a list box: texts with their values, or stored 8-bit texts in one block with
+// where each begins, converted one at a time when asked for.
+class ListEntries : public QAbstractListModel {
+public:
+    explicit ListEntries(QObject* parent) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        if (parent.isValid())
+            return 0;
+        return static_cast<int>(compact() ? starts_.size() - 1 : entries_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.parent().isValid() || index.row() < 0 || index.row() >= rowCount())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return text(index.row());
+        if (role == Qt::UserRole)
+            return value(index.row());
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+    }
+
+    QString text(int row) const {
+        if (row < 0 || row >= rowCount())
+            return {};
+        if (!compact())
+            return entries_[static_cast<std::size_t>(row)].first;
+        const auto at = static_cast<std::size_t>(row);
+        const std::size_t begin = starts_[at];
+        return convert_(std::string_view(bytes_.constData() + begin, starts_[at + 1] - begin));
+    }
+
+    QVariant value(int row) const {
+        if (compact() || row < 0 || row >= rowCount())
+            return {};
+        return entries_[static_cast<std::size_t>(row)].second;
+    }
+
+    void fill(std::vector<QPair<QString, QVariant>> entries) {
+        beginResetModel();
+        dropCompact();
+        entries_ = std::move(entries);
+        endResetModel();
+    }
+
+    void fill(const std::vector<std::string>& texts, const LISTBOX::Converter& convert) {
+        beginResetModel();
+        entries_.clear();
+        entries_.shrink_to_fit();
+        std::size_t total = 0;
+        for (const std::string& t : texts)
+            total += t.size();
+        bytes_.clear();
+        bytes_.reserve(static_cast<qsizetype>(total));
+        starts_.clear();
+        starts_.reserve(texts.size() + 1);
+        for (const std::string& t : texts) {
+            starts_.push_back(static_cast<std::size_t>(bytes_.size()));
+            bytes_.append(t.data(), static_cast<qsizetype>(t.size()));
+        }
+        starts_.push_back(static_cast<std::size_t>(bytes_.size()));
+        convert_ = convert;
+        endResetModel();
+    }
+
+    void insert(int row, const QString& text, const QVariant& value) {
+        if (compact()) {
+            // An entry added to stored texts: from here on every entry keeps its text.
+            std::vector<QPair<QString, QVariant>> all;
+            all.reserve(starts_.size());
+            for (int r = 0; r < rowCount(); ++r)
+                all.push_back({this->text(r), QVariant()});
+            dropCompact();
+            entries_ = std::move(all);
+        }
+        beginInsertRows({}, row, row);
+        entries_.insert(entries_.begin() + row, {text, value});
+        endInsertRows();
+    }
+
+    void clear() { fill(std::vector<QPair<QString, QVariant>>()); }
+
+private:
+    bool compact() const { return !starts_.empty(); }
+    void dropCompact() {
+        bytes_.clear();
+        bytes_.squeeze();
+        starts_.clear();
+        starts_.shrink_to_fit();
+        convert_ = nullptr;
+    }
+
+    std::vector<QPair<QString, QVariant>> entries_;
+    QByteArray bytes_;
+    std::vector<std::size_t> starts_;
+    LISTBOX::Converter convert_;
+};
+
+LISTBOX::LISTBOX(Window* window, QWidget* parent)
+    : QListView(parent), Control(this, window), entries_(new ListEntries(this)) {
+    setModel(entries_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Every entry is one line of text: the list lays out thousands of them without measuring
     // each.
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!programmatic_)
             raiseEvent(QStringLiteral("LISTBOXSELECT"), {CURRENTITEMNO()});
     });
-    connect(this, &QListWidget::itemDoubleClicked, this,
+    connect(this, &QAbstractItemView::doubleClicked, this,
             [this] { raiseEvent(QStringLiteral("LISTBOXCLICK"), {CURRENTITEMNO()}); });
 }
+
+LISTBOX::~LISTBOX() = default;
 
 void LISTBOX::applySpec(const ControlSpec& spec) {
     Control::applySpec(spec);
@@ -101,6 +210,22 @@ void LISTBOX::applySpec(const ControlSpec& spec) {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
+int LISTBOX::count() const {
+    return entries_->rowCount();
+}
+
+void LISTBOX::setCurrentRow(int row) {
+    const QModelIndex index = entries_->index(row, 0);
+    if (index.isValid())
+        setCurrentIndex(index);
+}
+
+void LISTBOX::setCurrentRow(int row, QItemSelectionModel::SelectionFlags command) {
+    const QModelIndex index = entries_->index(row, 0);
+    if (index.isValid())
+        selectionModel()->setCurrentIndex(index, command);
+}
+
 void LISTBOX::FILLUSING(const QStringList& texts) {
     if (sorted_) {
         FILLUSING(itemsOf(texts));
@@ -109,29 +234,46 @@ void LISTBOX::FILLUSING(const QStringList& texts) {
     // Entries without values, in the order given: made in one insertion, not one at a time
     // (a history of many thousand lines).
     Quiet quiet(programmatic_);
-    clear();
-    addItems(texts);
+    std::vector<QPair<QString, QVariant>> entries;
+    entries.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString& t : texts)
+        entries.push_back({t, QVariant()});
+    selectionModel()->clear();
+    entries_->fill(std::move(entries));
+}
+
+void LISTBOX::FILLUSING(const std::vector<std::string>& texts, const Converter& convert) {
+    if (sorted_) {
+        QStringList shown;
+        shown.reserve(static_cast<qsizetype>(texts.size()));
+        for (const std::string& t : texts)
+            shown.append(convert(t));
+        FILLUSING(itemsOf(shown));
+        return;
+    }
+    Quiet quiet(programmatic_);
+    selectionModel()->clear();
+    entries_->fill(texts, convert);
 }
 
 void LISTBOX::FILLUSING(const ListItems& items) {
     Quiet quiet(programmatic_);
-    clear();
+    CLEAR();
     for (const auto& [text, value] : items)
         ADDITEM(text, value);
 }
 
 void LISTBOX::ADDITEM(const QString& text, const QVariant& value) {
     Quiet quiet(programmatic_);
-    auto* item = new QListWidgetItem(text);
-    item->setData(Qt::UserRole, value);
-    insertItem(sortedPlace(
-                   count(), text, [this](int at) { return this->item(at)->text(); }, sorted_),
-               item);
+    entries_->insert(sortedPlace(
+                         count(), text, [this](int at) { return entries_->text(at); }, sorted_),
+                     text, value);
 }
 
 void LISTBOX::CLEAR() {
     Quiet quiet(programmatic_);
-    clear();
+    selectionModel()->clear();
+    entries_->clear();
 }
 
 void LISTBOX::keyPressEvent(QKeyEvent* event) {
@@ -140,30 +282,28 @@ void LISTBOX::keyPressEvent(QKeyEvent* event) {
     // (as it does once the list has taken the focus in an active window).
     const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
     if (arrow && count() > 0 && selectionMode() == QAbstractItemView::SingleSelection &&
-        selectedItems().isEmpty()) {
+        !selectionModel()->hasSelection()) {
         setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        scrollToItem(item(0));
+        scrollTo(entries_->index(0, 0));
         event->accept();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 QString LISTBOX::GETITEM(int itemNo) const {
-    const QListWidgetItem* i = item(itemNo - 1);
-    return i ? i->text() : QString();
+    return entries_->text(itemNo - 1);
 }
 
 QVariant LISTBOX::GETVALUE(int itemNo) const {
-    const QListWidgetItem* i = item(itemNo - 1);
-    return i ? i->data(Qt::UserRole) : QVariant();
+    return entries_->value(itemNo - 1);
 }
 
 int LISTBOX::CURRENTITEMNO() const {
     if (selectionMode() == QAbstractItemView::MultiSelection)
         return currentRow() + 1;
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? 0 : row(selected.first()) + 1;
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? 0 : selected.first().row() + 1;
 }
 
 void LISTBOX::setCURRENTITEMNO(int itemNo) {
@@ -185,10 +325,10 @@ QVariant LISTBOX::VALUE() const {
 
 QVector<int> LISTBOX::selectedNumbers() const {
     QVector<int> numbers;
-    for (int r = 0; r < count(); ++r) {
-        if (item(r)->isSelected())
-            numbers.append(r + 1);
-    }
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        numbers.append(index.row() + 1);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
 }
 
@@ -217,8 +357,10 @@ int LISTBOX::NEXTSELECTED() {
 
 void LISTBOX::SELECTITEM(int itemNo, bool on) {
     Quiet quiet(programmatic_);
-    if (QListWidgetItem* i = item(itemNo - 1))
-        i->setSelected(on);
+    const QModelIndex index = entries_->index(itemNo - 1, 0);
+    if (index.isValid())
+        selectionModel()->select(index,
+                                 on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 void LISTBOX::TEXTCOLOR(const QColor& colour) {

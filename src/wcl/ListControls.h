@@ -7,11 +7,18 @@
 
 #include "Control.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QComboBox>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPair>
 #include <QVector>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace corvanth::wcl {
 
@@ -20,16 +27,31 @@ using ListItems = QVector<QPair<QString, QVariant>>;
 // The library's predefined colours by number (1 dark blue, 4 dark red, 7 white, ...).
 QColor PREDEFINEDCOLOR(int number);
 
-class LISTBOX : public QListWidget, public Control {
+class ListEntries;
+
+// A list box shows its entries through a model of its own; each entry's text is made only
+// when it is asked for (painted, read), so a list of many thousand entries filled from 8-bit
+// texts keeps them in one block of their bytes.
+class LISTBOX : public QListView, public Control {
 public:
+    using Converter = std::function<QString(std::string_view)>;
+
     LISTBOX(Window* window, QWidget* parent);
+    ~LISTBOX() override;
     void applySpec(const ControlSpec& spec) override;
 
     void FILLUSING(const QStringList& texts);
     void FILLUSING(const ListItems& items);
+    // Entries without values from stored 8-bit texts, each shown as `convert` makes it.
+    void FILLUSING(const std::vector<std::string>& texts, const Converter& convert);
     void ADDITEM(const QString& text, const QVariant& value = {});
     void CLEAR();
     int ITEMCOUNT() const { return count(); }
+    int count() const;
+    // 0-based, -1 for none: the entry the focus marks.
+    int currentRow() const { return currentIndex().row(); }
+    void setCurrentRow(int row);
+    void setCurrentRow(int row, QItemSelectionModel::SelectionFlags command);
     QString GETITEM(int itemNo) const;
     QVariant GETVALUE(int itemNo) const;
     // 1-based; 0 when nothing is selected.
@@ -50,6 +72,7 @@ protected:
 
 private:
     QVector<int> selectedNumbers() const;
+    ListEntries* entries_;
     int nextSelected_ = 0;
     bool sorted_ = false;
     bool programmatic_ = false;

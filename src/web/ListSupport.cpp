@@ -8,18 +8,15 @@
 #include "wcl/ListControls.h"
 #include "wcl/Window.h"
 
-#include <QStringList>
+#include <string_view>
 
 namespace corvanth::web {
 
 void fillList(wcl::LISTBOX& list, const std::vector<std::string>& texts, const QColor& text,
               const QColor& background) {
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(texts.size()));
-    for (const std::string& t : texts)
-        shown.append(app::shown(t));
+    // The list keeps the stored texts and makes each entry's text when it is shown.
     list.setUpdatesEnabled(false);
-    list.FILLUSING(shown);
+    list.FILLUSING(texts, [](std::string_view t) { return app::shown(t); });
     list.setUpdatesEnabled(true);
     list.TEXTCOLOR(text);
     list.BACKGROUND(background);

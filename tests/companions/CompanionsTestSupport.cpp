@@ -99,9 +99,9 @@ void pressEntry(wcl::Window& window, const QString& listLabel, int itemNo) {
     if (!list || itemNo < 1 || itemNo > list->count())
         throw std::runtime_error("no entry " + std::to_string(itemNo) + " in " +
                                  listLabel.toStdString());
-    QListWidgetItem* item = list->item(itemNo - 1);
-    list->scrollToItem(item);
-    support::mouseClickAt(*list->viewport(), list->visualItemRect(item).center());
+    const QModelIndex item = list->model()->index(itemNo - 1, 0);
+    list->scrollTo(item);
+    support::mouseClickAt(*list->viewport(), list->visualRect(item).center());
     settle();
 }
 

@@ -155,16 +155,16 @@ bool click(wcl::Window& window, const QString& label) {
 
 void pick(wcl::Window& window, const QString& listLabel, int itemNo) {
     auto* list = window.control<wcl::LISTBOX>(listLabel);
-    QListWidgetItem* item = list->item(itemNo - 1);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    const QModelIndex item = list->model()->index(itemNo - 1, 0);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
 }
 
 void doubleClick(wcl::Window& window, const QString& listLabel, int itemNo) {
     auto* list = window.control<wcl::LISTBOX>(listLabel);
-    QListWidgetItem* item = list->item(itemNo - 1);
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
+    const QModelIndex item = list->model()->index(itemNo - 1, 0);
+    list->scrollTo(item);
+    const QPoint at = list->visualRect(item).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }

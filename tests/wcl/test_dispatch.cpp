@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace corvanth::wcl;
 
@@ -31,7 +34,7 @@ protected:
     }
     void TearDown() override { delete form; }
     QPoint centreOf(LISTBOX* list, int row) {
-        return list->visualItemRect(list->item(row)).center();
+        return list->visualRect(list->model()->index(row, 0)).center();
     }
     void doubleClick(LISTBOX* list, int row) {
         const QPoint at = centreOf(list, row);
@@ -103,7 +106,7 @@ TEST_F(Dispatch, RefillingOrClearingAListThatHasASelectionRaisesNoEvent) {
         c.make();
         wcltest::settle();
         EXPECT_TRUE(form->log.calls.isEmpty()) << form->log.calls.join(", ").toStdString();
-        EXPECT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_FALSE(list->selectionModel()->hasSelection());
     }
 }
 
@@ -145,6 +148,36 @@ TEST_F(Dispatch, MultipleSelectionListsSelectedItemsInAscendingOrder) {
     EXPECT_EQ(list->SELECTEDCOUNT(), 1);
     EXPECT_EQ(list->FIRSTSELECTED(), 2);
     EXPECT_EQ(list->NEXTSELECTED(), 0);
+}
+
+TEST_F(Dispatch, AListFilledFromStoredTextsShowsEachEntryConvertedWhereItStands) {
+    auto* list = form->control<LISTBOX>("LISTBOX2");
+    std::vector<std::string> stored;
+    for (int n = 1; n <= 5000; ++n)
+        stored.push_back("entry " + std::to_string(n) + " caf\xe9");
+    list->FILLUSING(stored, [](std::string_view t) {
+        return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+    });
+    EXPECT_TRUE(form->log.calls.isEmpty()) << "filling raised an event";
+    EXPECT_EQ(list->ITEMCOUNT(), 5000);
+    // The End key takes the list to its last entry; a click on the entry shown there picks it.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    wcltest::settle();
+    const QPoint last = centreOf(list, 4999);
+    ASSERT_TRUE(list->viewport()->rect().contains(last));
+    form->log.calls.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, last);
+    EXPECT_EQ(form->log.calls, QStringList{"LISTBOXSELECT LISTBOX2 5000"});
+    EXPECT_EQ(list->CURRENTTEXT(), QString::fromUtf8("entry 5000 caf\u00e9"));
+    EXPECT_EQ(list->indexAt(last).data().toString(), QString::fromUtf8("entry 5000 caf\u00e9"));
+    EXPECT_EQ(list->GETITEM(1), QString::fromUtf8("entry 1 caf\u00e9"));
+    // An entry added afterwards keeps the ones before it.
+    list->ADDITEM("added", 7);
+    EXPECT_EQ(list->ITEMCOUNT(), 5001);
+    EXPECT_EQ(list->GETITEM(2500), QString::fromUtf8("entry 2500 caf\u00e9"));
+    EXPECT_EQ(list->GETITEM(5001), "added");
+    EXPECT_EQ(list->GETVALUE(5001).toInt(), 7);
 }
 
 TEST_F(Dispatch, MethodsCanBeSentByNameAndUnknownNamesDoNothing) {

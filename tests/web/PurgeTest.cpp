@@ -118,7 +118,7 @@ protected:
         auto* list = window.control<wcl::LISTBOX>(QStringLiteral("LISTBOX1"));
         ASSERT_NE(list, nullptr);
         for (int item : items) {
-            const QRect r = list->visualItemRect(list->item(item - 1));
+            const QRect r = list->visualRect(list->model()->index(item - 1, 0));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
         }
         QCoreApplication::processEvents();
