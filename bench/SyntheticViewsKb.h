@@ -4,7 +4,7 @@
 // ShownElementSet, so the next workspace takes slot 24.
 #pragma once
 
-#include "data/KbData.h"
+#include "kbdata/KbData.h"
 #include "support/FixtureKb.h"
 #include "views/ViewPage.h"
 #include "views/Workspace.h"

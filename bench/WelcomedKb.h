@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/TextRules.h"
-#include "data/KbData.h"
+#include "kbdata/KbData.h"
 #include "table/Table.h"
 
 #include <filesystem>

@@ -32,7 +32,7 @@
 #include "app/ElUpdate.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "browser/ProcessSetup.h"
+#include "browsercontrol/ProcessSetup.h"
 #include "program/Subsystems.h"
 #include "table/Table.h"
 #include "wcl/Menu.h"
@@ -88,7 +88,7 @@ double peakMiB(pid_t pid) {
 
 int runBrowserChild(int argc, char** argv, const char* folder, const char* page) {
     fs::current_path(folder);
-    corvanth::browser::prepareProcess();
+    corvanth::browsercontrol::prepareProcess();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     corvanth::program::registerEverySubsystem();
@@ -130,7 +130,7 @@ int runBrowserChild(int argc, char** argv, const char* folder, const char* page)
 
 int runHistoryChild(int argc, char** argv, const char* folder) {
     fs::current_path(folder);
-    corvanth::browser::prepareProcess();
+    corvanth::browsercontrol::prepareProcess();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     corvanth::program::registerEverySubsystem();

@@ -12,8 +12,8 @@
 #include "app/Register.h"
 #include "app/Shell.h"
 #include "app/layouts/TableLayouts.h"
-#include "browser/ProcessSetup.h"
-#include "browser/Registration.h"
+#include "browsercontrol/ProcessSetup.h"
+#include "browsercontrol/Registration.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -62,13 +62,13 @@ private:
 
 int runChild(int argc, char** argv, const char* folder) {
     fs::current_path(folder);
-    corvanth::browser::prepareProcess();
+    corvanth::browsercontrol::prepareProcess();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ShownAndIdle watch;
     application.installEventFilter(&watch);
     corvanth::app::registerWindowClasses();
-    corvanth::browser::registerControls();
+    corvanth::browsercontrol::registerControls();
     corvanth::app::APP app;
     return app.START();
 }

@@ -4,7 +4,7 @@
 // filled ShownElementSet; and one navigation step on the real page. The builders alone are
 // measured in bench_views.
 #include "SyntheticViewsKb.h"
-#include "views/PROBEYIELDALT.h"
+#include "views/WorkspaceWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ShellWindow.h"
 

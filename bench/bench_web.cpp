@@ -8,16 +8,16 @@
 #include "app/Menus.h"
 #include "app/ProgramState.h"
 #include "app/Shell.h"
-#include "browser/ProcessSetup.h"
-#include "browser/Registration.h"
+#include "browsercontrol/ProcessSetup.h"
+#include "browsercontrol/Registration.h"
 #include "views/Register.h"
 #include "wcl/OtherControls.h"
 #include "wcl/UiHook.h"
-#include "web/BROWSER.h"
-#include "web/DUALHISTORY.h"
-#include "web/EXURLS.h"
-#include "web/Register.h"
-#include "web/WebCaller.h"
+#include "webmode/BookmarkWindows.h"
+#include "webmode/BrowserWindow.h"
+#include "webmode/HistoryWindow.h"
+#include "webmode/Register.h"
+#include "webmode/WebCaller.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,8 +122,8 @@ void openBrowserToComplete(benchmark::State& st) {
     WebKb& kb = webKb();
     const std::string page = kb.smallPage();
     for (auto _ : st) {
-        web::callBrowser(page);
-        auto* w = dynamic_cast<web::BROWSER*>(kb.shell->FRONTCHILD());
+        webmode::callBrowser(page);
+        auto* w = dynamic_cast<webmode::BROWSER*>(kb.shell->FRONTCHILD());
         const bool loaded = w && runUntil(
                                      [&] {
                                          return w->CAPTION() == QLatin1String("Context - Small") &&
@@ -155,7 +155,7 @@ void BM_BookmarkListOn10000UserLinks(benchmark::State& st) {
     WebKb& kb = webKb();
     std::size_t listed = 0;
     for (auto _ : st) {
-        auto* list = new web::EXURLS(kb.shell);
+        auto* list = new webmode::EXURLS(kb.shell);
         list->SHOW(); // the hook ends it once shown
         st.PauseTiming();
         listed = app::state().bookmarkDescriptions.size();
@@ -169,7 +169,7 @@ BENCHMARK(BM_BookmarkListOn10000UserLinks)->Unit(benchmark::kMillisecond);
 void BM_HistoryWindowOn10000And10000Rows(benchmark::State& st) {
     WebKb& kb = webKb();
     for (auto _ : st) {
-        auto* history = new web::DUALHISTORY(kb.shell);
+        auto* history = new webmode::DUALHISTORY(kb.shell);
         history->SHOW();
         st.PauseTiming();
         history->DESTROY();
@@ -189,11 +189,11 @@ int main(int argc, char** argv) {
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
             "--disable-gpu --disable-features=Vulkan --proxy-server=http://127.0.0.1:9");
-    browser::prepareProcess();
+    browsercontrol::prepareProcess();
     QApplication app(argc, argv);
-    browser::registerControls();
+    browsercontrol::registerControls();
     views::registerWindowClasses();
-    web::registerWindowClasses();
+    webmode::registerWindowClasses();
     wcl::UiHook hook;
     hook.messageBox = [](const wcl::MessageBoxRequest&) { return int(wcl::BoxOk); };
     hook.modal = [](wcl::Window&) {};

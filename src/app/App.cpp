@@ -10,7 +10,7 @@
 #include "TextRules.h"
 #include "app/layouts/TableLayouts.h"
 
-#include "browser/Registration.h"
+#include "browsercontrol/Registration.h"
 #include "table/Paths.h"
 #include "table/Table.h"
 #include "wcl/ControlRegistry.h"
@@ -291,7 +291,7 @@ QString APP::tableFailureText(const TableError& error, const std::filesystem::pa
 }
 
 QString APP::missingControlText() {
-    const QStringList helper = browser::webEngineHelperCandidates();
+    const QStringList helper = browsercontrol::webEngineHelperCandidates();
     if (helper.isEmpty())
         return QStringLiteral("Corvanth cannot show web pages and stops: it needs Qt WebEngine and "
                               "its helper program QtWebEngineProcess, which was not found (looked "
@@ -301,7 +301,7 @@ QString APP::missingControlText() {
                           "one of them was not found (the helper program was looked for at %1, "
                           "the module at %2).")
         .arg(helper.join(QStringLiteral(", ")),
-             browser::engineModuleCandidates().join(QStringLiteral(", ")));
+             browsercontrol::engineModuleCandidates().join(QStringLiteral(", ")));
 }
 
 QString unbreakablePaths(QString text) {

@@ -5,7 +5,7 @@
 #include "TransferOptionsWindow.h"
 #include "app/WindowSupport.h"
 #include "app/names/CompanionWindows.h"
-#include "views/PROBEYIELDALT.h"
+#include "views/WorkspaceWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/OtherControls.h"
 #include "wcl/ShellWindow.h"

@@ -9,7 +9,7 @@
 #include "Subsystems.h"
 
 #include "app/App.h"
-#include "browser/ProcessSetup.h"
+#include "browsercontrol/ProcessSetup.h"
 #include "wcl/Services.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     if (plan.action != LaunchPlan::Action::Run)
         return corvanth::program::answerWithoutRunning(plan, std::cout, std::cerr);
 
-    corvanth::browser::prepareProcess();
+    corvanth::browsercontrol::prepareProcess();
     // Qt's own options are not taken from the command line (they come from the environment):
     // every argument is the program's.
     int qtArgc = 1;

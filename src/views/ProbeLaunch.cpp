@@ -1,8 +1,8 @@
 // Probe views, window side: the probe launch by term name.
 #include "ProbeLaunch.h"
 
-#include "PROBEYIELDALT.h"
 #include "ProbeTerms.h"
+#include "WorkspaceWindow.h"
 #include "app/WindowSupport.h"
 #include "wcl/Services.h"
 #include "wcl/ShellWindow.h"

@@ -1,9 +1,9 @@
 // Probe views, window side: registration of the probe-view window classes.
 #include "Register.h"
 
-#include "DRUMEVIEW.h"
-#include "PROBEYIELDALT.h"
+#include "ProbeLaunchWindow.h"
 #include "SkipToWindow.h"
+#include "WorkspaceWindow.h"
 
 #include "app/names/ViewWindows.h"
 #include "wcl/WindowClasses.h"

@@ -13,10 +13,8 @@
 
 #include <utility>
 
-#ifdef CORVANTH_HAVE_RTF
 #include "rtf/Cp1252.h"
 #include "rtf/RtfReader.h"
-#endif
 
 namespace corvanth::wcl {
 
@@ -147,7 +145,6 @@ void RICHEDIT::applySpec(const ControlSpec& spec) {
 }
 
 void RICHEDIT::setVALUE(const QByteArray& rtf) {
-#ifdef CORVANTH_HAVE_RTF
     // The text is read into a document of its own that the field then takes: filled in place,
     // every piece the reader adds would lay out the field's whole document again, which makes
     // a long text take milliseconds instead of microseconds.
@@ -162,10 +159,6 @@ void RICHEDIT::setVALUE(const QByteArray& rtf) {
         delete kept_;
         kept_ = filled;
     }
-#else
-    // Without the reader the text is shown as it is stored.
-    setPlainText(QString::fromLatin1(rtf));
-#endif
 }
 
 void RICHEDIT::takeDocument(QTextDocument* filled) {
@@ -206,11 +199,7 @@ void RICHEDIT::setPlainText(const QString& text) {
 }
 
 void RICHEDIT::setVALUE(const QString& rtf) {
-#ifdef CORVANTH_HAVE_RTF
     setVALUE(QByteArray::fromStdString(rtf::toCp1252(rtf)));
-#else
-    setPlainText(rtf);
-#endif
 }
 
 void RICHEDIT::ALIGNMENT(int how) {

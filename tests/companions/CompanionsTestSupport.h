@@ -5,7 +5,7 @@
 
 #include "WindowTestSupport.h"
 
-#include "views/PROBEYIELDALT.h"
+#include "views/WorkspaceWindow.h"
 #include "wcl/UiHook.h"
 
 #include <QString>

@@ -13,7 +13,7 @@
 #include "companions/MetaphorWindow.h"
 #include "companions/ObservationsWindow.h"
 #include "companions/Register.h"
-#include "views/DRUMEVIEW.h"
+#include "views/ProbeLaunchWindow.h"
 #include "views/Register.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"

@@ -7,9 +7,9 @@
 #include "app/CommandIds.h"
 #include "companions/Register.h"
 #include "rtf/Cp1252.h"
-#include "views/DRUMEVIEW.h"
-#include "views/PROBEYIELDALT.h"
+#include "views/ProbeLaunchWindow.h"
 #include "views/Workspace.h"
+#include "views/WorkspaceWindow.h"
 
 #include <QMainWindow>
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "companions/Register.h"
 #include "companions/RelataWindows.h"
 #include "companions/WhatElseWindows.h"
-#include "views/PROBEYIELDALT.h"
+#include "views/WorkspaceWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"

@@ -8,7 +8,7 @@
 
 #include "companions/Register.h"
 #include "companions/TransferWindow.h"
-#include "views/PROBEYIELDALT.h"
+#include "views/WorkspaceWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/OtherControls.h"
 

@@ -9,7 +9,7 @@
 #include "app/App.h"
 #include "app/Shell.h"
 #include "app/WindowSupport.h"
-#include "views/DRUMEVIEW.h"
+#include "views/ProbeLaunchWindow.h"
 #include "views/Register.h"
 #include "wcl/ListControls.h"
 

@@ -5,9 +5,9 @@
 //   viewswin_screenshot KB-FOLDER OUT.PNG [TERM]
 #include "app/App.h"
 #include "app/Shell.h"
-#include "views/DRUMEVIEW.h"
-#include "views/PROBEYIELDALT.h"
+#include "views/ProbeLaunchWindow.h"
 #include "views/Register.h"
+#include "views/WorkspaceWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ControlRegistry.h"
 #include "wcl/ListControls.h"

@@ -5,8 +5,8 @@
 #include "WindowTestSupport.h"
 
 #include "app/CommandIds.h"
-#include "views/DRUMEVIEW.h"
-#include "views/PROBEYIELDALT.h"
+#include "views/ProbeLaunchWindow.h"
+#include "views/WorkspaceWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/HelpWindow.h"
 #include "wcl/ListControls.h"

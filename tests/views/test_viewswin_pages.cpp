@@ -6,8 +6,8 @@
 #include "WindowTestSupport.h"
 
 #include "app/WindowSupport.h"
-#include "views/PROBEYIELDALT.h"
 #include "views/SkipToWindow.h"
+#include "views/WorkspaceWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"

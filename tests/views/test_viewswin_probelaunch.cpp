@@ -3,8 +3,8 @@
 // name that no row matches opens nothing.
 #include "WindowTestSupport.h"
 
-#include "views/PROBEYIELDALT.h"
 #include "views/ProbeLaunch.h"
+#include "views/WorkspaceWindow.h"
 #include "wcl/DialogTemplate.h"
 #include "wcl/WindowKinds.h"
 

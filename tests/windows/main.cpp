@@ -2,7 +2,7 @@
 // platform with the browser process prepared as the program prepares it.
 #include "program/Subsystems.h"
 
-#include "browser/ProcessSetup.h"
+#include "browsercontrol/ProcessSetup.h"
 
 #include <QApplication>
 
@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    corvanth::browser::prepareProcess();
+    corvanth::browsercontrol::prepareProcess();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // Registered before the tests are made: they are one per registered class.

@@ -16,8 +16,8 @@
 #include "app/ProgramState.h"
 #include "app/Shell.h"
 #include "app/names/ViewWindows.h"
-#include "views/PROBEYIELDALT.h"
 #include "views/ViewPageWindow.h"
+#include "views/WorkspaceWindow.h"
 #include "wcl/OtherControls.h"
 #include "wcl/WindowClasses.h"
 

@@ -2,7 +2,7 @@
 // table below.
 #include "Verb.h"
 
-#include "data/KbData.h"
+#include "kbdata/KbData.h"
 
 #include <iostream>
 
