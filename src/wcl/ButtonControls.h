@@ -28,7 +28,6 @@ public:
     QString TEXTVALUE() const override { return text(); }
     void setTEXTVALUE(const QString& t) override { setText(t); }
     bool CHECKED() const { return isChecked(); }
-    void setCHECKED(bool on) { setChecked(on); }
     bool VALUE() const { return isChecked(); }
     void setVALUE(bool on) { setChecked(on); }
 };

@@ -29,7 +29,6 @@ public:
     const HYPERLABEL& label() const { return label_; }
     const QString& NAME() const { return label_.NAME; }
     void setHyperLabel(const HYPERLABEL& label);
-    void setId(int id) { id_ = id; }
 
     // The text a control shows (caption of a button, text of an edit, ...).
     virtual QString TEXTVALUE() const;

@@ -51,10 +51,6 @@ bool ControlKinds::isKnown(const QString& kind) {
     return kinds().contains(kind);
 }
 
-QStringList ControlKinds::names() {
-    return kinds().keys();
-}
-
 Control* ControlKinds::create(const ControlSpec& spec, Window* window, QWidget* parent) {
     auto it = kinds().constFind(spec.kind);
     if (it == kinds().constEnd())

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -18,7 +17,6 @@ class ControlKinds {
 public:
     using Factory = std::function<Control*(Window* window, QWidget* parent)>;
     static bool isKnown(const QString& kind);
-    static QStringList names();
     // Creates the control of spec.kind on `parent` and applies the spec; null for an unknown kind.
     static Control* create(const ControlSpec& spec, Window* window, QWidget* parent);
 };

@@ -355,14 +355,6 @@ int LISTBOX::NEXTSELECTED() {
     return 0;
 }
 
-void LISTBOX::SELECTITEM(int itemNo, bool on) {
-    Quiet quiet(programmatic_);
-    const QModelIndex index = entries_->index(itemNo - 1, 0);
-    if (index.isValid())
-        selectionModel()->select(index,
-                                 on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
-}
-
 void LISTBOX::TEXTCOLOR(const QColor& colour) {
     setColour(this, QPalette::Text, colour);
 }

@@ -63,7 +63,6 @@ public:
     int SELECTEDCOUNT() const;
     int FIRSTSELECTED();
     int NEXTSELECTED();
-    void SELECTITEM(int itemNo, bool on = true);
     void TEXTCOLOR(const QColor& colour);
     void BACKGROUND(const QColor& colour);
 

@@ -151,7 +151,7 @@ void MENU::LOAD(const QString& resource) {
         if (what == QLatin1String("popup")) {
             current = bar_->addMenu(label.CAPTION);
             current->menuAction()->setStatusTip(label.DESCRIPTION);
-            popups_.append({label, current});
+            popups_.append(current);
             continue;
         }
         if (!current)
@@ -165,14 +165,6 @@ void MENU::LOAD(const QString& resource) {
         item.label = label;
         applyState(id);
     }
-}
-
-void MENU::REGISTERPOPUP(int position, int, const HYPERLABEL& label) {
-    if (position < 0 || position >= popups_.size())
-        return;
-    popups_[position].first = label;
-    popups_[position].second->setTitle(label.CAPTION);
-    popups_[position].second->menuAction()->setStatusTip(label.DESCRIPTION);
 }
 
 void MENU::REGISTERITEM(int id, const HYPERLABEL& label) {
@@ -274,7 +266,7 @@ QAction* MENU::barAction(int id) const {
 }
 
 QMenu* MENU::popup(int position) const {
-    return position >= 0 && position < popups_.size() ? popups_[position].second : nullptr;
+    return position >= 0 && position < popups_.size() ? popups_[position] : nullptr;
 }
 
 void MENU::COMMAND(int id) {

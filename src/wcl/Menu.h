@@ -88,8 +88,6 @@ public:
 
     // Builds the menu bar from a menu resource (name under :/menus/ or a path).
     void LOAD(const QString& resource);
-    // Sets the label of the popup at a 0-based position of the bar.
-    void REGISTERPOPUP(int position, int id, const HYPERLABEL& label);
     // Registers a command (or replaces its label); a command without a bar item is given
     // through the tool bar and the keys only.
     void REGISTERITEM(int id, const HYPERLABEL& label);
@@ -131,7 +129,7 @@ private:
     void connectToolBar();
 
     QMenuBar* bar_ = nullptr;
-    QVector<QPair<HYPERLABEL, QMenu*>> popups_;
+    QVector<QMenu*> popups_;
     QHash<int, Item> items_;
     std::unique_ptr<TOOLBAR> toolBar_;
     std::unique_ptr<ACCELERATOR> keys_;

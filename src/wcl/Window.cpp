@@ -534,11 +534,6 @@ void setFrameFlag(QWidget* frame, Qt::WindowType flag, bool on) {
 }
 } // namespace
 
-void Window::SHOWTITLEBAR(bool on) {
-    titleBar_ = on;
-    applyFrameHints();
-}
-
 void Window::ENABLESYSTEMMENU(bool on) {
     systemMenu_ = on;
     applyFrameHints();
@@ -552,7 +547,7 @@ void Window::applyFrameHints() {
     // Every window has a title bar, with or without a caption, unless its template has no
     // caption bar; the system menu comes with the title bar, and without it the title bar is
     // bare: no close, minimise or maximise box. A dialog's boxes are its close box alone.
-    const bool titled = titleBar_.value_or(true);
+    const bool titled = titleBar_;
     const bool boxes = titled && systemMenu_;
     const bool dialog = (f->windowFlags() & Qt::WindowType_Mask) == Qt::Dialog;
     changeFrameFlags(f, [&](Qt::WindowFlags& flags) {

@@ -35,7 +35,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include <typeinfo>
 
 class QEventLoop;
@@ -175,10 +174,6 @@ public:
     // Without the system menu the title bar has no close, minimise or maximise box; with it a
     // dialog has a close box, any other window all three.
     void ENABLESYSTEMMENU(bool on);
-    // Without a title bar the window has no frame and shows neither caption nor system menu.
-    // A window has a title bar, with an empty caption too, unless its template has no caption
-    // bar ("titlebar none") or this turns it off.
-    void SHOWTITLEBAR(bool on);
     void setTOPMOST(bool on);
     QString CAPTION() const;
     void setCAPTION(const QString& caption);
@@ -217,8 +212,6 @@ protected:
     virtual bool ownedOutliveMe() const { return false; }
     // Installs a menu's parts; the shell overrides it for its main-window bar and tool bar.
     virtual void installMenu(MENU* menu);
-    void setResult(int result) { result_ = result; }
-    int result() const { return result_; }
     int runModal();
 
     QSize sizeHint() const override;
@@ -267,7 +260,10 @@ private:
     // is handed to close in turn, passing on up to the window without an owner.
     bool handedOn_ = false;
     bool systemMenu_ = true;
-    std::optional<bool> titleBar_;
+    // A window has a title bar, with an empty caption too, unless its template has no caption
+    // bar ("titlebar none"); without one it has no frame and shows neither caption nor system
+    // menu.
+    bool titleBar_ = true;
     bool exposeArmed_ = true;
     bool inExpose_ = false;
     bool placed_ = false; // placed beside the other windows of its class at its first show

@@ -42,7 +42,6 @@ class DIALOGWINDOW : public Window {
     WCL_METHODS(DIALOGWINDOW)
 public:
     DIALOGWINDOW(Window* owner, bool modal = true);
-    bool MODAL() const { return modal_; }
     int SHOW() override;
 
 protected:

@@ -35,9 +35,6 @@ class SELECTURLS : public wcl::DATADIALOG {
 public:
     explicit SELECTURLS(wcl::Window* owner = nullptr);
 
-    // The descriptions listed, in record order of QUIST.DBT as it was when the window was built.
-    const QStringList& linkDescriptions() const { return descriptions_; }
-
     void LISTBOXSELECT();
     void REMOVESELECTIONSBUTTON();
     void CLEARALLBUTTON();
@@ -48,6 +45,7 @@ public:
     void CANCELBUTTON() { ENDWINDOW(); }
 
 private:
+    // The descriptions listed, in record order of QUIST.DBT as it was when the window was built.
     QStringList descriptions_;
     // The stored entry of each listed row: what identifies the row when the window acts.
     std::vector<std::string> entries_;
