@@ -46,8 +46,12 @@ public:
     void HTMLSTATUSTEXTCHANGE(const wcl::Event& event);
     void HTMLDOWNLOADBEGIN();
     void HTMLDOWNLOADCOMPLETE();
+    // A new LOCATIONURL needs nothing here: every load raises TITLECHANGE, whose handler puts
+    // the page's address into the address box and the history.
     void HTMLPROPERTYCHANGE() {}
     void HTMLTITLECHANGE(const wcl::Event& event);
+    // Nothing to decide before a load: the control has already refused what it does not open
+    // and lets every other load through, and the page enters the history on its title change.
     void HTMLBEFORENAVIGATE() {}
     void FILECLOSE() { ENDWINDOW(); }
     void CANCEL();
