@@ -27,7 +27,6 @@
 #include "Paths.h"
 #include "TableError.h"
 #include "TableImpl.h"
-#include "TestSwitches.h"
 
 #include <algorithm>
 #include <cctype>
@@ -895,11 +894,6 @@ void Table::Impl::close() {
 }
 
 // --- the public face ---------------------------------------------------------------------------
-
-TestSwitches& testSwitches() {
-    static TestSwitches switches;
-    return switches;
-}
 
 Table::Table(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 

@@ -48,9 +48,9 @@
 #include "Journal.h"
 #include "Ntx.h"
 #include "Paths.h"
+#include "Planted.h"
 #include "TableError.h"
 #include "TableImpl.h"
-#include "TestSwitches.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,7 +67,7 @@ void Table::Impl::undoCutAppend() {
         const unsigned char eofByte = dbf::kEndOfFile;
         writeAt(*dbfFile, path, 0, diskHead, sizeof diskHead);
         writeAt(*dbfFile, path, end, &eofByte, 1);
-        if (!testSwitches().skipCutAppendRepairSync)
+        if (!planted::skipCutAppendRepairSync())
             syncFile(*dbfFile, path);
         const std::uint64_t size = end + 1;
         truncateFile(*dbfFile, path, size);
@@ -86,7 +86,7 @@ void Table::Impl::writeIndexAlone(Index& ix, ntx::Keys keys) {
     const IndexWrite w = planIndex(ix, keys);
     const std::vector<unsigned char> oldHeaderPage = ntx::headerBytes(ix.header);
     writeAt(*ix.file, ix.path, w.base, w.pages.data(), w.pages.size());
-    if (!testSwitches().skipIndexPageSync)
+    if (!planted::skipIndexPageSync())
         syncFile(*ix.file, ix.path);
     try {
         writeAt(*ix.file, ix.path, 0, w.headerPage.data(), w.headerPage.size());
@@ -211,7 +211,7 @@ void Table::Impl::writeJournal(const journal::Journal& j) {
     }
     pending = j; // from here on the journal may be on disk
     writeAt(*journalFile, journalPath, 0, bytes.data(), bytes.size());
-    if (!testSwitches().skipJournalSync)
+    if (!planted::skipJournalSync())
         syncFile(*journalFile, journalPath);
 }
 
@@ -258,7 +258,7 @@ void Table::Impl::rollBack(const journal::Journal& j) {
                      "Could not open " + filePath + " to undo an unfinished commit: " + why);
             f = opened.get();
         }
-        if (testSwitches().undoLeavesNewRecords)
+        if (planted::undoLeavesNewRecords())
             continue;
         // The size first: a file that the commit cut regains its length without taking
         // room, and one that it grew loses what it gained.
@@ -320,7 +320,7 @@ void Table::Impl::appendRecords() {
 }
 
 void Table::Impl::undoAppend(std::uint64_t oldEnd) noexcept {
-    if (testSwitches().undoLeavesNewRecords)
+    if (planted::undoLeavesNewRecords())
         return;
     dbfSize = ~std::uint64_t{0}; // unknown until the file is cut back
     try {
