@@ -65,7 +65,7 @@ std::vector<unsigned char> buildHeader(const std::vector<FieldSpec>& fields);
 // Puts today's date and the record count into the first 8 bytes of a header.
 void stampHeader(unsigned char* header, std::uint32_t recordCount);
 
-// A plain append (no journal, see Table.cpp) cut short after its new record count reached the
+// A plain append (no journal, see TableCommit.cpp) cut short after its new record count reached the
 // disk but before its end-of-file mark moved: the first record past the old count still begins
 // with the mark, every other record has its flag, and the file (whose last byte is `lastByte`)
 // ends with the mark after the records. True when the records show that, with the record

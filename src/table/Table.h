@@ -10,7 +10,7 @@
 // zap, index building and close). A commit is whole or not there at all, for any number of
 // records, memos and the index, after a failure, a kill or a power cut: what it overwrites is
 // first kept in a journal beside the table (Journal.h), and a table found with the journal of
-// a commit cut short opens as it was before that commit (Table.cpp gives the write order);
+// a commit cut short opens as it was before that commit (TableCommit.cpp gives the write order);
 // what a cut left unfinished is a finding of the next open, mended by an explicit repair().
 #pragma once
 

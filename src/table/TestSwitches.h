@@ -1,5 +1,6 @@
 // Table engine: switches that break the engine on purpose, for the tests that show that the
-// trials catch each such fault. Nothing but those tests sets them.
+// trials catch each such fault. Nothing but those tests sets them, and only the engine built for
+// them (corvanth_table_testing) has them: the engine that ships reads none (Planted.h).
 #pragma once
 
 namespace corvanth::table {
