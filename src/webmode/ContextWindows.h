@@ -48,7 +48,6 @@ class ElementContextWindow : public ContextWindow {
     WCL_METHODS(ElementContextWindow)
 public:
     void PREINIT() override;
-    bool linksFound() const { return linksFound_; }
 
 protected:
     ElementContextWindow(wcl::Window* owner, app::Family family); // the twin runs INIT
