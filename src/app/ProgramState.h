@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace corvanth::wcl {
 class SHELLWINDOW;
-}
+class Window;
+} // namespace corvanth::wcl
 
 namespace corvanth::app {
 
@@ -142,6 +144,9 @@ struct ProgramState {
     } probeSelection;
     std::int16_t openViewCount = 0;   // raised by each new workspace; see the shell too
     std::int16_t viewSlotCounter = 0; // the slot of the workspace being built, 1 to 24
+    // The term each workspace window was built for (probeSelection's term when it opened), from
+    // its PREINIT until it is deleted; the windows a workspace owns find their term here.
+    std::unordered_map<const wcl::Window*, std::string> workspaceTerms;
 
     // --- View building: the slots and the elements on show.
     PerFamily<std::array<ViewSlot, kViewSlots>> viewSlots; // slot k at [k - 1]
