@@ -4,8 +4,8 @@
 // workspaces on show and the measured probe's workspace built as the 24th.
 #include "SyntheticViewsKb.h"
 
-#include "views/Relata.h"
-#include "views/WhatElse.h"
+#include "companions/Relata.h"
+#include "companions/WhatElse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ struct LeadOnKb : benchviews::SyntheticViewsKb {
         std::size_t most = 0;
         for (const std::int16_t e : members) {
             state().whatElseElement[app::index(Family::Focused)] = e;
-            views::WhatElseBuilding building(Family::Focused);
+            companions::WhatElseBuilding building(Family::Focused);
             building.build();
             if (building.members().size() > most) {
                 most = building.members().size();
@@ -56,7 +56,7 @@ void BM_RelataList(benchmark::State& st) {
     state().relataElement[app::index(family)] = kb.members.front();
     std::size_t options = 0;
     for (auto _ : st) {
-        views::RelataList list(family);
+        companions::RelataList list(family);
         list.preInit();
         options = list.options().size();
         benchmark::DoNotOptimize(list.options().data());
@@ -70,7 +70,7 @@ void BM_WhatElseOfTheDensestElement(benchmark::State& st) {
     state().whatElseElement[app::index(Family::Focused)] = kb.densest;
     std::size_t members = 0;
     for (auto _ : st) {
-        views::WhatElseBuilding building(Family::Focused);
+        companions::WhatElseBuilding building(Family::Focused);
         building.build();
         members = building.members().size();
         benchmark::DoNotOptimize(state().whatElseOptions[0].data());

@@ -44,19 +44,30 @@ function(corvanth_add_test)
     endif()
 endfunction()
 
-# corvanth_headers(target [AS path]): the include root that the target gives itself and those
-# that link it holds this folder alone, as <path> (by default the folder's name: "wcl/Window.h").
-# So a file sees the headers of its own target and of what that target links, and no other:
-# including a header of a layer above is a build error.
+# corvanth_headers(target [AS path] [FILES header ...]): the include root that the target gives
+# itself and those that link it holds this folder alone, as <path> (by default the folder's name:
+# "wcl/Window.h"). So a file sees the headers of its own target and of what that target links,
+# and no other: including a header of a layer above is a build error. With FILES the root holds
+# only the headers named, under the same <path>: a widget-free core that shares its folder with
+# its windows sees its own headers and not the windows'.
 function(corvanth_headers target)
-    cmake_parse_arguments(H "" "AS" "" ${ARGN})
+    cmake_parse_arguments(H "" "AS" "FILES" ${ARGN})
     if(NOT H_AS)
         cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME H_AS)
     endif()
     set(root ${PROJECT_BINARY_DIR}/include/${target})
-    cmake_path(GET H_AS PARENT_PATH parent)
-    file(MAKE_DIRECTORY ${root}/${parent})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${H_AS} SYMBOLIC)
+    if(H_FILES)
+        # Made afresh, so that a header taken off the list is no longer visible.
+        file(REMOVE_RECURSE ${root})
+        file(MAKE_DIRECTORY ${root}/${H_AS})
+        foreach(header IN LISTS H_FILES)
+            file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${H_AS}/${header} SYMBOLIC)
+        endforeach()
+    else()
+        cmake_path(GET H_AS PARENT_PATH parent)
+        file(MAKE_DIRECTORY ${root}/${parent})
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${H_AS} SYMBOLIC)
+    endif()
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
 

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace corvanth::wcl {
 class SHELLWINDOW;
-}
+class Window;
+} // namespace corvanth::wcl
 
 namespace corvanth::app {
 
@@ -142,6 +144,9 @@ struct ProgramState {
     } probeSelection;
     std::int16_t openViewCount = 0;   // raised by each new workspace; see the shell too
     std::int16_t viewSlotCounter = 0; // the slot of the workspace being built, 1 to 24
+    // The term each workspace window was built for (probeSelection's term when it opened), from
+    // its PREINIT until it is deleted; the windows a workspace owns find their term here.
+    std::unordered_map<const wcl::Window*, std::string> workspaceTerms;
 
     // --- View building: the slots and the elements on show.
     PerFamily<std::array<ViewSlot, kViewSlots>> viewSlots; // slot k at [k - 1]
@@ -182,6 +187,35 @@ struct ProgramState {
 inline ProgramState& state() {
     static ProgramState programState;
     return programState;
+}
+
+// The current member of a family's current view slot, as the family's pages last published it.
+struct CurrentMember {
+    const ViewSlot* slot = nullptr; // null while CurrentViewSlot is not a slot from 1 to 24
+    int number = 0;                 // the slot's currentMember; 0 without a slot
+
+    // The member's title, So What text and element: null when the slot holds no such member.
+    const std::string* title() const { return entry(&ViewSlot::titles); }
+    const std::string* soWhat() const { return entry(&ViewSlot::soWhats); }
+    const std::int16_t* element() const { return entry(&ViewSlot::elements); }
+
+private:
+    template <typename T> const T* entry(std::vector<T> ViewSlot::*list) const {
+        if (!slot || number < 1 || number > static_cast<int>((slot->*list).size()))
+            return nullptr;
+        return &(slot->*list)[static_cast<std::size_t>(number - 1)];
+    }
+};
+
+// The one place the companion windows look it up (So What, Transfer Out, the Relata and What
+// Else title lines, the element's web context).
+inline CurrentMember currentViewMember(Family family) {
+    const ProgramState& s = state();
+    const int k = s.currentViewSlot[index(family)];
+    if (k < 1 || k > kViewSlots)
+        return {};
+    const ViewSlot& slot = s.viewSlots[index(family)][static_cast<std::size_t>(k - 1)];
+    return {&slot, slot.currentMember};
 }
 
 } // namespace corvanth::app

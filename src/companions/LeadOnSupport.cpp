@@ -18,15 +18,8 @@ void fillTermList(wcl::LISTBOX& box, const std::vector<std::string>& terms, int 
 }
 
 QString currentMemberTitle(app::Family family) {
-    const auto& s = app::state();
-    const std::int16_t slot = s.currentViewSlot[app::index(family)];
-    if (slot < 1 || slot > app::kViewSlots)
-        return {};
-    const app::ViewSlot& view = s.viewSlots[app::index(family)][slot - 1];
-    const int member = view.currentMember;
-    if (member < 1 || member > static_cast<int>(view.titles.size()))
-        return {};
-    return app::shown(view.titles[member - 1]);
+    const std::string* title = app::currentViewMember(family).title();
+    return title ? app::shown(*title) : QString();
 }
 
 } // namespace corvanth::companions

@@ -1,5 +1,5 @@
 // View companions, window side: the Relata windows RELATAFOCUSED and RELATAFUZZY, one window
-// over the Relata list of its family (views/Relata.h). The page's "&Relata" button has set the
+// over the Relata list of its family (Relata.h). The page's "&Relata" button has set the
 // family's RelataElement and put up the busy pointer; the window builds its list before its
 // controls exist, and either closes at once (nothing to offer: RelataEmpty raised, the default
 // pointer back) or shows the list with "&Launch Probe" disabled until the first selection. A
@@ -11,7 +11,7 @@
 // entries a launch takes by position.
 #pragma once
 
-#include "views/Relata.h"
+#include "Relata.h"
 #include "wcl/WindowKinds.h"
 
 namespace corvanth::companions {
@@ -27,7 +27,7 @@ struct RelataFamily {
 class RelataWindow : public wcl::DATADIALOG {
     WCL_METHODS(RelataWindow)
 public:
-    const views::RelataList& list() const { return list_; }
+    const RelataList& list() const { return list_; }
 
     void PREINIT() override;
     void POSTINIT() override;
@@ -44,7 +44,7 @@ protected:
 
 private:
     const RelataFamily& family_;
-    views::RelataList list_;
+    RelataList list_;
     int choice_ = 0; // RelataChoice: 1-based, 0 until the first selection
 };
 

@@ -7,30 +7,18 @@
 
 namespace corvanth::companions {
 
-namespace {
-
 using app::state;
-
-// The family's current view slot; null before any page of the family has published itself.
-const app::ViewSlot* currentSlot(Family family) {
-    const std::int16_t k = state().currentViewSlot[app::index(family)];
-    if (k < 1 || k > app::kViewSlots)
-        return nullptr;
-    return &state().viewSlots[app::index(family)][k - 1];
-}
-
-} // namespace
 
 TransferOutView::TransferOutView(Family family, std::string_view probeTerm) {
     viewLine_ = std::string(views::ViewPage::titlePrefix(family)) + app::trimRight(probeTerm);
-    const app::ViewSlot* slot = currentSlot(family);
-    if (!slot)
+    const app::CurrentMember member = app::currentViewMember(family);
+    if (!member.slot)
         return;
-    elements_ = slot->elements;
-    currentMember_ = slot->currentMember;
-    const int n = static_cast<int>(slot->titles.size());
-    if (currentMember_ >= 1 && currentMember_ <= n)
-        titleLine_ = slot->titles[currentMember_ - 1];
+    elements_ = member.slot->elements;
+    currentMember_ = static_cast<std::int16_t>(member.number);
+    if (const std::string* title = member.title())
+        titleLine_ = *title;
+    const int n = static_cast<int>(member.slot->titles.size());
     positionLine_ = "Member " + std::to_string(currentMember_) + " of " + std::to_string(n);
 }
 
@@ -59,7 +47,7 @@ void handOver(int level, bool toClipboard) {
 }
 
 TransferOptions::TransferOptions(Family family) {
-    if (const app::ViewSlot* slot = currentSlot(family)) {
+    if (const app::ViewSlot* slot = app::currentViewMember(family).slot) {
         titles_ = slot->titles;
         elements_ = slot->elements;
     }

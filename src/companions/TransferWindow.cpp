@@ -5,7 +5,6 @@
 #include "TransferOptionsWindow.h"
 #include "app/WindowSupport.h"
 #include "app/names/CompanionWindows.h"
-#include "views/WorkspaceWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/OtherControls.h"
 #include "wcl/ShellWindow.h"
@@ -65,10 +64,12 @@ void TransferWindow::bindControls() {
 
 void TransferWindow::POSTINIT() {
     bindControls();
-    // The owning workspace knows the term its views were built for; ProbeSelection holds the
+    // The owning workspace's term is the one its views were built for; ProbeSelection holds the
     // term launched last, which may be another workspace's.
-    const auto* workspace = dynamic_cast<const views::PROBEYIELDALT*>(OWNER());
-    view_.emplace(family_, workspace ? workspace->probeTerm() : app::state().probeSelection.term);
+    const app::ProgramState& s = app::state();
+    const auto workspace = s.workspaceTerms.find(OWNER());
+    view_.emplace(family_,
+                  workspace != s.workspaceTerms.end() ? workspace->second : s.probeSelection.term);
     control<wcl::SINGLELINEEDIT>(QString::fromLatin1(twin_.titleLine))
         ->setTEXTVALUE(app::shown(view_->titleLine()));
     control<wcl::SINGLELINEEDIT>(QStringLiteral("SINGLELINEEDIT1"))

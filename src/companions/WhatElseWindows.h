@@ -1,7 +1,7 @@
 // View companions, window side: the What Else windows of each view family.
 //
 //   WHATELSEFOCUSED1 / WHATELSEFUZZY1  the first window: asks whether to build, builds the
-//                                      family's lists (views/WhatElse.h) and offers the options;
+//                                      family's lists (WhatElse.h) and offers the options;
 //                                      without options the eliciting-pointers window opens in
 //                                      its place
 //   WHATELSEFOCUSED2 / WHATELSEFUZZY2  the eliciting-pointers window: the terms the element's
@@ -14,7 +14,7 @@
 // window (close-last), a double click closes the window first (close-first).
 #pragma once
 
-#include "views/WhatElse.h"
+#include "WhatElse.h"
 #include "wcl/WindowClasses.h"
 #include "wcl/WindowKinds.h"
 
@@ -61,7 +61,7 @@ public:
     // "&Review eliciting pointers": the Focused template's button, the Fuzzy template's.
     void ELICITINGPOINTERSFOCBUTTON() { reviewElicitingPointers(); }
     void ELICITINGPOINTERSFUZBUTTON() { reviewElicitingPointers(); }
-    const views::WhatElseBuilding& building() const { return building_; }
+    const WhatElseBuilding& building() const { return building_; }
 
 protected:
     WhatElseFirstWindow(wcl::Window* owner, app::Family family); // no INIT: the twin runs it
@@ -69,7 +69,7 @@ protected:
 private:
     void reviewElicitingPointers();
     bool build_ = false; // the answer to the question
-    views::WhatElseBuilding building_;
+    WhatElseBuilding building_;
 };
 
 class ElicitingPointersWindow : public wcl::DATADIALOG {

@@ -20,8 +20,13 @@ PROBEYIELDALT::PROBEYIELDALT(wcl::Window* owner) : DATAWINDOW(owner) {
     INIT(QStringLiteral("ProbeYieldAlt"));
 }
 
+PROBEYIELDALT::~PROBEYIELDALT() {
+    app::state().workspaceTerms.erase(this);
+}
+
 void PROBEYIELDALT::PREINIT() {
-    probeTerm_ = app::state().probeSelection.term;
+    // The term this workspace is built for, for the windows it owns (workspaceTerms).
+    app::state().workspaceTerms[this] = app::state().probeSelection.term;
     if (workspacePreInit() == PreInit::LimitReached) {
         refused_ = true;
         wcl::BEEP();

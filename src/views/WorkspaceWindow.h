@@ -8,8 +8,6 @@
 
 #include <QPointer>
 
-#include <string>
-
 namespace corvanth::wcl {
 class TABCONTROL;
 }
@@ -20,6 +18,7 @@ class PROBEYIELDALT : public wcl::DATAWINDOW {
     WCL_METHODS(PROBEYIELDALT)
 public:
     explicit PROBEYIELDALT(wcl::Window* owner);
+    ~PROBEYIELDALT() override;
 
     void PREINIT() override;
     void POSTINIT() override;
@@ -31,8 +30,6 @@ public:
     // A workspace refused by the limit shows nothing and closes.
     int SHOW() override;
     bool refused() const { return refused_; }
-    // The probe term this workspace was built for, as ProbeSelection held it then.
-    const std::string& probeTerm() const { return probeTerm_; }
     wcl::TABCONTROL* tabs() const;
     ViewPageWindow* focusedPage() const { return focused_; }
     ViewPageWindow* fuzzyPage() const { return fuzzy_; }
@@ -40,7 +37,6 @@ public:
 private:
     void buildPages();
     bool refused_ = false;
-    std::string probeTerm_;
     QPointer<ViewPageWindow> focused_;
     QPointer<ViewPageWindow> fuzzy_;
 };

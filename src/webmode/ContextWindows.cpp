@@ -64,16 +64,10 @@ ElementContextWindow::ElementContextWindow(wcl::Window* owner, app::Family famil
     : ContextWindow(owner), family_(family) {}
 
 void ElementContextWindow::PREINIT() {
-    const app::ProgramState& s = app::state();
-    const std::int16_t slot = s.currentViewSlot[app::index(family_)];
     labels_.clear();
     addresses_.clear();
-    if (slot >= 1 && slot <= app::kViewSlots) {
-        const app::ViewSlot& view = s.viewSlots[app::index(family_)][slot - 1];
-        const int m = view.currentMember;
-        if (m >= 1 && m <= static_cast<int>(view.elements.size()))
-            setLinks(view.elements[static_cast<std::size_t>(m - 1)], kNoElementLinks);
-    }
+    if (const std::int16_t* element = app::currentViewMember(family_).element())
+        setLinks(*element, kNoElementLinks);
     linksFound_ = !addresses_.empty();
     if (!linksFound_)
         labels_ = {kNoElementLinks};

@@ -12,7 +12,6 @@
 #include "app/WindowSupport.h"
 #include "rtf/Cp1252.h"
 #include "views/ProbeLaunch.h"
-#include "views/WorkspaceWindow.h"
 #include "wcl/ButtonControls.h"
 #include "wcl/ListControls.h"
 #include "wcl/OtherControls.h"
@@ -96,9 +95,8 @@ void PROBEHISTORY::launch() {
     wcl::Window* history = OWNER();
     if (!history)
         return;
-    const QPointer<views::PROBEYIELDALT> workspace =
-        views::launchProbeByName(*history, term, views::LaunchForm::CloseFirst);
-    if (!workspace)
+    // Whether a workspace opened is all this window asks of the launch.
+    if (views::launchProbeByName(*history, term, views::LaunchForm::CloseFirst).isNull())
         app::shellStatusText(
             QStringLiteral("No probe term begins with \"%1\": nothing was launched.")
                 .arg(app::shown(app::trimRight(term))));

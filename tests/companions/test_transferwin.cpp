@@ -536,6 +536,20 @@ TEST(TransferOptions, ListTheMembersOfTheWorkspaceThatPublishedLast) {
     EXPECT_EQ(o->options().elements(), (std::vector<std::int16_t>{501, 502, 503, 504}));
 }
 
+TEST(TransferWindow, NamesItsOwnWorkspacesTermWhenAnotherWasLaunchedAfterIt) {
+    Transfers t(12);
+    PROBEYIELDALT* first = t.launch("word (qualifier)", 10, 20);
+    PROBEYIELDALT* second = t.launch("other", 30, 0);
+    t.page(*second, kFocused);
+    // ProbeSelection now holds "other"; the window opened from the first workspace names its
+    // term and shows its view.
+    TransferWindow* w = t.openTransfer(t.page(*first, kFocused), kFocused);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->OWNER(), first);
+    EXPECT_EQ(text(*w, QStringLiteral("SINGLELINEEDIT1")), "Focused view of word (qualifier)");
+    EXPECT_EQ(text(*w, QStringLiteral("SINGLELINEEDIT2")), "Member 1 of 12");
+}
+
 TEST(TransferOptions, TheFuzzyOptionsWindowKeepsTheLibrarysIcon) {
     Transfers t(3);
     PROBEYIELDALT* ws = t.launch("word (qualifier)", 10, 20);

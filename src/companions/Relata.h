@@ -1,4 +1,4 @@
-// Probe views: the list a Relata window offers, built without widgets. From the element handed
+// View companions: the list a Relata window offers, built without widgets. From the element handed
 // over in the family's RelataElement it follows the element's relata links (FARG_B1 to FARG_B9)
 // to the Focused lists of the linked probe terms, and lists the probe terms that those members
 // link to in turn. The Relata windows drive it:
@@ -13,14 +13,14 @@
 // of a linked term) relies on the engine's end-of-file reads: an unknown key gives no members.
 #pragma once
 
-#include "ProbeTerms.h"
+#include "views/ProbeTerms.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace corvanth::views {
+namespace corvanth::companions {
 
 class RelataList {
 public:
@@ -44,7 +44,7 @@ public:
 
 private:
     app::Family family_;
-    ProbeTermIndex terms_;
+    views::ProbeTermIndex terms_;
     std::vector<std::uint16_t> pointers_;
     std::vector<std::int16_t> members_;
     std::vector<std::string> options_;
@@ -52,4 +52,4 @@ private:
     void sortOptions();
 };
 
-} // namespace corvanth::views
+} // namespace corvanth::companions

@@ -1,13 +1,17 @@
-// Probe views: the What Else building.
+// View companions: the What Else building.
 #include "WhatElse.h"
 
 #include "table/Table.h"
 
 #include <memory>
 
-namespace corvanth::views {
+namespace corvanth::companions {
 
 using app::state;
+using views::blankTerm;
+using views::LinkFields;
+using views::readMemberList;
+using views::sortByUpperCase;
 
 WhatElseBuilding::WhatElseBuilding(app::Family family) : family_(family) {}
 
@@ -32,15 +36,13 @@ void WhatElseBuilding::build() {
 }
 
 void WhatElseBuilding::getFargB(std::uint16_t link) {
-    currentLink_ = link;
-    const app::ProbeTermRow* row = terms_.byNumber(currentLink_);
+    const app::ProbeTermRow* row = terms_.byNumber(link);
     if (row && !blankTerm(row->term))
         elicitingTerms().push_back(row->term);
 }
 
 void WhatElseBuilding::chk4Anns(std::uint16_t link) {
-    currentLink_ = link;
-    const app::ProbeTermRow* row = terms_.byNumber(currentLink_);
+    const app::ProbeTermRow* row = terms_.byNumber(link);
     if (!row)
         return;
     if (!blankTerm(row->term))
@@ -103,4 +105,4 @@ void WhatElseBuilding::getSorites() {
     s.whatElseOptions[app::index(family_)] = std::move(names);
 }
 
-} // namespace corvanth::views
+} // namespace corvanth::companions

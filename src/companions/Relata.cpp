@@ -1,4 +1,4 @@
-// Probe views: the list a Relata window offers.
+// View companions: the list a Relata window offers.
 #include "Relata.h"
 
 #include "app/layouts/TableLayouts.h"
@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <numeric>
 
-namespace corvanth::views {
+namespace corvanth::companions {
 
 using app::state;
+using views::blankTerm;
+using views::LinkFields;
+using views::readMemberList;
+using views::upperCaseKey;
 
 void RelataList::preInit() {
     pointers_.clear();
@@ -108,4 +112,4 @@ std::optional<std::string> RelataList::chosenName(int choice) const {
     return options_[static_cast<std::size_t>(choice - 1)];
 }
 
-} // namespace corvanth::views
+} // namespace corvanth::companions

@@ -3,7 +3,7 @@
 // links give with the one-step widening by Fuzzy-row key, on small knowledge bases.
 #include "ViewTestKb.h"
 
-#include "views/WhatElse.h"
+#include "companions/WhatElse.h"
 
 #include <functional>
 
@@ -12,6 +12,7 @@
 namespace {
 
 using namespace corvanth;
+using namespace corvanth::companions;
 using namespace corvanth::views;
 using namespace corvanth::views::test;
 using app::Family;

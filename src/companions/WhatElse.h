@@ -1,4 +1,4 @@
-// Probe views: the What Else building, without widgets. For the element handed over in the
+// View companions: the What Else building, without widgets. For the element handed over in the
 // family's WhatElseElement it gathers the names its own links give (ElicitingTerms), the members
 // of the expanding-link terms' Focused views that no workspace has shown (WhatElseMembers), and
 // from those members' expanding links the options (WhatElseOptions), widened by the terms that
@@ -14,7 +14,7 @@
 // as a scan would.
 #pragma once
 
-#include "ProbeTerms.h"
+#include "views/ProbeTerms.h"
 
 #include <bitset>
 #include <cstdint>
@@ -22,7 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace corvanth::views {
+namespace corvanth::companions {
 
 class WhatElseBuilding {
 public:
@@ -46,7 +46,6 @@ public:
     void getSorites();
 
     const std::vector<std::int16_t>& members() const { return members_; }
-    std::uint16_t currentLink() const { return currentLink_; }
 
 private:
     std::vector<std::string>& elicitingTerms();
@@ -54,9 +53,8 @@ private:
                const std::string& text) const;
 
     app::Family family_;
-    ProbeTermIndex terms_{true};
+    views::ProbeTermIndex terms_{true};
     std::vector<std::int16_t> members_; // WhatElseMembers
-    std::uint16_t currentLink_ = 0;     // the value handed to getFargB and chk4Anns
 };
 
-} // namespace corvanth::views
+} // namespace corvanth::companions

@@ -3,7 +3,7 @@
 // members link to, on small knowledge bases.
 #include "ViewTestKb.h"
 
-#include "views/Relata.h"
+#include "companions/Relata.h"
 
 #include <functional>
 
@@ -12,6 +12,7 @@
 namespace {
 
 using namespace corvanth;
+using namespace corvanth::companions;
 using namespace corvanth::views;
 using namespace corvanth::views::test;
 
