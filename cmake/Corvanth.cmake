@@ -63,6 +63,10 @@ function(corvanth_headers target)
         foreach(header IN LISTS H_FILES)
             file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${H_AS}/${header} SYMBOLIC)
         endforeach()
+        # For the layering test: an include by bare name is found beside the including file
+        # whatever the root holds, so the test reads the core's files for such includes.
+        set_target_properties(${target} PROPERTIES CORVANTH_OWN_HEADERS "${H_FILES}"
+                                                   CORVANTH_OWN_FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
     else()
         cmake_path(GET H_AS PARENT_PATH parent)
         file(MAKE_DIRECTORY ${root}/${parent})
