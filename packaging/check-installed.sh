@@ -68,7 +68,7 @@ for s in "${sizes[@]}"; do
         grep -q "PNG image data, $s x $s," <(file "$prefix/share/icons/hicolor/${s}x${s}/apps/$id.png")
 done
 check "the pictures the AppStream file names are the README's" \
-    diff -r --exclude=README.md <(cd "$source/docs" && ls) <(cd "$prefix/share/corvanth/screenshots" && ls)
+    diff <(cd "$source/docs" && ls -- *.png) <(cd "$prefix/share/corvanth/screenshots" && ls)
 
 # ---- the desktop files and the manual pages ----------------------------------------------------
 check "desktop-file-validate passes" desktop-file-validate "$prefix/share/applications/$id.desktop"
