@@ -9,6 +9,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace corvanth::table {
 
 namespace {
@@ -61,6 +65,14 @@ Scan::Scan(const Table& table) : table_(table) {
             break;
         }
     }
+#if defined(__SSE2__)
+    // The keep masks of the short numbers, then their fill masks, for loads two at a time.
+    masks_.resize(shortNumeric_.size() * 2);
+    for (std::size_t i = 0; i < shortNumeric_.size(); ++i) {
+        masks_[i] = shortNumeric_[i].keep;
+        masks_[shortNumeric_.size() + i] = shortNumeric_[i].fill;
+    }
+#endif
     types_.reserve(h->fields.size());
     for (const FieldSpec& f : h->fields)
         types_.push_back(f.type);
@@ -93,8 +105,8 @@ bool Scan::next() {
 
 bool Scan::fill(std::uint32_t n) {
     held_ = 0;
-    const std::uint32_t got = scansource::copyRecords(*table_.d, n, records_.data() + kLead,
-                                                      records_.size() - kLead);
+    const std::uint32_t got =
+        scansource::copyRecords(*table_.d, n, records_.data() + kLead, records_.size() - kLead);
     first_ = n;
     held_ = got;
     return got > 0;
@@ -107,7 +119,58 @@ void Scan::decode(const unsigned char* rec) {
     // form is the only one met in most records, no branch until all are read.
     double* numbers = numbers_.data();
     bool usual = true;
-    for (const ShortNumber& p : shortNumeric_) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Two at a time, the same steps in the two halves of a vector.
+    if (shortNumeric_.size() >= 2) {
+        const __m128i blank = _mm_set1_epi8(' ');
+        const __m128i zero = _mm_set1_epi8('0');
+        const __m128i nine = _mm_set1_epi8(9);
+        const __m128i magic = _mm_set1_epi64x(0x4330000000000000ll);
+        __m128i known = _mm_set1_epi8(-1);
+        unsigned blankAfterDigit = 0;
+        for (; k + 2 <= shortNumeric_.size(); k += 2) {
+            const ShortNumber& a = shortNumeric_[k];
+            const ShortNumber& b = shortNumeric_[k + 1];
+            std::int64_t xa, xb;
+            std::memcpy(&xa, chars + a.end - 8, sizeof xa);
+            std::memcpy(&xb, chars + b.end - 8, sizeof xb);
+            __m128i x = _mm_set_epi64x(xb, xa);
+            const auto* keep = reinterpret_cast<const __m128i*>(masks_.data() + k);
+            const auto* fill =
+                reinterpret_cast<const __m128i*>(masks_.data() + shortNumeric_.size() + k);
+            x = _mm_or_si128(_mm_and_si128(x, _mm_loadu_si128(keep)), _mm_loadu_si128(fill));
+            const __m128i blanks = _mm_cmpeq_epi8(x, blank);
+            const __m128i digit = _mm_sub_epi8(x, zero);
+            const __m128i digits = _mm_cmpeq_epi8(_mm_subs_epu8(digit, nine), _mm_setzero_si128());
+            known = _mm_and_si128(known, _mm_or_si128(blanks, digits));
+            const auto m = static_cast<unsigned>(_mm_movemask_epi8(blanks));
+            const unsigned low = m & 0xFFu, high = m >> 8;
+            blankAfterDigit |= (low & (low + 1)) | (high & (high + 1));
+            // Blanks 0, digits their value, then joined in pairs, fours, eight.
+            __m128i v = _mm_andnot_si128(blanks, digit);
+            v = _mm_and_si128(
+                _mm_add_epi64(_mm_add_epi64(_mm_slli_epi64(v, 3), _mm_slli_epi64(v, 1)),
+                              _mm_srli_epi64(v, 8)),
+                _mm_set1_epi64x(0x00FF00FF00FF00FFll));
+            v = _mm_and_si128(_mm_add_epi64(_mm_add_epi64(_mm_add_epi64(_mm_slli_epi64(v, 6),
+                                                                        _mm_slli_epi64(v, 5)),
+                                                          _mm_slli_epi64(v, 2)),
+                                            _mm_srli_epi64(v, 16)),
+                              _mm_set1_epi64x(0x0000FFFF0000FFFFll));
+            v = _mm_and_si128(
+                _mm_add_epi64(_mm_mul_epu32(v, _mm_set1_epi64x(10000)), _mm_srli_epi64(v, 32)),
+                _mm_set1_epi64x(0xFFFFFFFFll));
+            const __m128d value =
+                _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(v, magic)), _mm_set1_pd(0x1p52));
+            _mm_storel_pd(numbers + a.field, value);
+            _mm_storeh_pd(numbers + b.field, value);
+        }
+        usual = _mm_movemask_epi8(known) == 0xFFFF && blankAfterDigit == 0;
+    }
+#endif
+    for (; k < shortNumeric_.size(); ++k) {
+        const ShortNumber& p = shortNumeric_[k];
         std::uint64_t x;
         std::memcpy(&x, chars + p.end - 8, sizeof x);
         x = (x & p.keep) | p.fill;
@@ -143,8 +206,8 @@ void Scan::decode(const unsigned char* rec) {
     for (std::size_t i = 0; i < memo_.size(); ++i) {
         const Place& p = memo_[i];
         const unsigned char* run = memos_.bytes.data();
-        texts_[p.field] = scansource::memo(*table_.d, rec + p.offset, current_, p.offset,
-                                           p.length, memos_, memoTexts_[i]);
+        texts_[p.field] = scansource::memo(*table_.d, rec + p.offset, current_, p.offset, p.length,
+                                           memos_, memoTexts_[i]);
         if (memos_.bytes.data() != run)
             keepTexts(i, memos_.before);
     }

@@ -108,6 +108,7 @@ private:
         std::uint64_t fill;
     };
     std::vector<ShortNumber> shortNumeric_;
+    std::vector<std::uint64_t> masks_; // their keep masks, then their fill masks
     // L fields that follow each other in the record: `count` of them from `offset` on.
     struct LogicalRun {
         std::uint32_t offset;

@@ -16,11 +16,12 @@ protected:
     TempDir dir;
 };
 
-// N fields short and long, a run of eleven L fields and a lone one, C, D and two memos.
+// N fields short and long (with decimals, and of one byte at the end), a run of eleven L fields
+// and a lone one, C, D and two memos.
 std::vector<FieldSpec> mixedFields() {
     std::vector<FieldSpec> f = {{"NUM", FieldType::Numeric, 5},
-                                {"DEC", FieldType::Numeric, 8, 2},
-                                {"WIDE", FieldType::Numeric, 12}};
+                                {"BIG", FieldType::Numeric, 8},
+                                {"WIDE", FieldType::Numeric, 12, 2}};
     for (int i = 1; i <= 11; ++i)
         f.push_back({"A" + std::to_string(i), FieldType::Logical, 1});
     f.push_back({"NAME", FieldType::Character, 7});
@@ -28,6 +29,7 @@ std::vector<FieldSpec> mixedFields() {
     f.push_back({"DAY", FieldType::Date, 8});
     f.push_back({"MEMO", FieldType::Memo, 10});
     f.push_back({"NOTE", FieldType::Memo, 10});
+    f.push_back({"ONE", FieldType::Numeric, 1});
     return f;
 }
 
@@ -53,8 +55,9 @@ void fillMixed(Table& t) {
     for (std::uint32_t n = 1; n <= kRecords; ++n) {
         t.append();
         t.write("NUM", static_cast<int>(n % 99999));
-        t.write("DEC", (n % 2 ? -1.0 : 1.0) * (n % 10000) / 4);
-        t.write("WIDE", static_cast<double>(n) * 1000003);
+        t.write("BIG", (n % 11 ? 1 : -1) * static_cast<int>(n * 997 % 10000000));
+        t.write("WIDE", static_cast<double>(n) * 10007 / 4);
+        t.write("ONE", static_cast<int>(n % 10));
         for (int i = 1; i <= 11; ++i)
             t.write("A" + std::to_string(i), (n + static_cast<std::uint32_t>(i)) % 3 == 0);
         t.write("NAME", "n" + std::to_string(n % 1000));
@@ -73,21 +76,21 @@ void plantOddBytes(const std::string& path) {
     std::vector<unsigned char> bytes = fileBytes(path);
     const std::size_t fields = mixedFields().size();
     const std::size_t headerLength = 32 + 32 * fields + 1;
-    const std::size_t recordLength = 1 + 5 + 8 + 12 + 11 + 7 + 1 + 8 + 10 + 10;
+    const std::size_t recordLength = 1 + 5 + 8 + 12 + 11 + 7 + 1 + 8 + 10 + 10 + 1;
     const auto put = [&](std::uint32_t n, std::size_t offset, const char* text) {
         std::memcpy(bytes.data() + headerLength + (n - 1) * recordLength + offset, text,
                     std::strlen(text));
     };
-    put(2, 1, "  -42");     // NUM: a sign
-    put(3, 1, "1 2  ");     // a blank between digits
-    put(4, 1, "     ");     // blank
-    put(5, 1, "12abc");     // no number
-    put(6, 1, " 3.5 ");     // a point and a trailing blank
-    put(7, 6, "   12345");  // DEC without its point
-    put(8, 14, "           1"); // WIDE, a long field
-    put(9, 26, "tTyYfF? n"); // A1 .. A9
-    put(10, 36, "y");       // A11, the last of the run
-    put(11, 44, "t");       // FLAG
+    put(2, 1, "  -42");         // NUM: a sign
+    put(3, 1, "1 2  ");         // a blank between digits
+    put(4, 1, "     ");         // blank
+    put(5, 1, "12abc");         // no number
+    put(6, 1, " 3.5 ");         // a point and a trailing blank
+    put(7, 6, "  -12345");      // BIG: a sign
+    put(8, 14, "           1"); // WIDE without its point
+    put(9, 26, "tTyYfF? n");    // A1 .. A9
+    put(10, 36, "y");           // A11, the last of the run
+    put(11, 44, "t");           // FLAG
     writeBytes(path, bytes);
 }
 
@@ -200,7 +203,7 @@ TEST_F(ScanTest, EveryFieldReadsAsTableReadGivesItInEveryStateOfTheTable) {
     const auto values = scanned(*t);
     EXPECT_EQ(values[1][0], FieldValue(-42.0));
     EXPECT_EQ(values[5][0], FieldValue(3.5));
-    EXPECT_EQ(values[6][1], FieldValue(12345.0));
+    EXPECT_EQ(values[6][1], FieldValue(-12345.0));
     EXPECT_EQ(values[7][2], FieldValue(1.0));
     const std::vector<bool> a = {true, true, true, true, false, false, false, false, false};
     for (std::size_t i = 0; i < a.size(); ++i)
