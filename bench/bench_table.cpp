@@ -171,10 +171,8 @@ std::size_t scanEveryField(const Table& t) {
             numbers ^= std::bit_cast<std::uint64_t>(number);
         for (const unsigned char logical : scan.logicals())
             trues += logical;
-        for (const std::string_view text : scan.texts()) {
-            benchmark::DoNotOptimize(text.data());
+        for (const std::string_view text : scan.texts())
             bytes += text.size();
-        }
     }
     benchmark::DoNotOptimize(numbers);
     benchmark::DoNotOptimize(trues);

@@ -65,6 +65,22 @@ Scan::Scan(const Table& table) : table_(table) {
             break;
         }
     }
+    // Two short numbers of fields 2i and 2i + 1 first, so that their values are stored as one
+    // piece where a reader that goes through the numbers in twos takes them.
+    std::vector<ShortNumber> pairs, rest;
+    for (std::size_t i = 0; i < shortNumeric_.size(); ++i) {
+        const ShortNumber& n = shortNumeric_[i];
+        if (n.field % 2 == 0 && i + 1 < shortNumeric_.size() &&
+            shortNumeric_[i + 1].field == n.field + 1) {
+            pairs.push_back(n);
+            pairs.push_back(shortNumeric_[++i]);
+        } else {
+            rest.push_back(n);
+        }
+    }
+    pairedEnd_ = pairs.size();
+    shortNumeric_ = std::move(pairs);
+    shortNumeric_.insert(shortNumeric_.end(), rest.begin(), rest.end());
 #if defined(__SSE2__)
     // The keep masks of the short numbers, then their fill masks, for loads two at a time.
     masks_.resize(shortNumeric_.size() * 2);
@@ -163,8 +179,12 @@ void Scan::decode(const unsigned char* rec) {
                 _mm_set1_epi64x(0xFFFFFFFFll));
             const __m128d value =
                 _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(v, magic)), _mm_set1_pd(0x1p52));
-            _mm_storel_pd(numbers + a.field, value);
-            _mm_storeh_pd(numbers + b.field, value);
+            if (k < pairedEnd_) {
+                _mm_storeu_pd(numbers + a.field, value);
+            } else {
+                _mm_storel_pd(numbers + a.field, value);
+                _mm_storeh_pd(numbers + b.field, value);
+            }
         }
         usual = _mm_movemask_epi8(known) == 0xFFFF && blankAfterDigit == 0;
     }

@@ -108,6 +108,7 @@ private:
         std::uint64_t fill;
     };
     std::vector<ShortNumber> shortNumeric_;
+    std::size_t pairedEnd_ = 0;        // those before it go in pairs of fields 2i, 2i + 1
     std::vector<std::uint64_t> masks_; // their keep masks, then their fill masks
     // L fields that follow each other in the record: `count` of them from `offset` on.
     struct LogicalRun {

@@ -613,7 +613,8 @@ public:
         const std::uint64_t offset = recordOffset(first);
         if (!dbfFile->read(offset, out, size, got))
             failIo(path, offset, "read", *dbfFile);
-        std::memset(out + got, 0, size - got); // as a short file read before
+        if (got < size)
+            std::memset(out + got, 0, size - got); // as a short file read before
         return n;
     }
 
