@@ -1,15 +1,18 @@
 // Benchmarks of the table engine on tables shaped like the elements table (90 fields: ANN_NO
 // N4, AI N4, two memos of a few hundred bytes, FARG_A1..50 L1, FARG_B1..9 N5, FARG_C1..27 N5),
-// with 10,000 and 100,000 records: full scan, warm seeks, index rebuild, memo reads, append +
+// with 10,000 and 100,000 records: full scan (in one pass, and a field at a time through the
+// record pointer), warm seeks, index rebuild, memo reads, append +
 // commit beside a bare write + sync of the same size (also turn about in one loop, as a ratio),
 // and commits that change 100 records. The full scan and the index rebuild also run turn about
 // with their references (read() and a copy of the files; std::sort of the keys and a write +
 // fdatasync of the index file's size), with the ratio as a counter.
+#include "table/Scan.h"
 #include "table/Table.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -156,8 +159,28 @@ std::string withExtension(const std::string& path, const char* extension) {
     return std::filesystem::path(path).replace_extension(extension).string();
 }
 
-// Every field of every record read, memos too (as BM_FullScanEveryField); gives the memo bytes.
-std::size_t scanEveryField(Table& t) {
+// Every field of every record read, memos too, in one pass (Scan.h): the numbers' bits folded
+// together, the logicals counted, the texts' lengths added up; gives the text bytes (all of them
+// memo text).
+std::size_t scanEveryField(const Table& t) {
+    std::size_t bytes = 0, trues = 0;
+    std::uint64_t numbers = 0; // the bits of every number, folded together
+    Scan scan(t);
+    while (scan.next()) {
+        for (const double number : scan.numbers())
+            numbers ^= std::bit_cast<std::uint64_t>(number);
+        for (const unsigned char logical : scan.logicals())
+            trues += logical;
+        for (const std::string_view text : scan.texts())
+            bytes += text.size();
+    }
+    benchmark::DoNotOptimize(numbers);
+    benchmark::DoNotOptimize(trues);
+    return bytes;
+}
+
+// The same through the record pointer, a field at a time (Table::read).
+std::size_t scanFieldByField(Table& t) {
     const int fields = static_cast<int>(t.fields().size());
     std::size_t bytes = 0;
     for (t.goTop(); !t.eof(); t.skip())
@@ -169,16 +192,28 @@ std::size_t scanEveryField(Table& t) {
     return bytes;
 }
 
-void BM_FullScanEveryField(benchmark::State& state) {
+template <std::size_t (*Pass)(Table&)> void BM_FullScan(benchmark::State& state) {
     auto t = Table::open(elementTable(static_cast<int>(state.range(0))));
     std::size_t bytes = 0;
     for (auto _ : state)
-        bytes += scanEveryField(*t);
+        bytes += Pass(*t);
     state.SetItemsProcessed(state.iterations() * t->recordCount());
     state.counters["memo bytes per scan"] =
         static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FullScanEveryField)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+std::size_t scanEveryFieldOf(Table& t) {
+    return scanEveryField(t);
+}
+BENCHMARK_TEMPLATE(BM_FullScan, scanEveryFieldOf)
+    ->Name("BM_FullScanEveryField")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_FullScan, scanFieldByField)
+    ->Name("BM_FullScanFieldByField")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // The full scan and its reference turn about in one loop, so that the load of the machine
 // weighs on both alike; "ratio" is the scan's time over the reference's into the buffers of

@@ -41,22 +41,35 @@ constexpr std::uint64_t zeroBytes(std::uint64_t x) {
     return ~(((x & low7) + low7) | x) & ~low7;
 }
 
-// Eight bytes of text, the first lowest, that hold blanks and then digits (the form numbers
-// are stored in): their number; false for any other text.
-inline bool rightAlignedValue(std::uint64_t x, std::uint64_t& value) {
+// Eight bytes of text, the first lowest: true when they hold blanks and then digits (the form
+// numbers are stored in).
+inline bool isRightAligned(std::uint64_t x) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     const std::uint64_t blanks = zeroBytes(x ^ (0x20 * ones));
     const std::uint64_t digits = zeroBytes((x & (0xF0 * ones)) ^ (0x30 * ones)) &
                                  ~((((x & (0x0F * ones)) + 0x06 * ones) & (0x10 * ones)) << 3);
     const std::uint64_t blankMask = (blanks >> 7) * 0xFF;
     // Nothing but blanks and digits, and no blank after a digit.
-    if ((blanks | digits) != 0x80 * ones || (blankMask & (blankMask + 1)) != 0)
-        return false;
+    return (blanks | digits) == 0x80 * ones && (blankMask & (blankMask + 1)) == 0;
+}
+
+// The number of eight bytes in that form (anything, without a fault, for other bytes).
+inline std::uint64_t rightAlignedWhole(std::uint64_t x) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t blanks = zeroBytes(x ^ (0x20 * ones));
     // Blanks become '0', then every byte the value of its digit, joined in pairs, fours, eight.
     x = (x | (blanks >> 3)) - 0x30 * ones;
     x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFull;
     x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFull;
-    value = (x * 10000 + (x >> 32)) & 0xFFFFFFFFull;
+    return (x * 10000 + (x >> 32)) & 0xFFFFFFFFull;
+}
+
+// Eight bytes of text, the first lowest, that hold blanks and then digits: their number; false
+// for any other text.
+inline bool rightAlignedValue(std::uint64_t x, std::uint64_t& value) {
+    if (!isRightAligned(x))
+        return false;
+    value = rightAlignedWhole(x);
     return true;
 }
 

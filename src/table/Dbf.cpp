@@ -270,6 +270,14 @@ std::vector<unsigned char> blankRecord(const Header& header) {
 
 std::uint32_t memoBlock(const unsigned char* field, std::size_t length, bool& ok) {
     ok = true;
+    // The usual form: blanks, then up to eight digits that end the field.
+    if (length >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, field + length - 8, sizeof x);
+        if (std::endian::native == std::endian::little && detail::isRightAligned(x) &&
+            std::all_of(field, field + length - 8, [](unsigned char c) { return c == ' '; }))
+            return static_cast<std::uint32_t>(detail::rightAlignedWhole(x));
+    }
     std::uint64_t block = 0;
     std::size_t i = 0;
     while (i < length && field[i] == ' ')

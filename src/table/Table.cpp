@@ -25,6 +25,7 @@
 #include "Journal.h"
 #include "Ntx.h"
 #include "Paths.h"
+#include "ScanSource.h"
 #include "TableError.h"
 #include "TableImpl.h"
 
@@ -891,6 +892,111 @@ void Table::Impl::close() {
         journalFile.reset();
         io->remove(journalPath);
     }
+}
+
+// --- a pass over every record (Scan.h) ----------------------------------------------------------
+
+// The records from `first` on, as many as `room` bytes hold, copied to `out`: from the image when
+// it holds them, else read from the file in one read.
+std::uint32_t Table::Impl::copyRecords(std::uint32_t first, unsigned char* out,
+                                       std::size_t room) const {
+    requireOpen();
+    if (first < 1 || first > count)
+        return 0;
+    const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        std::max<std::size_t>(1, room / header.recordLength), count - first + 1));
+    const std::size_t size = static_cast<std::size_t>(n) * header.recordLength;
+    if (recordsLoaded) {
+        std::memcpy(out, image.data() + recordOffset(first), size);
+        return n;
+    }
+    std::size_t got = 0;
+    const std::uint64_t offset = recordOffset(first);
+    if (!dbfFile->read(offset, out, size, got))
+        failIo(path, offset, "read", *dbfFile);
+    if (got < size)
+        std::memset(out + got, 0, size - got); // as a short file read before
+    return n;
+}
+
+// A memo's text in place in `run`, the memo file as on disk from run.at on, when its end mark
+// lies there too (the run is read anew from the memo's first block when it does not hold the
+// memo whole); else, and for a memo not yet committed, the text read as a single memo is
+// (memoText), kept in `longWay`.
+std::string_view Table::Impl::scanMemo(const unsigned char* field, std::uint32_t n,
+                                       std::uint32_t offset, std::uint32_t length,
+                                       Scan::MemoRun& run, std::string& longWay) const {
+    bool ok = true;
+    const std::uint32_t block = dbf::memoBlock(field, length, ok);
+    if (ok && block == 0)
+        return {};
+    const std::uint64_t start = static_cast<std::uint64_t>(block) * dbt::kBlockSize;
+    const std::uint64_t limit =
+        newMemos.empty() ? memoSize : static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
+    if (ok && start < limit) {
+        std::size_t textLength = 0;
+        if (start >= run.at && textEnd(run, start, textLength))
+            return {reinterpret_cast<const char*>(run.bytes.data() + (start - run.at)), textLength};
+        const auto want = static_cast<std::size_t>(
+            std::min<std::uint64_t>(std::max(kScanMemoRun, run.bytes.size()), limit - start));
+        run.bytes.swap(run.before);
+        if (run.bytes.size() < want)
+            run.bytes.resize(want);
+        run.size = 0;
+        std::size_t got = 0;
+        if (!dbtFile->read(start, run.bytes.data(), want, got))
+            failIo(memoPath, start, "read", *dbtFile);
+        run.at = start;
+        run.size = got;
+        if (textEnd(run, start, textLength))
+            return {reinterpret_cast<const char*>(run.bytes.data()), textLength};
+    }
+    longWay = memoText(field, recordOffset(n) + offset, static_cast<int>(length));
+    return longWay;
+}
+
+// The length of the text from `start` in the run when its end mark (two end bytes, as
+// dbt::readMemo finds it) lies in the run too.
+bool Table::Impl::textEnd(const Scan::MemoRun& run, std::uint64_t start, std::size_t& length) {
+    if (start >= run.at + run.size)
+        return false;
+    const unsigned char* text = run.bytes.data() + (start - run.at);
+    const unsigned char* end = run.bytes.data() + run.size;
+    for (const unsigned char* p = text; p < end;) {
+        const auto* mark = static_cast<const unsigned char*>(std::memchr(p, 0x1A, end - p));
+        if (!mark || mark + 1 == end)
+            return false;
+        if (mark[1] == 0x1A) {
+            length = static_cast<std::size_t>(mark - text);
+            return true;
+        }
+        p = mark + 1;
+    }
+    return false;
+}
+
+// --- what a pass over every record reads (ScanSource.h) ---------------------------------------
+
+const dbf::Header* scansource::header(const Table::Impl& t) {
+    return guarded("scan", [&] {
+        t.requireOpen();
+        return &t.header;
+    });
+}
+
+std::uint32_t scansource::copyRecords(const Table::Impl& t, std::uint32_t first, unsigned char* out,
+                                      std::size_t room) {
+    return guarded("scan", [&] { return t.copyRecords(first, out, room); });
+}
+
+std::string_view scansource::memo(const Table::Impl& t, const unsigned char* field, std::uint32_t n,
+                                  std::uint32_t offset, std::uint32_t length, Scan::MemoRun& run,
+                                  std::string& longWay) {
+    return guarded("scan", [&] { return t.scanMemo(field, n, offset, length, run, longWay); });
+}
+
+void scansource::noPosition(const Table::Impl& t, int position) {
+    guarded("field read", [&] { t.requirePosition(position); });
 }
 
 // --- the public face ---------------------------------------------------------------------------

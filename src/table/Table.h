@@ -146,6 +146,7 @@ public:
     class Impl;
 
 private:
+    friend class Scan; // Scan.h: a pass over every record, which reads through the Impl
     explicit Table(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
 };

@@ -7,6 +7,7 @@
 #include "Dbf.h"
 #include "Journal.h"
 #include "Ntx.h"
+#include "Scan.h"
 #include "Table.h"
 #include "TableError.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -203,6 +205,13 @@ public:
 
     // Whenever the memo file may change on disk.
     void dropMemoAhead() { memoAheadSize = 0; }
+
+    // --- a pass over every record (Scan.h), in Table.cpp
+    std::uint32_t copyRecords(std::uint32_t first, unsigned char* out, std::size_t room) const;
+    std::string_view scanMemo(const unsigned char* field, std::uint32_t n, std::uint32_t offset,
+                              std::uint32_t length, Scan::MemoRun& run, std::string& longWay) const;
+    static constexpr std::size_t kScanMemoRun = std::size_t{256} * 1024;
+    static bool textEnd(const Scan::MemoRun& run, std::uint64_t start, std::size_t& length);
 
     FieldValue value(int i) const;
 

@@ -2,6 +2,7 @@
 // that replays the inputs the fuzzer found.
 #include "FuzzHarness.h"
 
+#include "table/Scan.h"
 #include "table/Table.h"
 #include "table/Verify.h"
 
@@ -44,6 +45,10 @@ Outcome readEverything(const std::uint8_t* data, std::size_t size, const std::st
     if (auto t = Table::open(table)) {
         outcome.opened = true;
         const int fields = static_cast<int>(t->fields().size());
+        // In one pass while the records are still on disk, then a record at a time.
+        for (Scan scan(*t); scan.next();)
+            for (int i = 1; i <= fields; ++i)
+                scan.value(i);
         for (std::uint32_t n = 1; n <= t->recordCount(); ++n) {
             t->goTo(n);
             for (int i = 1; i <= fields; ++i) {

@@ -1,0 +1,313 @@
+// Tests of the pass over every record (table/Scan.h): it reads every field as Table::read does,
+// in every state a table is in, over window and memo run boundaries, and reports a damaged or
+// failing file as a read does.
+#include "TableTestSupport.h"
+
+#include "table/FaultyFileIO.h"
+#include "table/Scan.h"
+
+#include <cstring>
+
+namespace corvanth::table::test {
+namespace {
+
+class ScanTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+// N fields short and long (with decimals, and of one byte at the end), a run of eleven L fields
+// and a lone one, C, D and two memos.
+std::vector<FieldSpec> mixedFields() {
+    std::vector<FieldSpec> f = {{"NUM", FieldType::Numeric, 5},
+                                {"BIG", FieldType::Numeric, 8},
+                                {"WIDE", FieldType::Numeric, 12, 2}};
+    for (int i = 1; i <= 11; ++i)
+        f.push_back({"A" + std::to_string(i), FieldType::Logical, 1});
+    f.push_back({"NAME", FieldType::Character, 7});
+    f.push_back({"FLAG", FieldType::Logical, 1});
+    f.push_back({"DAY", FieldType::Date, 8});
+    f.push_back({"MEMO", FieldType::Memo, 10});
+    f.push_back({"NOTE", FieldType::Memo, 10});
+    f.push_back({"ONE", FieldType::Numeric, 1});
+    return f;
+}
+
+// Records enough for three windows of records; memos of every length, some longer than a run.
+constexpr std::uint32_t kRecords = 9000;
+
+std::string memoFor(std::uint32_t n) {
+    if (n % 7 == 0)
+        return {};
+    std::string text = "memo " + std::to_string(n) + std::string(n % 1300, 'm');
+    text[text.size() / 2] = '\x1A'; // a lone end byte belongs to the text
+    return text;
+}
+std::string noteFor(std::uint32_t n) {
+    if (n == 4321)
+        return std::string(300000, 'L'); // longer than a run of memo blocks
+    if (n % 1000 == 17)
+        return std::string(70000, 'n');
+    return n % 3 ? "note " + std::to_string(n) : std::string();
+}
+
+void fillMixed(Table& t) {
+    for (std::uint32_t n = 1; n <= kRecords; ++n) {
+        t.append();
+        t.write("NUM", static_cast<int>(n % 99999));
+        t.write("BIG", (n % 11 ? 1 : -1) * static_cast<int>(n * 997 % 10000000));
+        t.write("WIDE", static_cast<double>(n) * 10007 / 4);
+        t.write("ONE", static_cast<int>(n % 10));
+        for (int i = 1; i <= 11; ++i)
+            t.write("A" + std::to_string(i), (n + static_cast<std::uint32_t>(i)) % 3 == 0);
+        t.write("NAME", "n" + std::to_string(n % 1000));
+        t.write("FLAG", n % 2 == 0);
+        t.write("DAY", "2026" + std::to_string(1000 + n % 1000).substr(1) + "1");
+        t.write("MEMO", memoFor(n));
+        t.write("NOTE", noteFor(n));
+        if (n % 500 == 0)
+            t.deleteRecord();
+    }
+}
+
+// Bytes the engine never writes but a file may hold: numbers in other forms, logicals in
+// every case and unknown ones.
+void plantOddBytes(const std::string& path) {
+    std::vector<unsigned char> bytes = fileBytes(path);
+    const std::size_t fields = mixedFields().size();
+    const std::size_t headerLength = 32 + 32 * fields + 1;
+    const std::size_t recordLength = 1 + 5 + 8 + 12 + 11 + 7 + 1 + 8 + 10 + 10 + 1;
+    const auto put = [&](std::uint32_t n, std::size_t offset, const char* text) {
+        std::memcpy(bytes.data() + headerLength + (n - 1) * recordLength + offset, text,
+                    std::strlen(text));
+    };
+    put(2, 1, "  -42");         // NUM: a sign
+    put(3, 1, "1 2  ");         // a blank between digits
+    put(4, 1, "     ");         // blank
+    put(5, 1, "12abc");         // no number
+    put(6, 1, " 3.5 ");         // a point and a trailing blank
+    put(7, 6, "  -12345");      // BIG: a sign
+    put(8, 14, "           1"); // WIDE without its point
+    put(9, 26, "tTyYfF? n");    // A1 .. A9
+    put(10, 36, "y");           // A11, the last of the run
+    put(11, 44, "t");           // FLAG
+    writeBytes(path, bytes);
+}
+
+// Every field of every record as the scan gives it.
+std::vector<std::vector<FieldValue>> scanned(const Table& t, std::vector<bool>* deleted = nullptr) {
+    std::vector<std::vector<FieldValue>> records;
+    Scan scan(t);
+    const int fields = static_cast<int>(t.fields().size());
+    while (scan.next()) {
+        EXPECT_EQ(scan.recordNumber(), records.size() + 1);
+        std::vector<FieldValue>& values = records.emplace_back();
+        for (int i = 1; i <= fields; ++i) {
+            values.push_back(scan.value(i));
+            // The accessors and the arrays say the same.
+            const auto at = static_cast<std::size_t>(i - 1);
+            EXPECT_EQ(scan.number(i), values.back().number());
+            EXPECT_EQ(scan.logical(i), values.back().logical());
+            EXPECT_EQ(scan.numbers()[at], scan.number(i));
+            EXPECT_EQ(scan.logicals()[at] != 0, scan.logical(i));
+            EXPECT_EQ(scan.texts()[at], scan.text(i));
+        }
+        if (deleted)
+            deleted->push_back(scan.isDeleted());
+    }
+    EXPECT_EQ(scan.recordNumber(), 0u);
+    return records;
+}
+
+// The same through the record pointer, a field at a time.
+std::vector<std::vector<FieldValue>> readOneByOne(Table& t, std::vector<bool>* deleted = nullptr) {
+    std::vector<std::vector<FieldValue>> records;
+    const int fields = static_cast<int>(t.fields().size());
+    for (std::uint32_t n = 1; n <= t.recordCount(); ++n) {
+        t.goTo(n);
+        std::vector<FieldValue>& values = records.emplace_back();
+        for (int i = 1; i <= fields; ++i)
+            values.push_back(t.read(i));
+        if (deleted)
+            deleted->push_back(t.isDeleted());
+    }
+    return records;
+}
+
+void expectSame(const std::vector<std::vector<FieldValue>>& got,
+                const std::vector<std::vector<FieldValue>>& wanted, const Table& t) {
+    ASSERT_EQ(got.size(), wanted.size());
+    for (std::size_t n = 0; n < got.size(); ++n)
+        for (std::size_t i = 0; i < got[n].size(); ++i)
+            if (got[n][i] != wanted[n][i]) {
+                ADD_FAILURE() << "record " << n + 1 << ", field " << t.fields()[i].name << ": "
+                              << got[n][i].text().substr(0, 40) << " (" << got[n][i].text().size()
+                              << " bytes) / " << got[n][i].number() << " instead of "
+                              << wanted[n][i].text().substr(0, 40) << " ("
+                              << wanted[n][i].text().size() << " bytes) / "
+                              << wanted[n][i].number();
+                return;
+            }
+}
+
+TEST_F(ScanTest, EveryFieldReadsAsTableReadGivesItInEveryStateOfTheTable) {
+    const std::string path = dir.file("MIXED.DBF");
+    {
+        auto t = Table::create(path, mixedFields());
+        fillMixed(*t);
+        t->commit();
+        t->createIndex(dir.file("MIXED.NTX"), "NUM");
+    }
+    plantOddBytes(path);
+    struct Case {
+        const char* what;
+        std::function<void(Table&)> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"records still on disk", [](Table&) {}},
+        {"an index attached: record order all the same",
+         [](Table& t) {
+             t.attachIndex("MIXED");
+             t.goTop();
+         }},
+        {"changes not yet committed, a new memo among them",
+         [](Table& t) {
+             t.goTo(5000);
+             t.write("NAME", "changed");
+             t.write("MEMO", "a memo not yet on disk");
+             t.append();
+             t.write("NOTE", std::string(5000, 'p'));
+             t.write("NUM", 77);
+         }},
+        {"after a commit",
+         [](Table& t) {
+             t.goTo(9);
+             t.write("NOTE", "rewritten");
+             t.commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = Table::open(path);
+        c.prepare(*t);
+        const std::uint32_t before = t->recordNumber();
+        std::vector<bool> scanDeleted, readDeleted;
+        const auto got = scanned(*t, &scanDeleted);
+        EXPECT_EQ(t->recordNumber(), before); // the record pointer stays
+        const auto wanted = readOneByOne(*t, &readDeleted);
+        expectSame(got, wanted, *t);
+        EXPECT_EQ(scanDeleted, readDeleted);
+    }
+    // The planted forms read as numbers and logicals the usual way does.
+    auto t = Table::open(path);
+    const auto values = scanned(*t);
+    EXPECT_EQ(values[1][0], FieldValue(-42.0));
+    EXPECT_EQ(values[5][0], FieldValue(3.5));
+    EXPECT_EQ(values[6][1], FieldValue(-12345.0));
+    EXPECT_EQ(values[7][2], FieldValue(1.0));
+    const std::vector<bool> a = {true, true, true, true, false, false, false, false, false};
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(values[8][3 + i].logical(), a[i]) << "A" << i + 1;
+    EXPECT_TRUE(values[9][13].logical());
+    EXPECT_TRUE(values[10][15].logical());
+    EXPECT_EQ(values[4320][18].text().size(), 300000u);
+    EXPECT_EQ(values[4320][18].text().find_first_not_of('L'), std::string::npos);
+}
+
+TEST_F(ScanTest, AtTheEndFieldsReadEmptyAndAPositionOutsideIsAUsageError) {
+    auto t = Table::create(dir.file("E.DBF"), {{"C", FieldType::Character, 6},
+                                               {"N", FieldType::Numeric, 5, 1},
+                                               {"L", FieldType::Logical, 1},
+                                               {"M", FieldType::Memo, 10}});
+    t->append();
+    t->write("C", "full");
+    t->write("N", 9.5);
+    t->write("L", true);
+    t->write("M", "memo");
+    t->commit();
+    Scan scan(*t);
+    ASSERT_TRUE(scan.next());
+    EXPECT_EQ(scan.value(1), FieldValue("full  "));
+    EXPECT_EQ(scan.value(4), FieldValue("memo"));
+    EXPECT_FALSE(scan.next());
+    EXPECT_FALSE(scan.next());
+    EXPECT_EQ(scan.recordNumber(), 0u);
+    EXPECT_EQ(scan.value(1), FieldValue("      "));
+    EXPECT_EQ(scan.value(2), FieldValue(0.0));
+    EXPECT_EQ(scan.value(3), FieldValue(false));
+    EXPECT_EQ(scan.value(4), FieldValue(""));
+    RecordingHook hook(ErrorAnswer::Ignore);
+    for (const int position : {0, 5}) {
+        hook.errors.clear();
+        EXPECT_EQ(scan.text(position), "");
+        ASSERT_EQ(hook.errors.size(), 1u);
+        EXPECT_EQ(hook.errors[0].kind, TableError::Kind::Usage);
+        EXPECT_NE(hook.errors[0].message.find("no field at position"), std::string::npos);
+    }
+}
+
+// A damaged memo is the error a read of it gives; with Ignore its text is empty and the pass
+// goes on. So does a read that fails.
+TEST_F(ScanTest, DamageAndFailuresGoThroughTheHook) {
+    const std::string path = dir.file("D.DBF");
+    {
+        auto t = Table::create(path, {{"N", FieldType::Numeric, 4}, {"M", FieldType::Memo, 10}});
+        for (int n = 1; n <= 3; ++n) {
+            t->append();
+            t->write("N", n);
+            t->write("M", "text " + std::to_string(n));
+        }
+        t->commit();
+    }
+    std::vector<unsigned char> bytes = fileBytes(path);
+    const std::size_t records = 32 + 2 * 32 + 1;
+    std::memcpy(bytes.data() + records + 15 + 5, "  12x", 5); // record 2's memo field
+    writeBytes(path, bytes);
+    // The memo file ends inside the last memo: no end mark.
+    const std::string memoPath = dir.file("D.DBT");
+    std::vector<unsigned char> memo = fileBytes(memoPath);
+    memo.resize(3 * 512 + 4);
+    writeBytes(memoPath, memo);
+
+    std::vector<TableError> fromRead;
+    {
+        RecordingHook hook(ErrorAnswer::Ignore);
+        auto t = Table::open(path);
+        for (std::uint32_t n : {2u, 3u}) {
+            t->goTo(n);
+            EXPECT_EQ(t->read("M"), FieldValue(""));
+        }
+        fromRead = hook.errors;
+    }
+    ASSERT_EQ(fromRead.size(), 2u);
+    RecordingHook hook(ErrorAnswer::Ignore);
+    auto t = Table::open(path);
+    ASSERT_NE(t, nullptr);
+    Scan scan(*t);
+    std::vector<std::string> texts;
+    while (scan.next())
+        texts.emplace_back(scan.text(2));
+    EXPECT_EQ(texts, (std::vector<std::string>{"text 1", "", ""}));
+    ASSERT_EQ(hook.errors.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(hook.errors[i].kind, TableError::Kind::Damaged);
+        EXPECT_EQ(hook.errors[i].message, fromRead[i].message);
+        EXPECT_EQ(hook.errors[i].offset, fromRead[i].offset);
+    }
+
+    t->close();
+    auto io = std::make_shared<FaultyFileIO>();
+    auto failing = Table::open(path, io);
+    ASSERT_NE(failing, nullptr);
+    hook.errors.clear();
+    io->arm(1); // the first read of the memo file (the records came with the header)
+    Scan cut(*failing);
+    ASSERT_TRUE(cut.next());
+    EXPECT_EQ(cut.text(2), "");
+    ASSERT_EQ(hook.errors.size(), 1u);
+    EXPECT_EQ(hook.errors[0].kind, TableError::Kind::Io);
+    EXPECT_EQ(hook.errors[0].operation, "scan");
+}
+
+} // namespace
+} // namespace corvanth::table::test
