@@ -1,6 +1,7 @@
 // Table engine: the table object, one open dBASE table (DBF, with its DBT memo file and at most
-// one attached NTX index) with a record pointer. This is the only interface the rest of Corvanth
-// uses; the format modules and the file layer below it are private to src/table/.
+// one attached NTX index) with a record pointer. With the pass over every record (Scan.h) it is
+// the only interface the rest of Corvanth uses; the format modules and the file layer below it
+// are private to src/table/.
 //
 // Text is 8-bit as stored (the window library converts at the edges). Every failing operation
 // reports a TableError through the error hook (TableError.h) and, depending on the hook's
