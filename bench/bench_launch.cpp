@@ -257,9 +257,13 @@ std::map<std::string, std::string> onTheXServer() {
     return {{"DISPLAY", xServer().display()}, {"QT_QPA_PLATFORM", "xcb"}};
 }
 
+// Made at its first use: a benchmark run on its own (--benchmark_filter) starts its program there.
 const fs::path& workFolder() {
-    static const fs::path folder =
-        fs::temp_directory_path() / ("corvanth-launch-" + std::to_string(getpid()));
+    static const fs::path folder = [] {
+        fs::path f = fs::temp_directory_path() / ("corvanth-launch-" + std::to_string(getpid()));
+        fs::create_directories(f);
+        return f;
+    }();
     return folder;
 }
 
