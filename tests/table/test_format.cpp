@@ -525,6 +525,74 @@ TEST_F(DamagedFiles, IndexOutOfStepWithItsTableIsReportedByVerify) {
     EXPECT_NE(problems[0].what.find("disagrees with"), std::string::npos) << problems[0].what;
 }
 
+// A sound tree with every key right and in order whose record numbers are wrong: one record
+// named twice and another missed, or two records under each other's keys. Attaching finds it
+// out of step (the keys a table's records give, record numbers and all, against the whole
+// index), follows the records at once, writes nothing, and the repair writes it anew.
+TEST_F(DamagedFiles, AnIndexThatNamesTheWrongRecordsIsOutOfStepWhenAttached) {
+    ntx::Header h;
+    ntx::Keys keys;
+    ntx::TreeShape shape;
+    Damage damage;
+    ASSERT_TRUE(ntx::parseHeader(index.data(), index.size(), h, damage)) << damage.what;
+    ASSERT_TRUE(ntx::readTree(index.data(), index.size(), h, keys, shape, damage)) << damage.what;
+    ASSERT_EQ(keys.size(), 300u);
+    struct Case {
+        const char* what;
+        // (a record, the one its key names instead)
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> named;
+        std::uint32_t missed; // a record no key names, 0 for none
+    };
+    const Case cases[] = {
+        {"record 6 named twice, record 5 missed", {{5, 6}}, 5},
+        {"record 5 named twice, record 6 missed", {{6, 5}}, 6},
+        {"record 2 named twice, record 1 missed", {{1, 2}}, 1},
+        {"record 299 named twice, record 300 missed", {{300, 299}}, 300},
+        {"records 5 and 6 swapped", {{5, 6}, {6, 5}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ntx::Keys wrong(keys.keySize());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::uint32_t record = keys.record(i);
+            const auto to = std::find_if(c.named.begin(), c.named.end(),
+                                         [&](const auto& n) { return n.first == record; });
+            wrong.append(keys.key(i), to == c.named.end() ? record : to->second);
+        }
+        ntx::Header wh = h;
+        std::vector<unsigned char> bytes = ntx::buildTree(wh, wrong, ntx::kPageSize, wh.root);
+        const std::vector<unsigned char> headerPage = ntx::headerBytes(wh);
+        bytes.insert(bytes.begin(), headerPage.begin(), headerPage.end());
+        writeBytes(dir.file("T.NTX"), bytes);
+        ASSERT_EQ(problemsText(verifyIndex(dir.file("T.NTX"))), "") << "as a tree it is sound";
+        const auto problems = verifyIndex(dir.file("T.NTX"), dir.file("T.DBF"));
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].kind, Problem::Kind::OutOfStep);
+
+        auto t = Table::open(dir.file("T.DBF"));
+        t->attachIndex("T");
+        for (std::uint32_t n : {c.missed, 5u, 6u}) {
+            if (n == 0)
+                continue;
+            EXPECT_TRUE(t->seek(static_cast<double>(n))) << n;
+            EXPECT_EQ(t->recordNumber(), n);
+        }
+        EXPECT_EQ(fileBytes(dir.file("T.NTX")), bytes) << "attaching writes nothing";
+        if (t->findings().size() != 1u) {
+            ADD_FAILURE() << t->findings().size() << " findings";
+            continue;
+        }
+        EXPECT_EQ(t->findings()[0].kind, Finding::Kind::IndexOutOfStep);
+        EXPECT_EQ(t->findings()[0].text, "The index file " + dir.file("T.NTX") +
+                                             " is out of step with " + dir.file("T.DBF"));
+        EXPECT_NE(t->repair(t->findings()[0]).find("T.NTX"), std::string::npos);
+        EXPECT_TRUE(t->findings().empty());
+        t.reset();
+        EXPECT_EQ(problemsText(verifyIndex(dir.file("T.NTX"), dir.file("T.DBF"))), "");
+        EXPECT_EQ(fileBytes(dir.file("T.DBF")), table);
+    }
+}
+
 // Bytes past the header's record count, as a process killed inside a commit leaves them.
 // Opening never writes; the repair keeps the bytes beside the table before it cuts them off.
 TEST_F(DamagedFiles, BytesPastTheRecordCountAreLeftByOpenAndKeptByTheRollBack) {
@@ -623,6 +691,79 @@ TEST_F(DamagedFiles, BytesPastTheRecordCountAreLeftByOpenAndKeptByTheRollBack) {
         EXPECT_NE(t->repair(t->findings()[0]).find(path + ".rolled-back.2"), std::string::npos);
         EXPECT_EQ(fileBytes(path + ".rolled-back.2"), c.tail);
         EXPECT_EQ(fileBytes(path + ".rolled-back"), c.tail);
+    }
+}
+
+// An append cut short between its record count and its end mark leaves its first new record
+// beginning with the end mark, and the file one byte past the records. Open judges it by the
+// flags of every record the header counts: only live (' ') or deleted ('*') records ahead of
+// the first end mark and after it; anything else, a second end mark among them, or no end
+// mark, and the table is taken as its header counts it. Open writes nothing either way.
+TEST_F(DamagedFiles, AnAppendCutShortAfterItsCountIsJudgedByTheFlagsOfEveryRecord) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, unsigned char>> flags; // record, its new flag
+        std::optional<std::uint32_t> before;              // the records the roll-back leaves
+    };
+    const Case cases[] = {
+        {"the end mark in the last record", {{300, dbf::kEndOfFile}}, 299},
+        {"the end mark in record 1", {{1, dbf::kEndOfFile}}, 0},
+        {"the end mark in record 1, later records deleted",
+         {{1, dbf::kEndOfFile}, {2, '*'}, {300, '*'}},
+         0},
+        {"record 1 deleted, the end mark in the last", {{1, '*'}, {300, dbf::kEndOfFile}}, 299},
+        {"record 1 neither live nor deleted", {{1, 'X'}, {300, dbf::kEndOfFile}}, std::nullopt},
+        {"record 1 a zero byte", {{1, 0}, {300, dbf::kEndOfFile}}, std::nullopt},
+        {"the end mark in record 1 and in the last",
+         {{1, dbf::kEndOfFile}, {300, dbf::kEndOfFile}},
+         std::nullopt},
+        {"the end mark in record 1, a later record neither live nor deleted",
+         {{1, dbf::kEndOfFile}, {300, 'X'}},
+         std::nullopt},
+        {"no end mark", {}, std::nullopt},
+    };
+    // The records of this table come with its header; those of a wide one are read a window at
+    // a time.
+    {
+        auto wide = Table::create(dir.file("WIDE.DBF"), {{"KEY", FieldType::Numeric, 5},
+                                                         {"TEXT", FieldType::Character, 250}});
+        for (int n = 1; n <= 300; ++n) {
+            wide->append();
+            wide->write("KEY", static_cast<double>(n));
+        }
+    }
+    const std::vector<unsigned char> wide = fileBytes(dir.file("WIDE.DBF"));
+    ASSERT_GT(wide.size(), 65536u) << "more than the first read at open holds";
+    for (const Case& c : cases) {
+        for (const std::string& name : {std::string("T.DBF"), std::string("WIDE.DBF")}) {
+            SCOPED_TRACE(std::string(c.what) + " in " + name);
+            const std::string path = dir.file(name);
+            std::vector<unsigned char> bytes = name == "T.DBF" ? table : wide;
+            ASSERT_EQ(bytes.back(), dbf::kEndOfFile);
+            const std::size_t first = get16(bytes.data() + 8), length = get16(bytes.data() + 10);
+            for (const auto& [n, flag] : c.flags)
+                bytes[first + static_cast<std::size_t>(n - 1) * length] = flag;
+            writeBytes(path, bytes);
+
+            auto t = Table::open(path);
+            ASSERT_NE(t, nullptr);
+            std::vector<Finding::Kind> found;
+            for (const Finding& f : t->findings())
+                found.push_back(f.kind);
+            if (c.before) {
+                // The records the append added lie past the count it set back.
+                EXPECT_EQ(t->recordCount(), *c.before);
+                EXPECT_EQ(found, (std::vector{Finding::Kind::InterruptedCommit,
+                                              Finding::Kind::UnfinishedAppend}));
+                EXPECT_EQ(found.empty() ? "" : t->findings()[0].text,
+                          dbf::cutAppendText(path, *c.before));
+            } else {
+                EXPECT_EQ(t->recordCount(), 300u);
+                EXPECT_EQ(found, std::vector<Finding::Kind>{});
+            }
+            t.reset();
+            EXPECT_EQ(fileBytes(path), bytes);
+        }
     }
 }
 
