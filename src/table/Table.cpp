@@ -910,12 +910,7 @@ std::uint32_t Table::Impl::copyRecords(std::uint32_t first, unsigned char* out,
         std::memcpy(out, image.data() + recordOffset(first), size);
         return n;
     }
-    std::size_t got = 0;
-    const std::uint64_t offset = recordOffset(first);
-    if (!dbfFile->read(offset, out, size, got))
-        failIo(path, offset, "read", *dbfFile);
-    if (got < size)
-        std::memset(out + got, 0, size - got); // as a short file read before
+    readRecordsFromDisk(first, out, size);
     return n;
 }
 

@@ -145,6 +145,16 @@ public:
 
     // Records 1 .. diskCount as they are on disk, for a pass in record order that keeps none of
     // them: from the image when it holds them, else read a window of records at a time.
+    // `size` bytes of the records from record n on, as the table's file holds them, into `out`;
+    // past the file's end zeros, as a short file read before.
+    void readRecordsFromDisk(std::uint32_t n, unsigned char* out, std::size_t size) const {
+        std::size_t got = 0;
+        const std::uint64_t offset = recordOffset(n);
+        if (!dbfFile->read(offset, out, size, got))
+            failIo(path, offset, "read", *dbfFile);
+        std::memset(out + got, 0, size - got);
+    }
+
     class RecordWindow {
     public:
         explicit RecordWindow(const Impl& t) : t_(t) {}
@@ -160,12 +170,7 @@ public:
                 if (bytes_.size() < kLead + size)
                     bytes_.resize(kLead + size, ' ');
                 held_ = 0; // until the read has succeeded
-                std::size_t got = 0;
-                const std::uint64_t offset = t_.recordOffset(n);
-                if (!t_.dbfFile->read(offset, bytes_.data() + kLead, size, got))
-                    failIo(t_.path, offset, "read", *t_.dbfFile);
-                // As a short file read before.
-                std::memset(bytes_.data() + kLead + got, 0, size - got);
+                t_.readRecordsFromDisk(n, bytes_.data() + kLead, size);
                 first_ = n;
                 held_ = held;
             }
