@@ -137,25 +137,31 @@ void Scan::decode(const unsigned char* rec) {
     bool usual = true;
     std::size_t k = 0;
 #if defined(__SSE2__)
-    // Two at a time, the same steps in the two halves of a vector.
-    if (shortNumeric_.size() >= 2) {
+    // Four at a time: the digits of each made numbers in steps that join neighbours (pairs,
+    // fours, eight), the four numbers in one vector at the end.
+    if (shortNumeric_.size() >= 4) {
+        const std::size_t count = shortNumeric_.size();
+        const ShortNumber* places = shortNumeric_.data();
+        const std::uint64_t* masks = masks_.data();
+        const std::size_t pairedEnd = pairedEnd_;
         const __m128i blank = _mm_set1_epi8(' ');
         const __m128i zero = _mm_set1_epi8('0');
         const __m128i nine = _mm_set1_epi8(9);
-        const __m128i magic = _mm_set1_epi64x(0x4330000000000000ll);
+        const __m128i tens = _mm_set1_epi32(0x0001000A);     // 10, 1, 10, 1, ...
+        const __m128i hundreds = _mm_set1_epi32(0x00010064); // 100, 1, ...
+        const __m128i tenThousands = _mm_set1_epi32(0x00012710);
         __m128i known = _mm_set1_epi8(-1);
         unsigned blankAfterDigit = 0;
-        for (; k + 2 <= shortNumeric_.size(); k += 2) {
-            const ShortNumber& a = shortNumeric_[k];
-            const ShortNumber& b = shortNumeric_[k + 1];
+        // The digits' values of two numbers (blanks 0), their checks added to the record's.
+        const auto digitsOf = [&](std::size_t i) {
             std::int64_t xa, xb;
-            std::memcpy(&xa, chars + a.end - 8, sizeof xa);
-            std::memcpy(&xb, chars + b.end - 8, sizeof xb);
-            __m128i x = _mm_set_epi64x(xb, xa);
-            const auto* keep = reinterpret_cast<const __m128i*>(masks_.data() + k);
-            const auto* fill =
-                reinterpret_cast<const __m128i*>(masks_.data() + shortNumeric_.size() + k);
-            x = _mm_or_si128(_mm_and_si128(x, _mm_loadu_si128(keep)), _mm_loadu_si128(fill));
+            std::memcpy(&xa, chars + places[i].end - 8, sizeof xa);
+            std::memcpy(&xb, chars + places[i + 1].end - 8, sizeof xb);
+            const auto* keep = reinterpret_cast<const __m128i*>(masks + i);
+            const auto* fill = reinterpret_cast<const __m128i*>(masks + count + i);
+            const __m128i x =
+                _mm_or_si128(_mm_and_si128(_mm_set_epi64x(xb, xa), _mm_loadu_si128(keep)),
+                             _mm_loadu_si128(fill));
             const __m128i blanks = _mm_cmpeq_epi8(x, blank);
             const __m128i digit = _mm_sub_epi8(x, zero);
             const __m128i digits = _mm_cmpeq_epi8(_mm_subs_epu8(digit, nine), _mm_setzero_si128());
@@ -163,28 +169,33 @@ void Scan::decode(const unsigned char* rec) {
             const auto m = static_cast<unsigned>(_mm_movemask_epi8(blanks));
             const unsigned low = m & 0xFFu, high = m >> 8;
             blankAfterDigit |= (low & (low + 1)) | (high & (high + 1));
-            // Blanks 0, digits their value, then joined in pairs, fours, eight.
-            __m128i v = _mm_andnot_si128(blanks, digit);
-            v = _mm_and_si128(
-                _mm_add_epi64(_mm_add_epi64(_mm_slli_epi64(v, 3), _mm_slli_epi64(v, 1)),
-                              _mm_srli_epi64(v, 8)),
-                _mm_set1_epi64x(0x00FF00FF00FF00FFll));
-            v = _mm_and_si128(_mm_add_epi64(_mm_add_epi64(_mm_add_epi64(_mm_slli_epi64(v, 6),
-                                                                        _mm_slli_epi64(v, 5)),
-                                                          _mm_slli_epi64(v, 2)),
-                                            _mm_srli_epi64(v, 16)),
-                              _mm_set1_epi64x(0x0000FFFF0000FFFFll));
-            v = _mm_and_si128(
-                _mm_add_epi64(_mm_mul_epu32(v, _mm_set1_epi64x(10000)), _mm_srli_epi64(v, 32)),
-                _mm_set1_epi64x(0xFFFFFFFFll));
-            const __m128d value =
-                _mm_sub_pd(_mm_castsi128_pd(_mm_or_si128(v, magic)), _mm_set1_pd(0x1p52));
-            if (k < pairedEnd_) {
-                _mm_storeu_pd(numbers + a.field, value);
-            } else {
-                _mm_storel_pd(numbers + a.field, value);
-                _mm_storeh_pd(numbers + b.field, value);
-            }
+            return _mm_andnot_si128(blanks, digit);
+        };
+        // The digits of two numbers joined in pairs, then fours: each number's two halves of
+        // four digits, as 32-bit values.
+        const auto halvesOf = [&](__m128i digits) {
+            const __m128i z = _mm_setzero_si128();
+            const __m128i pairs =
+                _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, z), tens),
+                                _mm_madd_epi16(_mm_unpackhi_epi8(digits, z), tens));
+            return _mm_madd_epi16(pairs, hundreds);
+        };
+        for (; k + 4 <= count; k += 4) {
+            // The halves of four numbers joined: the four numbers.
+            const __m128i whole = _mm_madd_epi16(
+                _mm_packs_epi32(halvesOf(digitsOf(k)), halvesOf(digitsOf(k + 2))), tenThousands);
+            const __m128d first = _mm_cvtepi32_pd(whole);
+            const __m128d second = _mm_cvtepi32_pd(_mm_srli_si128(whole, 8));
+            const auto put = [&](std::size_t i, __m128d values) {
+                if (i < pairedEnd) {
+                    _mm_storeu_pd(numbers + places[i].field, values);
+                } else {
+                    _mm_storel_pd(numbers + places[i].field, values);
+                    _mm_storeh_pd(numbers + places[i + 1].field, values);
+                }
+            };
+            put(k, first);
+            put(k + 2, second);
         }
         usual = _mm_movemask_epi8(known) == 0xFFFF && blankAfterDigit == 0;
     }

@@ -214,6 +214,69 @@ TEST_F(ScanTest, EveryFieldReadsAsTableReadGivesItInEveryStateOfTheTable) {
     EXPECT_EQ(values[4320][18].text().find_first_not_of('L'), std::string::npos);
 }
 
+// Number fields of every width from one to eight bytes, in pairs of neighbouring fields and
+// alone, so that the numbers are read several at a time in every arrangement; each odd form
+// planted into each of them in turn, among records in the usual form.
+TEST_F(ScanTest, ShortNumbersReadAsTableReadGivesThemWhereverTheyStand) {
+    const std::vector<FieldSpec> fields = {
+        {"N1", FieldType::Numeric, 1},     {"N2", FieldType::Numeric, 2},
+        {"N3", FieldType::Numeric, 3},     {"N4", FieldType::Numeric, 4},
+        {"N5", FieldType::Numeric, 5},     {"N6", FieldType::Numeric, 6},
+        {"N7", FieldType::Numeric, 7},     {"N8", FieldType::Numeric, 8},
+        {"GAP", FieldType::Character, 3},  {"ODD", FieldType::Numeric, 4},
+        {"GAP2", FieldType::Character, 2}, {"LONE", FieldType::Numeric, 6},
+        {"P1", FieldType::Numeric, 5},     {"P2", FieldType::Numeric, 8},
+        {"FLAG", FieldType::Logical, 1},   {"LAST", FieldType::Numeric, 3}};
+    const std::vector<std::string> forms = {"-1", "1 2",  "3.5", "ab", "7 ",
+                                            "",   "0042", "+5",  "9-", "1e3"};
+    std::vector<std::size_t> numeric, offsets;
+    std::size_t recordLength = 1;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].type == FieldType::Numeric)
+            numeric.push_back(i);
+        offsets.push_back(recordLength);
+        recordLength += static_cast<std::size_t>(fields[i].length);
+    }
+    const std::string path = dir.file("SHORT.DBF");
+    const std::uint32_t records = static_cast<std::uint32_t>(forms.size() * numeric.size() * 2);
+    {
+        auto t = Table::create(path, fields);
+        std::uint64_t value = 1;
+        for (std::uint32_t n = 1; n <= records; ++n) {
+            t->append();
+            for (const std::size_t i : numeric) {
+                value = value * 6364136223846793005ull + 1442695040888963407ull;
+                std::uint64_t most = 1;
+                for (int d = 0; d < fields[i].length; ++d)
+                    most *= 10;
+                // The widest number the field holds now and then, else any that fits.
+                t->write(fields[i].name,
+                         static_cast<double>(n % 5 == 0 ? most - 1 : (value >> 33) % most));
+            }
+            t->write("GAP", "g" + std::to_string(n % 100));
+            t->write("FLAG", n % 2 == 0);
+        }
+        t->commit();
+    }
+    // Record 2k + 1 keeps the usual form; record 2k + 2 holds form k % forms in numeric field
+    // k / forms, right-aligned, where it fits.
+    std::vector<unsigned char> bytes = fileBytes(path);
+    const std::size_t headerLength = 32 + 32 * fields.size() + 1;
+    for (std::size_t k = 0; k < forms.size() * numeric.size(); ++k) {
+        const std::string& form = forms[k % forms.size()];
+        const std::size_t field = numeric[k / forms.size()];
+        const auto width = static_cast<std::size_t>(fields[field].length);
+        if (form.size() > width)
+            continue;
+        const std::string text = std::string(width - form.size(), ' ') + form;
+        std::memcpy(bytes.data() + headerLength + (2 * k + 1) * recordLength + offsets[field],
+                    text.data(), width);
+    }
+    writeBytes(path, bytes);
+    auto t = Table::open(path);
+    expectSame(scanned(*t), readOneByOne(*t), *t);
+}
+
 TEST_F(ScanTest, AtTheEndFieldsReadEmptyAndAPositionOutsideIsAUsageError) {
     auto t = Table::create(dir.file("E.DBF"), {{"C", FieldType::Character, 6},
                                                {"N", FieldType::Numeric, 5, 1},
