@@ -22,6 +22,12 @@
 #include <QEventLoop>
 #include <QStringList>
 
+#include <future>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace corvanth::app {
 
 using table::Table;
@@ -170,20 +176,27 @@ void APP::LOADURLS() {
     markBookmarkListDue();
 }
 
-std::optional<TableError> APP::openKnowledgeBase() {
+std::optional<TableError> APP::openKnowledgeBase(const std::function<void()>& alongside) {
     ProgramState& s = state();
     StartupErrorScope errors;
     try {
         s.settings.clear();
         repairs_ = {};
         loadSettings();
-        GETMETAPHORS();
-        openKnowledgeTables();
-        SETINDEXES(errors);
-        addIndexRepairs([](KbTable t) -> Table& { return *tableObject(t); }, repairs_);
-        loadProbeTerms();
-        LOADURLS();
-        makeRepairs();
+        // The rest on a thread of its own while `alongside` runs here: the settings stay as they
+        // are from now on, and nothing else of what the rest fills in is read until it ends.
+        std::future<void> rest = std::async(std::launch::async, [&] {
+            GETMETAPHORS();
+            openKnowledgeTables();
+            SETINDEXES(errors);
+            addIndexRepairs([](KbTable t) -> Table& { return *tableObject(t); }, repairs_);
+            loadProbeTerms();
+            LOADURLS();
+            makeRepairs();
+        });
+        if (alongside)
+            alongside();
+        rest.get();
         s.relataEmpty = false;
         return std::nullopt;
     } catch (const table::TableAbort& abort) {
@@ -196,10 +209,27 @@ std::optional<TableError> APP::openKnowledgeBase() {
 
 int APP::START() {
     ProgramState& s = state();
-    if (const auto failure = openKnowledgeBase()) {
+    // The shell is made while the tables are opened and checked (it reads only the settings,
+    // there by then); it shows only once every check has passed.
+    VELK_SHELLWINDOW* shellWindow = nullptr;
+    const auto makeShell = [&] {
+        shellWindow = new VELK_SHELLWINDOW(nullptr);
+        shellWindow->setMENU(std::make_unique<MAINMENU>(shellWindow));
+        shellWindow->STATUSBAROBJ()->MESSAGETIMEOUT(8000);
+    };
+    if (const auto failure = openKnowledgeBase(makeShell)) {
+        if (shellWindow) { // made, never shown
+            shellWindow->DESTROY();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         startupStop(tableFailureText(*failure, folder_));
         return 1;
     }
+#if defined(__GLIBC__)
+    // What the opening's thread allocated and freed is handed back, not kept beside the
+    // memory the windows take from here on.
+    malloc_trim(0);
+#endif
     connectTableErrors();
     if (s.settings.size() < kSettingsItems) {
         // Items are read by number up to 20; a shorter table is the knowledge base's fault.
@@ -213,10 +243,7 @@ int APP::START() {
         wcl::reportError(report);
     }
 
-    auto* shellWindow = new VELK_SHELLWINDOW(nullptr);
     s.shell = shellWindow;
-    shellWindow->setMENU(std::make_unique<MAINMENU>(shellWindow));
-    shellWindow->STATUSBAROBJ()->MESSAGETIMEOUT(8000);
     // Where the user left the shell is the user's, kept with the user's configuration.
     shellWindow->REMEMBERPLACE(QStringLiteral("corvanth"));
     applyHistoryRule(*shellWindow->menu());

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,7 +50,9 @@ public:
 
     // Steps 1 to 8 of start-up: the tables and the lists. On a table that fails to open or
     // read, the tables opened so far are closed and the failure is returned; nothing is shown.
-    std::optional<table::TableError> openKnowledgeBase();
+    // Once the settings are read, the tables are opened and checked on a thread of their own
+    // while `alongside` runs on this one (it may read the settings, nothing else of the state).
+    std::optional<table::TableError> openKnowledgeBase(const std::function<void()>& alongside = {});
 
     const std::filesystem::path& folder() const { return folder_; }
 

@@ -1,19 +1,23 @@
 // The corvanth program. The command line (Launch.h) says which knowledge-base folder it runs
 // in: the user's own copy of the installed sample, made at the first start, or a folder named
 // on the command line. It answers --help and --version before anything of the window system
-// starts. Then it registers every subsystem's window classes and the web-browser control and
-// hands over to start-up in that folder. Its one configuration file, in the user's
-// configuration folder, keeps where the shell was.
+// starts. Then it sets the first windows' pictures to be read ahead, registers every
+// subsystem's window classes and the web-browser control and hands over to start-up in that
+// folder. Its one configuration file, in the user's configuration folder, keeps where the shell
+// was.
 #include "EndSignals.h"
 #include "Launch.h"
 #include "Subsystems.h"
 
 #include "app/App.h"
 #include "browsercontrol/ProcessSetup.h"
+#include "wcl/Pictures.h"
 #include "wcl/Services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <iostream>
@@ -33,6 +37,18 @@ int cannotStart(const std::string& text) {
     return 1;
 }
 
+// The pictures the first windows show: the shell's icon and tool bar, the probe window's icon
+// and faces. They are read while the knowledge base is opened.
+QStringList firstWindowPictures() {
+    QStringList pictures = {QStringLiteral(":/images/VELKICON.png"),
+                            QStringLiteral(":/images/DARKBLUE.png"),
+                            QStringLiteral(":/images/Faces.png")};
+    const QDir toolbar(QStringLiteral(":/images/toolbar"));
+    for (const QString& name : toolbar.entryList(QDir::Files))
+        pictures << toolbar.filePath(name);
+    return pictures;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -49,6 +65,7 @@ int main(int argc, char* argv[]) {
     QApplication application(qtArgc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(CORVANTH_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
+    const corvanth::wcl::PicturesReadAhead pictures(firstWindowPictures());
 
     std::string error;
     if (plan.ownCopy &&

@@ -234,18 +234,11 @@ bool cutAfterCount(const Header& header, const std::function<unsigned char(std::
                    unsigned char lastByte, std::uint32_t& before) {
     if (lastByte != kEndOfFile)
         return false;
-    std::uint32_t marked = 0;
-    for (std::uint32_t n = 1; n <= header.recordCount; ++n) {
-        const unsigned char flag = flagOf(n);
-        if (flag == kEndOfFile && marked == 0)
-            marked = n;
-        else if (flag != ' ' && flag != '*')
+    CutAfterCount check;
+    for (std::uint32_t n = 1; n <= header.recordCount; ++n)
+        if (!check.next(flagOf(n)))
             return false;
-    }
-    if (marked == 0)
-        return false;
-    before = marked - 1;
-    return true;
+    return check.cut(before);
 }
 
 std::string cutAppendText(const std::string& path, std::uint32_t before) {

@@ -74,6 +74,32 @@ void stampHeader(unsigned char* header, std::uint32_t recordCount);
 bool cutAfterCount(const Header& header, const std::function<unsigned char(std::uint32_t)>& flagOf,
                    unsigned char lastByte, std::uint32_t& before);
 
+// The same judgement with the flags handed over one at a time, in record order, for a pass
+// that holds the records in blocks: next() is false once the flags have ruled the cut out (no
+// more are needed), cut() gives the outcome after the last record.
+class CutAfterCount {
+public:
+    bool next(unsigned char flag) {
+        ++seen_;
+        if (flag == kEndOfFile && marked_ == 0)
+            marked_ = seen_;
+        else if (flag != ' ' && flag != '*')
+            ruledOut_ = true;
+        return !ruledOut_;
+    }
+    bool cut(std::uint32_t& before) const {
+        if (ruledOut_ || marked_ == 0)
+            return false;
+        before = marked_ - 1;
+        return true;
+    }
+
+private:
+    std::uint32_t seen_ = 0;
+    std::uint32_t marked_ = 0;
+    bool ruledOut_ = false;
+};
+
 // What the repair of such an append does, for messages.
 std::string cutAppendText(const std::string& path, std::uint32_t before);
 

@@ -160,7 +160,8 @@ void syncFolderOf(FileIO& io, const std::string& file) {
              "Could not write the folder of " + file + " through to disk: " + why);
 }
 
-void Table::Impl::openFiles(const std::string& p, std::shared_ptr<FileIO> fileIO) {
+void Table::Impl::openFiles(const std::string& p, std::shared_ptr<FileIO> fileIO,
+                            std::string_view keepField) {
     io = std::move(fileIO);
     path = p;
     journalPath = journal::pathFor(path);
@@ -206,9 +207,9 @@ void Table::Impl::openFiles(const std::string& p, std::shared_ptr<FileIO> fileIO
     // bytes (or with a roll-back), else read when first needed.
     recordsLoaded = end <= image.size();
     diskCount = header.recordCount;
-    RecordWindow window(*this);
-    const auto flagOf = [&](std::uint32_t n) { return window.record(n)[0]; };
-    if (!pending && size == end + 1 && dbf::cutAfterCount(header, flagOf, *lastByte, before)) {
+    const int keep = keepField.empty() ? -1 : fieldIndex(keepField);
+    if (!pending && size == end + 1 && *lastByte == dbf::kEndOfFile &&
+        cutAfterCount(keep, before)) {
         // The header of a plain append reached the disk, its end mark did not move.
         findingList.push_back(
             {Finding::Kind::InterruptedCommit, path, dbf::cutAppendText(path, before)});
@@ -224,6 +225,46 @@ void Table::Impl::openFiles(const std::string& p, std::shared_ptr<FileIO> fileIO
         openMemo();
     isOpen = true;
     goTop();
+}
+
+// dbf::cutAfterCount over the records on disk, a window at a time. With `keep` a numeric field
+// and the records still on disk, the same pass keeps that field of every record (see
+// keptFieldBytes), and so goes on to the last record whatever the flags say.
+bool Table::Impl::cutAfterCount(int keep, std::uint32_t& before) {
+    std::size_t at = 0;
+    std::size_t width = 0;
+    if (keep >= 0 && !recordsLoaded &&
+        header.fields[static_cast<std::size_t>(keep)].type == FieldType::Numeric) {
+        at = header.offsets[static_cast<std::size_t>(keep)];
+        width = static_cast<std::size_t>(header.fields[static_cast<std::size_t>(keep)].length);
+        keptFieldBytes.resize(std::size_t{diskCount} * width);
+    } else {
+        keep = -1;
+    }
+    dbf::CutAfterCount check;
+    bool ruledOut = false;
+    unsigned char* kept = keptFieldBytes.data();
+    RecordWindow window(*this);
+    for (std::uint32_t n = 1; n <= diskCount;) {
+        const unsigned char* rec = window.record(n);
+        for (const std::uint32_t last = n + window.heldFrom(n) - 1; n <= last;
+             ++n, rec += header.recordLength) {
+            if (!ruledOut && !check.next(*rec)) {
+                ruledOut = true;
+                if (keep < 0)
+                    return false;
+            }
+            if (keep >= 0) {
+                std::memcpy(kept, rec + at, width);
+                kept += width;
+            }
+        }
+    }
+    if (keep >= 0) {
+        keptField = keep;
+        keptRecords = diskCount;
+    }
+    return !ruledOut && check.cut(before);
 }
 
 // The bytes of a file as the repair of an interrupted commit leaves them.
@@ -307,6 +348,7 @@ void Table::Impl::loadRecords() const {
     image.resize(static_cast<std::size_t>(from));
     image.insert(image.end(), records.begin(), records.end());
     recordsLoaded = true;
+    dropKeptField();
     reading.reset();
 }
 
@@ -589,18 +631,62 @@ ntx::Keys Table::Impl::keysForCheck(const Index& ix) const {
     return keys;
 }
 
-void Table::Impl::appendKey(const Index& ix, const FieldSpec& f, const unsigned char* p,
-                            std::uint32_t n, ntx::Keys& keys) {
+// The key of the field at `p` (field `f` of a record), in `key`.
+void Table::Impl::makeKey(const Index& ix, const FieldSpec& f, const unsigned char* p, char* key) {
     const auto length = static_cast<std::size_t>(f.length);
     const auto* text = reinterpret_cast<const char*>(p);
     // A whole number of up to 15 digits that fills the key's width: the key is its text.
     const bool asText = ix.header.keyDecimals == 0 && ix.header.keySize == length && length <= 15;
-    char key[ntx::kMaxKeySize];
     if (!asText || !wholeNumberKey(text, length, key)) {
         if (!formatKey(parseNumber(text, length), ix.header.keySize, ix.header.keyDecimals, key))
             std::memset(key, '0', ix.header.keySize);
     }
+}
+
+void Table::Impl::appendKey(const Index& ix, const FieldSpec& f, const unsigned char* p,
+                            std::uint32_t n, ntx::Keys& keys) {
+    char key[ntx::kMaxKeySize];
+    makeKey(ix, f, p, key);
     keys.append(key, n);
+}
+
+// keysForCheck(ix) == ix.keys, without making and sorting the records' keys: the keys read from
+// the file stand in strict (key, record) order already (readTree saw to that), so they are the
+// records' own exactly when each record has one, with its key. The field comes from the image,
+// from what opening kept of it, or from the file a window at a time.
+bool Table::Impl::keysMatchRecords(const Index& ix) const {
+    const std::uint32_t records = recordsLoaded ? count : diskCount;
+    const ntx::Keys& keys = ix.keys;
+    if (keys.size() != records)
+        return false;
+    // Where each record's key stands among the keys, plus one; 0 while none.
+    std::vector<std::uint32_t> place(std::size_t{records} + 1, 0);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::uint32_t n = keys.record(i);
+        if (n < 1 || n > records || place[n] != 0)
+            return false;
+        place[n] = static_cast<std::uint32_t>(i + 1);
+    }
+    const FieldSpec& f = header.fields[static_cast<std::size_t>(ix.field)];
+    const std::size_t at =
+        static_cast<std::size_t>(header.offsets[static_cast<std::size_t>(ix.field)]);
+    const auto all = [&](auto&& fieldOf) {
+        char key[ntx::kMaxKeySize];
+        for (std::uint32_t n = 1; n <= records; ++n) {
+            makeKey(ix, f, fieldOf(n), key);
+            if (std::memcmp(key, keys.key(place[n] - 1), keys.keySize()) != 0)
+                return false;
+        }
+        return true;
+    };
+    if (recordsLoaded)
+        return all([&](std::uint32_t n) { return image.data() + recordOffset(n) + at; });
+    if (keptField == ix.field && keptRecords >= records) {
+        const auto width = static_cast<std::size_t>(f.length);
+        return all([&](std::uint32_t n) { return keptFieldBytes.data() + (n - 1) * width; });
+    }
+    RecordWindow window(*this);
+    return all([&](std::uint32_t n) { return window.record(n) + at; });
 }
 
 ntx::Keys Table::Impl::keysFromRecords(const Index& ix, const std::vector<unsigned char>& records,
@@ -812,17 +898,18 @@ void Table::Impl::attachIndex(const std::string& baseName) {
         failDamaged(indexPath, damage);
     ix->treeStart = shape.firstPage;
     ix->treeEnd = shape.endPage;
-    ntx::Keys expected = keysForCheck(*ix);
+    const bool inStep = keysMatchRecords(*ix);
     dropFindings(Finding::Kind::IndexOutOfStep);
-    if (!(expected == ix->keys)) {
+    if (!inStep) {
         // A sound index that disagrees with its table was left by an update that did not
         // finish (or by a program that changed the table alone): the table follows its
         // records, and the file is written anew by the repair or the next change.
-        ix->keys = std::move(expected);
+        ix->keys = keysForCheck(*ix);
         findingList.push_back({Finding::Kind::IndexOutOfStep, indexPath,
                                "The index file " + indexPath + " is out of step with " + path});
     }
     adoptIndex(std::move(ix));
+    dropKeptField();
 }
 
 void Table::Impl::createIndex(const std::string& indexPath, std::string_view keyField) {
@@ -1006,10 +1093,11 @@ Table::~Table() {
     }
 }
 
-std::unique_ptr<Table> Table::open(const std::string& path, std::shared_ptr<FileIO> io) {
+std::unique_ptr<Table> Table::open(const std::string& path, std::shared_ptr<FileIO> io,
+                                   std::string_view indexKeyField) {
     return guarded("open", [&] {
         auto impl = std::make_unique<Impl>();
-        impl->openFiles(path, io);
+        impl->openFiles(path, io, indexKeyField);
         return std::unique_ptr<Table>(new Table(std::move(impl)));
     });
 }

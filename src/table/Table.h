@@ -67,8 +67,12 @@ public:
     // record; opening writes nothing (see findings()). Another process holding the table makes
     // this fail with "... is in use by another program". `io` is the file layer (the real one
     // unless a test injects faults).
+    // `indexKeyField` names the key field of the index to be attached next, when the caller
+    // knows it: opening, which passes over every record's flag, keeps that field of each record
+    // on the way, so that attaching the index checks its keys without reading the records again.
     static std::unique_ptr<Table> open(const std::string& path,
-                                       std::shared_ptr<FileIO> io = defaultFileIO());
+                                       std::shared_ptr<FileIO> io = defaultFileIO(),
+                                       std::string_view indexKeyField = {});
 
     // Creates a new, empty table (and its memo file when a field is a memo), replacing any
     // file of that name, and opens it as open() does.

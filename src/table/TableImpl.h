@@ -98,6 +98,20 @@ public:
     std::unique_ptr<Index> index;
     std::uint32_t current = 0; // 1-based, 0 at end of file
 
+    // One field of every record on disk (keptRecords of them, each its width long), kept from
+    // opening's pass over the records when the caller named the key field of the index it
+    // attaches next: attaching it then checks the keys without reading the records again.
+    // Dropped once an index is attached; used only while the records are still on disk as
+    // opening found them (nothing has loaded them to change them).
+    mutable int keptField = -1;
+    mutable std::uint32_t keptRecords = 0;
+    mutable std::vector<unsigned char> keptFieldBytes;
+    void dropKeptField() const {
+        keptField = -1;
+        keptRecords = 0;
+        keptFieldBytes = {};
+    }
+
     unsigned char diskHead[8] = {}; // the table file's first 8 bytes as on disk
     std::string journalPath;
     std::unique_ptr<File> journalFile;
@@ -110,7 +124,9 @@ public:
 
     // --- opening ---------------------------------------------------------------------------
 
-    void openFiles(const std::string& p, std::shared_ptr<FileIO> fileIO);
+    void openFiles(const std::string& p, std::shared_ptr<FileIO> fileIO,
+                   std::string_view keepField = {});
+    bool cutAfterCount(int keep, std::uint32_t& before);
     void settled(const std::string& filePath, std::vector<unsigned char>& bytes) const;
     void settledStart(const std::string& filePath, std::vector<unsigned char>& start,
                       std::uint64_t& size) const;
@@ -176,6 +192,10 @@ public:
             }
             return bytes_.data() + kLead +
                    static_cast<std::size_t>(n - first_) * t_.header.recordLength;
+        }
+        // After record(n): how many records from n on lie in a row where it pointed.
+        std::uint32_t heldFrom(std::uint32_t n) const {
+            return t_.recordsLoaded ? t_.diskCount - n + 1 : first_ + held_ - n;
         }
         bool holds(std::uint32_t n) const { return n >= first_ && n < first_ + held_; }
         // The record a pass in record order asks for next: the first one, or the one after
@@ -279,6 +299,8 @@ public:
     void insertKey(std::uint32_t n);
     ntx::Keys keysFromRecords(const Index& ix) const;
     ntx::Keys keysForCheck(const Index& ix) const;
+    bool keysMatchRecords(const Index& ix) const;
+    static void makeKey(const Index& ix, const FieldSpec& f, const unsigned char* p, char* key);
     static void appendKey(const Index& ix, const FieldSpec& f, const unsigned char* p,
                           std::uint32_t n, ntx::Keys& keys);
     ntx::Keys keysFromRecords(const Index& ix, const std::vector<unsigned char>& records,

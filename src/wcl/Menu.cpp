@@ -2,11 +2,11 @@
 #include "Menu.h"
 
 #include "ErrorHandler.h"
+#include "Pictures.h"
 #include "ShellWindow.h"
 #include "TextTokens.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,8 +19,8 @@ namespace corvanth::wcl {
 
 QPixmap stockImage(int number) {
     const QString path = QStringLiteral(":/images/toolbar/%1.png").arg(number);
-    if (QFile::exists(path))
-        return QPixmap(path);
+    if (QPixmap read = picture(path); !read.isNull())
+        return read;
     // Until the picture is there, a plain numbered tile stands in.
     QPixmap tile(24, 24);
     tile.fill(QColor(0xdd, 0xe4, 0xee));

@@ -1,6 +1,8 @@
 // Window class library: slider, tab control, pictures, rich edit and the control container.
 #include "OtherControls.h"
 
+#include "Pictures.h"
+
 #include "ControlRegistry.h"
 #include "DialogTemplate.h"
 #include "ErrorHandler.h"
@@ -79,7 +81,7 @@ void FIXEDBITMAP::applySpec(const ControlSpec& spec) {
 }
 
 void FIXEDBITMAP::BITMAP(const QString& name) {
-    setPixmap(QPixmap(QStringLiteral(":/images/%1.png").arg(name)));
+    setPixmap(wcl::picture(QStringLiteral(":/images/%1.png").arg(name)));
 }
 
 // ---- ANIMATIONCONTROL

@@ -7,6 +7,7 @@
 #include "ExposeScheduler.h"
 #include "HelpWindow.h"
 #include "Menu.h"
+#include "Pictures.h"
 #include "ShellWindow.h"
 #include "UiHook.h"
 
@@ -593,7 +594,7 @@ void Window::ICON(const QString& name) {
     static QHash<QString, QIcon> read;
     auto known = read.constFind(name);
     if (known == read.constEnd())
-        known = read.insert(name, QIcon(QStringLiteral(":/images/%1.png").arg(name)));
+        known = read.insert(name, QIcon(picture(QStringLiteral(":/images/%1.png").arg(name))));
     const QIcon icon = *known;
     setWindowIcon(icon);
     if (frame() != this)

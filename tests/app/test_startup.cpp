@@ -296,6 +296,27 @@ struct Failing {
 
 class StartupFailure : public testing::TestWithParam<Failing> {};
 
+// Counts the windows that show while it lives.
+class ShownWindows : public QObject {
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    ShownWindows(const ShownWindows&) = delete;
+    ShownWindows& operator=(const ShownWindows&) = delete;
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
 TEST_P(StartupFailure, OneNoticeNamesFileAndFolderAndNothingIsWritten) {
     const Failing f = GetParam();
     FixtureKb kb;
@@ -321,7 +342,9 @@ TEST_P(StartupFailure, OneNoticeNamesFileAndFolderAndNothingIsWritten) {
     BoxRecorder boxes(1);
     BrowserControlPresence control(true);
     app::APP application(kb.folder());
+    const ShownWindows shownWindows;
     EXPECT_NE(application.START(), 0);
+    EXPECT_EQ(shownWindows.count(), 0) << "the notice is all that shows";
 
     ASSERT_EQ(boxes.boxes().size(), 1u);
     const Box& box = boxes.boxes()[0];
@@ -459,6 +482,7 @@ TEST_F(TableErrors, AbortClosesTheTablesAndEndsTheProgram) {
 
 TEST(Startup, ASettingsTableOfFewerThanTwentyRecordsIsReported) {
     FixtureKb kb;
+    kb.setting(5, std::string(app::WelcomeMarker)); // no welcome window left behind
     kb.write();
     {
         auto settings = table::Table::open(kb.path("DRUME.DBT"));

@@ -767,6 +767,106 @@ TEST_F(DamagedFiles, AnAppendCutShortAfterItsCountIsJudgedByTheFlagsOfEveryRecor
     }
 }
 
+// Opening told the key field of the index to be attached keeps that field of every record
+// from its pass over the flags, and attaching checks the keys against what it kept: the
+// verdict is the one of opening and attaching alone, whatever the flags say (a flag that rules
+// a cut-short append out early, an end mark that sets the count back), whichever field was
+// named, and wherever a key disagrees.
+TEST_F(DamagedFiles, AnIndexCheckedFromTheFieldKeptAtOpenGetsTheVerdictOfAttachingAlone) {
+    const auto makeWide = [&](const std::string& name, int records) {
+        auto wide = Table::create(dir.file(name + ".DBF"), {{"KEY", FieldType::Numeric, 5},
+                                                            {"OTHER", FieldType::Numeric, 5},
+                                                            {"TEXT", FieldType::Character, 250}});
+        for (int n = 1; n <= records; ++n) {
+            wide->append();
+            wide->write("KEY", static_cast<double>(n));
+            wide->write("OTHER", static_cast<double>(1000 - n));
+        }
+        wide->createIndex(dir.file(name + ".NTX"), "KEY");
+    };
+    makeWide("WIDE", 300);
+    makeWide("SHORT", 299); // the index of the records before an append of the 300th
+    const std::vector<unsigned char> wide = fileBytes(dir.file("WIDE.DBF"));
+    ASSERT_GT(wide.size(), 65536u) << "more than the first read at open holds";
+    const std::size_t first = get16(wide.data() + 8), length = get16(wide.data() + 10);
+    const auto at = [&](std::uint32_t n) { return first + std::size_t{n - 1} * length; };
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint32_t, unsigned char>> flags; // record, its new flag
+        std::uint32_t changedKey;                                   // 0: none
+        const char* index;                                          // "WIDE" or "SHORT"
+        bool cut;
+        bool outOfStep;
+    };
+    const Case cases[] = {
+        {"every key right", {}, 0, "WIDE", false, false},
+        {"the last record's key changed", {}, 300, "WIDE", false, true},
+        {"the first record's key changed", {}, 1, "WIDE", false, true},
+        {"record 1 neither live nor deleted, the last key changed",
+         {{1, 'X'}},
+         300,
+         "WIDE",
+         false,
+         true},
+        {"record 1 neither live nor deleted, every key right", {{1, 'X'}}, 0, "WIDE", false, false},
+        {"an append cut short, the index of the records before it",
+         {{300, dbf::kEndOfFile}},
+         0,
+         "SHORT",
+         true,
+         false},
+        {"an append cut short, the index with its record",
+         {{300, dbf::kEndOfFile}},
+         0,
+         "WIDE",
+         true,
+         true},
+        {"an append cut short, a key before it changed",
+         {{300, dbf::kEndOfFile}},
+         299,
+         "SHORT",
+         true,
+         true},
+    };
+    const std::vector<unsigned char> shortIndex = fileBytes(dir.file("SHORT.NTX"));
+    const std::vector<unsigned char> wideIndex = fileBytes(dir.file("WIDE.NTX"));
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes = wide;
+        for (const auto& [n, flag] : c.flags)
+            bytes[at(n)] = flag;
+        if (c.changedKey != 0)
+            std::memcpy(&bytes[at(c.changedKey) + 1], "  999", 5);
+        writeBytes(dir.file("WIDE.DBF"), bytes);
+        const std::vector<unsigned char> indexBytes =
+            std::string(c.index) == "SHORT" ? shortIndex : wideIndex;
+        writeBytes(dir.file("WIDE.NTX"), indexBytes);
+        for (const char* kept : {"", "KEY", "OTHER", "TEXT", "NOSUCH"}) {
+            SCOPED_TRACE(std::string(c.what) + ", kept at open: \"" + kept + "\"");
+            auto t = Table::open(dir.file("WIDE.DBF"), defaultFileIO(), kept);
+            ASSERT_NE(t, nullptr);
+            t->attachIndex("Wide");
+            std::vector<Finding::Kind> found;
+            for (const Finding& f : t->findings())
+                found.push_back(f.kind);
+            std::vector<Finding::Kind> expected;
+            if (c.cut)
+                expected = {Finding::Kind::InterruptedCommit, Finding::Kind::UnfinishedAppend};
+            if (c.outOfStep)
+                expected.push_back(Finding::Kind::IndexOutOfStep);
+            EXPECT_EQ(found, expected);
+            EXPECT_EQ(t->recordCount(), c.cut ? 299u : 300u);
+            // The index followed is the records' own either way.
+            const std::uint32_t probe = c.changedKey == 0 ? 150 : c.changedKey;
+            EXPECT_TRUE(t->seek(c.changedKey == 0 ? 150.0 : 999.0)) << probe;
+            EXPECT_EQ(t->recordNumber(), probe);
+            t.reset();
+            EXPECT_EQ(fileBytes(dir.file("WIDE.DBF")), bytes) << "nothing written";
+            EXPECT_EQ(fileBytes(dir.file("WIDE.NTX")), indexBytes) << "nothing written";
+        }
+    }
+}
+
 // A journal file that holds no commit, as a kill leaves it beside its table (an empty one made
 // just before the kill, one emptied once its commit was on disk, one cut short while it was
 // written), is named by the open, which writes nothing, and removed by the repair, which changes

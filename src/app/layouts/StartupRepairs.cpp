@@ -36,7 +36,9 @@ std::unique_ptr<Table> openForStartup(const std::string& folder,
                                       table::RepairPlan& plan) {
     const std::string path =
         (std::filesystem::path(folder) / std::string(layout(t).fileName)).string();
-    auto opened = Table::open(path, io);
+    // Its index is attached next: its key field comes along with opening's pass over the records.
+    const IndexLayout* index = indexOf(t);
+    auto opened = Table::open(path, io, index ? index->keyField : std::string_view());
     if (!opened) // an engine that gives up instead of throwing
         throw table::TableAbort(
             {TableError::Kind::Io, path, 0, path + " could not be opened", "open", false});
