@@ -158,6 +158,10 @@ void APP::loadProbeTerms() {
     Table& terms = *s.drumeDbf;
     const FieldByName sorites{terms, field::SORITES}, matrix{terms, field::MATRIX},
         sigmoid{terms, field::SIGMOID}, heap{terms, field::HEAP};
+    // As many rows as records at most: the lists are made at their size, not grown to it.
+    s.probeTerms.reserve(terms.recordCount());
+    s.focusedKeys.reserve(terms.recordCount());
+    s.fuzzyKeys.reserve(terms.recordCount());
     terms.goTop();
     for (; !terms.eof(); terms.skip()) {
         ProbeTermRow row;
