@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <future>
+#include <system_error>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -187,9 +188,7 @@ std::optional<TableError> APP::openKnowledgeBase(const std::function<void()>& al
         s.settings.clear();
         repairs_ = {};
         loadSettings();
-        // The rest on a thread of its own while `alongside` runs here: the settings stay as they
-        // are from now on, and nothing else of what the rest fills in is read until it ends.
-        std::future<void> rest = std::async(std::launch::async, [&] {
+        const auto rest = [&] {
             GETMETAPHORS();
             openKnowledgeTables();
             SETINDEXES(errors);
@@ -197,10 +196,21 @@ std::optional<TableError> APP::openKnowledgeBase(const std::function<void()>& al
             loadProbeTerms();
             LOADURLS();
             makeRepairs();
-        });
+        };
+        // The rest on a thread of its own while `alongside` runs here (here after it when no
+        // thread can be had): the settings stay as they are from now on, and nothing else of
+        // what the rest fills in is read until it ends.
+        std::future<void> running;
+        try {
+            running = std::async(std::launch::async, rest);
+        } catch (const std::system_error&) {
+        }
         if (alongside)
             alongside();
-        rest.get();
+        if (running.valid())
+            running.get();
+        else
+            rest();
         s.relataEmpty = false;
         return std::nullopt;
     } catch (const table::TableAbort& abort) {

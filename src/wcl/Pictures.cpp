@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <future>
+#include <system_error>
 #include <utility>
 
 namespace corvanth::wcl {
@@ -22,12 +23,16 @@ void takeWhatWasRead() {
 
 PicturesReadAhead::PicturesReadAhead(const QStringList& paths) {
     takeWhatWasRead();
-    reading = std::async(std::launch::async, [paths] {
-        QHash<QString, QImage> images;
-        for (const QString& path : paths)
-            images.insert(path, QImage(path));
-        return images;
-    });
+    try {
+        reading = std::async(std::launch::async, [paths] {
+            QHash<QString, QImage> images;
+            for (const QString& path : paths)
+                images.insert(path, QImage(path));
+            return images;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: each picture is read when asked for.
+    }
 }
 
 PicturesReadAhead::~PicturesReadAhead() {
