@@ -242,29 +242,22 @@ bool Table::Impl::cutAfterCount(int keep, std::uint32_t& before) {
         keep = -1;
     }
     dbf::CutAfterCount check;
-    bool ruledOut = false;
     unsigned char* kept = keptFieldBytes.data();
     RecordWindow window(*this);
     for (std::uint32_t n = 1; n <= diskCount;) {
         const unsigned char* rec = window.record(n);
         for (const std::uint32_t last = n + window.heldFrom(n) - 1; n <= last;
              ++n, rec += header.recordLength) {
-            if (!ruledOut && !check.next(*rec)) {
-                ruledOut = true;
-                if (keep < 0)
-                    return false;
-            }
+            if (!check.next(*rec) && keep < 0)
+                return false;
             if (keep >= 0) {
                 std::memcpy(kept, rec + at, width);
                 kept += width;
             }
         }
     }
-    if (keep >= 0) {
-        keptField = keep;
-        keptRecords = diskCount;
-    }
-    return !ruledOut && check.cut(before);
+    keptField = keep;
+    return check.cut(before);
 }
 
 // The bytes of a file as the repair of an interrupted commit leaves them.
@@ -681,10 +674,9 @@ bool Table::Impl::keysMatchRecords(const Index& ix) const {
     };
     if (recordsLoaded)
         return all([&](std::uint32_t n) { return image.data() + recordOffset(n) + at; });
-    if (keptField == ix.field && keptRecords >= records) {
-        const auto width = static_cast<std::size_t>(f.length);
+    if (const auto width = static_cast<std::size_t>(f.length);
+        keptField == ix.field && keptFieldBytes.size() >= std::size_t{records} * width)
         return all([&](std::uint32_t n) { return keptFieldBytes.data() + (n - 1) * width; });
-    }
     RecordWindow window(*this);
     return all([&](std::uint32_t n) { return window.record(n) + at; });
 }

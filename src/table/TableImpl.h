@@ -98,17 +98,15 @@ public:
     std::unique_ptr<Index> index;
     std::uint32_t current = 0; // 1-based, 0 at end of file
 
-    // One field of every record on disk (keptRecords of them, each its width long), kept from
+    // One field of every record on disk (each its width long, in record order), kept from
     // opening's pass over the records when the caller named the key field of the index it
     // attaches next: attaching it then checks the keys without reading the records again.
     // Dropped once an index is attached; used only while the records are still on disk as
     // opening found them (nothing has loaded them to change them).
     mutable int keptField = -1;
-    mutable std::uint32_t keptRecords = 0;
     mutable std::vector<unsigned char> keptFieldBytes;
     void dropKeptField() const {
         keptField = -1;
-        keptRecords = 0;
         keptFieldBytes = {};
     }
 
