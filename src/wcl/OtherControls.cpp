@@ -1,11 +1,10 @@
 // Window class library: slider, tab control, pictures, rich edit and the control container.
 #include "OtherControls.h"
 
-#include "Pictures.h"
-
 #include "ControlRegistry.h"
 #include "DialogTemplate.h"
 #include "ErrorHandler.h"
+#include "Pictures.h"
 #include "Window.h"
 
 #include <QDir>
