@@ -34,26 +34,32 @@ Scan::Scan(const Table& table) : table_(table) {
     std::size_t widest = 0;
     for (std::size_t i = 0; i < h->fields.size(); ++i) {
         const FieldSpec& f = h->fields[i];
-        const Place place{h->offsets[i], static_cast<std::uint32_t>(f.length),
-                          static_cast<std::uint32_t>(i)};
+        const Kind kind = f.type == FieldType::Numeric   ? Kind::Number
+                          : f.type == FieldType::Logical ? Kind::Logical
+                                                         : Kind::Text;
+        std::vector<int>& ofKind = fieldsOf_[static_cast<std::size_t>(kind)];
+        const auto slot = static_cast<std::uint32_t>(ofKind.size());
+        ofKind.push_back(static_cast<int>(i) + 1);
+        kinds_.push_back(kind);
+        slots_.push_back(slot);
+        const Place place{h->offsets[i], static_cast<std::uint32_t>(f.length), slot};
         switch (f.type) {
         case FieldType::Numeric:
             if (std::endian::native == std::endian::little && f.length >= 1 && f.length <= 8) {
                 const std::uint64_t before =
                     f.length == 8 ? 0 : ~std::uint64_t{0} >> (8 * f.length);
-                shortNumeric_.push_back({place.offset + place.length, place.length, place.field,
-                                         ~before, 0x2020202020202020ull & before});
+                shortNumeric_.push_back({place.offset + place.length, place.length, slot, ~before,
+                                         0x2020202020202020ull & before});
             } else {
                 numeric_.push_back(place);
             }
             break;
         case FieldType::Logical:
             if (!logicalRuns_.empty() &&
-                logicalRuns_.back().offset + logicalRuns_.back().count == place.offset &&
-                logicalRuns_.back().field + logicalRuns_.back().count == place.field)
+                logicalRuns_.back().offset + logicalRuns_.back().count == place.offset)
                 ++logicalRuns_.back().count;
             else
-                logicalRuns_.push_back({place.offset, 1, place.field});
+                logicalRuns_.push_back({place.offset, 1, slot});
             logical_.push_back(place);
             break;
         case FieldType::Memo:
@@ -65,13 +71,13 @@ Scan::Scan(const Table& table) : table_(table) {
             break;
         }
     }
-    // Two short numbers of fields 2i and 2i + 1 first, so that their values are stored as one
-    // piece where a reader that goes through the numbers in twos takes them.
+    // Two short numbers of slots 2i and 2i + 1 first, so that their values are stored as one
+    // piece.
     std::vector<ShortNumber> pairs, rest;
     for (std::size_t i = 0; i < shortNumeric_.size(); ++i) {
         const ShortNumber& n = shortNumeric_[i];
-        if (n.field % 2 == 0 && i + 1 < shortNumeric_.size() &&
-            shortNumeric_[i + 1].field == n.field + 1) {
+        if (n.slot % 2 == 0 && i + 1 < shortNumeric_.size() &&
+            shortNumeric_[i + 1].slot == n.slot + 1) {
             pairs.push_back(n);
             pairs.push_back(shortNumeric_[++i]);
         } else {
@@ -94,9 +100,9 @@ Scan::Scan(const Table& table) : table_(table) {
         types_.push_back(f.type);
     memoTexts_.resize(memo_.size());
     blanks_.assign(widest, ' ');
-    numbers_.assign(h->fields.size(), 0.0);
-    logicals_.assign(h->fields.size(), 0);
-    texts_.assign(h->fields.size(), std::string_view());
+    numbers_.assign(fieldsOf_[0].size(), 0.0);
+    logicals_.assign(fieldsOf_[1].size(), 0);
+    texts_.assign(fieldsOf_[2].size(), std::string_view());
     const std::size_t perWindow = std::max<std::size_t>(1, kWindowBytes / recordLength_);
     records_.assign(kLead + perWindow * recordLength_, ' ');
     clear();
@@ -188,10 +194,10 @@ void Scan::decode(const unsigned char* rec) {
             const __m128d second = _mm_cvtepi32_pd(_mm_srli_si128(whole, 8));
             const auto put = [&](std::size_t i, __m128d values) {
                 if (i < pairedEnd) {
-                    _mm_storeu_pd(numbers + places[i].field, values);
+                    _mm_storeu_pd(numbers + places[i].slot, values);
                 } else {
-                    _mm_storel_pd(numbers + places[i].field, values);
-                    _mm_storeh_pd(numbers + places[i + 1].field, values);
+                    _mm_storel_pd(numbers + places[i].slot, values);
+                    _mm_storeh_pd(numbers + places[i + 1].slot, values);
                 }
             };
             put(k, first);
@@ -207,14 +213,14 @@ void Scan::decode(const unsigned char* rec) {
         x = (x & p.keep) | p.fill;
         usual &= detail::isRightAligned(x);
         // Exact as a double below 2^52: the whole number put into the mantissa of 2^52.
-        numbers[p.field] =
+        numbers[p.slot] =
             std::bit_cast<double>(0x4330000000000000ull | detail::rightAlignedWhole(x)) - 0x1p52;
     }
     if (!usual) [[unlikely]]
         for (const ShortNumber& p : shortNumeric_)
-            numbers[p.field] = parseNumberInRecord(chars + p.end - p.length, p.length);
+            numbers[p.slot] = parseNumberInRecord(chars + p.end - p.length, p.length);
     for (const Place& p : numeric_)
-        numbers_[p.field] = parseNumberInRecord(chars + p.offset, p.length);
+        numbers_[p.slot] = parseNumberInRecord(chars + p.offset, p.length);
     // Eight at a time where they follow each other, as dbf::isTrue of each byte.
     unsigned char* logicals = logicals_.data();
     for (const LogicalRun& run : logicalRuns_) {
@@ -227,18 +233,18 @@ void Scan::decode(const unsigned char* rec) {
             const std::uint64_t yes =
                 detail::zeroBytes(x ^ ('t' * ones)) | detail::zeroBytes(x ^ ('y' * ones));
             const std::uint64_t bytes = yes >> 7;
-            std::memcpy(logicals + run.field + i, &bytes, sizeof bytes);
+            std::memcpy(logicals + run.slot + i, &bytes, sizeof bytes);
         }
         for (; i < run.count; ++i)
-            logicals[run.field + i] = dbf::isTrue(rec[run.offset + i]) ? 1 : 0;
+            logicals[run.slot + i] = dbf::isTrue(rec[run.offset + i]) ? 1 : 0;
     }
     for (const Place& p : plain_)
-        texts_[p.field] = std::string_view(chars + p.offset, p.length);
+        texts_[p.slot] = std::string_view(chars + p.offset, p.length);
     for (std::size_t i = 0; i < memo_.size(); ++i) {
         const Place& p = memo_[i];
         const unsigned char* run = memos_.bytes.data();
-        texts_[p.field] = scansource::memo(*table_.d, rec + p.offset, current_, p.offset, p.length,
-                                           memos_, memoTexts_[i]);
+        texts_[p.slot] = scansource::memo(*table_.d, rec + p.offset, current_, p.offset, p.length,
+                                          memos_, memoTexts_[i]);
         if (memos_.bytes.data() != run)
             keepTexts(i, memos_.before);
     }
@@ -249,7 +255,7 @@ void Scan::decode(const unsigned char* rec) {
 void Scan::keepTexts(std::size_t upTo, const std::vector<unsigned char>& before) {
     const auto from = reinterpret_cast<std::uintptr_t>(before.data());
     for (std::size_t j = 0; j < upTo; ++j) {
-        std::string_view& text = texts_[memo_[j].field];
+        std::string_view& text = texts_[memo_[j].slot];
         const auto at = reinterpret_cast<std::uintptr_t>(text.data());
         if (!text.empty() && at >= from && at < from + before.size()) {
             memoTexts_[j].assign(text);
@@ -264,9 +270,9 @@ void Scan::clear() {
     std::fill(numbers_.begin(), numbers_.end(), 0.0);
     std::fill(logicals_.begin(), logicals_.end(), 0);
     for (const Place& p : plain_)
-        texts_[p.field] = std::string_view(blanks_.data(), p.length);
+        texts_[p.slot] = std::string_view(blanks_.data(), p.length);
     for (const Place& p : memo_)
-        texts_[p.field] = std::string_view();
+        texts_[p.slot] = std::string_view();
 }
 
 FieldValue Scan::value(int position) const {

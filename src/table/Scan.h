@@ -16,6 +16,7 @@
 
 #include "Table.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,22 +44,29 @@ public:
     // its kind for a field of another type, as FieldValue's accessors give. A text stays valid
     // until the next call of next(). A position the table does not have is a usage error.
     double number(int position) const {
-        return at(position) ? numbers_[static_cast<std::size_t>(position - 1)] : 0.0;
+        return is(position, Kind::Number) ? numbers_[slots_[static_cast<std::size_t>(position - 1)]]
+                                          : 0.0;
     }
     bool logical(int position) const {
-        return at(position) && logicals_[static_cast<std::size_t>(position - 1)] != 0;
+        return is(position, Kind::Logical) &&
+               logicals_[slots_[static_cast<std::size_t>(position - 1)]] != 0;
     }
     std::string_view text(int position) const {
-        return at(position) ? texts_[static_cast<std::size_t>(position - 1)] : std::string_view();
+        return is(position, Kind::Text) ? texts_[slots_[static_cast<std::size_t>(position - 1)]]
+                                        : std::string_view();
     }
     // The field as Table::read(position) gives it.
     FieldValue value(int position) const;
 
-    // The same values of all fields at once, by 0-based field: for a reader that goes through
-    // them in bulk (a field of another type holds its kind's empty value there).
+    // The same values in bulk, for a reader that goes through all of them: the N fields'
+    // numbers, the L fields' logicals (1 true, 0 false) and the texts of the other fields
+    // (C, D, M), each in field order; the fields' positions in the same order beside them.
     const std::vector<double>& numbers() const { return numbers_; }
-    const std::vector<unsigned char>& logicals() const { return logicals_; } // 1 true, 0 false
+    const std::vector<unsigned char>& logicals() const { return logicals_; }
     const std::vector<std::string_view>& texts() const { return texts_; }
+    const std::vector<int>& numberFields() const { return fieldsOf_[0]; }
+    const std::vector<int>& logicalFields() const { return fieldsOf_[1]; }
+    const std::vector<int>& textFields() const { return fieldsOf_[2]; }
 
     // The memo bytes kept from the memo file, as it is on disk from `at` on (`size` of them).
     // A run read anew goes to the other buffer, so texts of the run before stay readable until
@@ -71,6 +79,10 @@ public:
     };
 
 private:
+    enum class Kind : unsigned char { Number, Logical, Text };
+    bool is(int position, Kind kind) const {
+        return at(position) && kinds_[static_cast<std::size_t>(position - 1)] == kind;
+    }
     bool at(int position) const {
         if (position >= 1 && position <= fieldCount_) [[likely]]
             return true;
@@ -86,16 +98,19 @@ private:
     const Table& table_;
     int fieldCount_ = 0;
     std::vector<FieldType> types_;
+    std::vector<Kind> kinds_;                  // by field
+    std::vector<std::uint32_t> slots_;         // by field: where its value lies in its kind's array
+    std::array<std::vector<int>, 3> fieldsOf_; // by kind: the fields' positions
     std::uint32_t current_ = 0;
     std::uint32_t count_ = 0;
     bool deleted_ = false;
     bool ended_ = false;
 
-    // The fields by type: where each lies in a record, and its position.
+    // The fields by type: where each lies in a record, and where its value goes.
     struct Place {
         std::uint32_t offset;
         std::uint32_t length;
-        std::uint32_t field; // 0-based
+        std::uint32_t slot; // in its kind's array
     };
     std::vector<Place> numeric_, logical_, plain_, memo_;
     // N fields of 1 to 8 bytes, read as the eight bytes that end them: the bytes of the field
@@ -103,18 +118,18 @@ private:
     struct ShortNumber {
         std::uint32_t end; // the field's offset + length
         std::uint32_t length;
-        std::uint32_t field;
+        std::uint32_t slot;
         std::uint64_t keep;
         std::uint64_t fill;
     };
     std::vector<ShortNumber> shortNumeric_;
-    std::size_t pairedEnd_ = 0;        // those before it go in pairs of fields 2i, 2i + 1
+    std::size_t pairedEnd_ = 0;        // those before it go in pairs of slots 2i, 2i + 1
     std::vector<std::uint64_t> masks_; // their keep masks, then their fill masks
     // L fields that follow each other in the record: `count` of them from `offset` on.
     struct LogicalRun {
         std::uint32_t offset;
         std::uint32_t count;
-        std::uint32_t field;
+        std::uint32_t slot;
     };
     std::vector<LogicalRun> logicalRuns_;
 
@@ -128,7 +143,7 @@ private:
     std::vector<std::string> memoTexts_; // per memo field, for a memo read the long way
     std::string blanks_;
 
-    // The current record's values by field.
+    // The current record's values, each kind's in field order.
     std::vector<double> numbers_;
     std::vector<unsigned char> logicals_;
     std::vector<std::string_view> texts_;

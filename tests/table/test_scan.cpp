@@ -6,7 +6,9 @@
 #include "table/FaultyFileIO.h"
 #include "table/Scan.h"
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace corvanth::table::test {
 namespace {
@@ -104,14 +106,34 @@ std::vector<std::vector<FieldValue>> scanned(const Table& t, std::vector<bool>* 
         std::vector<FieldValue>& values = records.emplace_back();
         for (int i = 1; i <= fields; ++i) {
             values.push_back(scan.value(i));
-            // The accessors and the arrays say the same.
-            const auto at = static_cast<std::size_t>(i - 1);
             EXPECT_EQ(scan.number(i), values.back().number());
             EXPECT_EQ(scan.logical(i), values.back().logical());
-            EXPECT_EQ(scan.numbers()[at], scan.number(i));
-            EXPECT_EQ(scan.logicals()[at] != 0, scan.logical(i));
-            EXPECT_EQ(scan.texts()[at], scan.text(i));
         }
+        // The arrays hold each field of their kind once, in field order, as the accessors.
+        std::vector<int> positions;
+        for (std::size_t k = 0; k < scan.numbers().size(); ++k) {
+            positions.push_back(scan.numberFields().at(k));
+            EXPECT_EQ(scan.numbers()[k], scan.number(positions.back()));
+            EXPECT_EQ(t.fields()[positions.back() - 1].type, FieldType::Numeric);
+        }
+        for (std::size_t k = 0; k < scan.logicals().size(); ++k) {
+            positions.push_back(scan.logicalFields().at(k));
+            EXPECT_EQ(scan.logicals()[k] != 0, scan.logical(positions.back()));
+            EXPECT_EQ(t.fields()[positions.back() - 1].type, FieldType::Logical);
+        }
+        for (std::size_t k = 0; k < scan.texts().size(); ++k) {
+            positions.push_back(scan.textFields().at(k));
+            EXPECT_EQ(scan.texts()[k], scan.text(positions.back()));
+        }
+        EXPECT_EQ(scan.numberFields().size(), scan.numbers().size());
+        EXPECT_EQ(scan.logicalFields().size(), scan.logicals().size());
+        EXPECT_EQ(scan.textFields().size(), scan.texts().size());
+        for (const auto* kind : {&scan.numberFields(), &scan.logicalFields(), &scan.textFields()})
+            EXPECT_TRUE(std::is_sorted(kind->begin(), kind->end()));
+        std::sort(positions.begin(), positions.end());
+        std::vector<int> every(static_cast<std::size_t>(fields));
+        std::iota(every.begin(), every.end(), 1);
+        EXPECT_EQ(positions, every);
         if (deleted)
             deleted->push_back(scan.isDeleted());
     }
