@@ -9,10 +9,6 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace corvanth::table {
 
 namespace {
@@ -32,6 +28,7 @@ Scan::Scan(const Table& table) : table_(table) {
     fieldCount_ = static_cast<int>(h->fields.size());
     recordLength_ = h->recordLength;
     std::size_t widest = 0;
+    std::vector<ShortNumbers::Field> shortNumeric;
     for (std::size_t i = 0; i < h->fields.size(); ++i) {
         const FieldSpec& f = h->fields[i];
         const Kind kind = f.type == FieldType::Numeric   ? Kind::Number
@@ -45,14 +42,10 @@ Scan::Scan(const Table& table) : table_(table) {
         const Place place{h->offsets[i], static_cast<std::uint32_t>(f.length), slot};
         switch (f.type) {
         case FieldType::Numeric:
-            if (std::endian::native == std::endian::little && f.length >= 1 && f.length <= 8) {
-                const std::uint64_t before =
-                    f.length == 8 ? 0 : ~std::uint64_t{0} >> (8 * f.length);
-                shortNumeric_.push_back({place.offset + place.length, place.length, slot, ~before,
-                                         0x2020202020202020ull & before});
-            } else {
+            if (ShortNumbers::fits(place.length))
+                shortNumeric.push_back({place.offset, place.length, slot});
+            else
                 numeric_.push_back(place);
-            }
             break;
         case FieldType::Logical:
             if (!logicalRuns_.empty() &&
@@ -71,30 +64,7 @@ Scan::Scan(const Table& table) : table_(table) {
             break;
         }
     }
-    // Two short numbers of slots 2i and 2i + 1 first, so that their values are stored as one
-    // piece.
-    std::vector<ShortNumber> pairs, rest;
-    for (std::size_t i = 0; i < shortNumeric_.size(); ++i) {
-        const ShortNumber& n = shortNumeric_[i];
-        if (n.slot % 2 == 0 && i + 1 < shortNumeric_.size() &&
-            shortNumeric_[i + 1].slot == n.slot + 1) {
-            pairs.push_back(n);
-            pairs.push_back(shortNumeric_[++i]);
-        } else {
-            rest.push_back(n);
-        }
-    }
-    pairedEnd_ = pairs.size();
-    shortNumeric_ = std::move(pairs);
-    shortNumeric_.insert(shortNumeric_.end(), rest.begin(), rest.end());
-#if defined(__SSE2__)
-    // The keep masks of the short numbers, then their fill masks, for loads two at a time.
-    masks_.resize(shortNumeric_.size() * 2);
-    for (std::size_t i = 0; i < shortNumeric_.size(); ++i) {
-        masks_[i] = shortNumeric_[i].keep;
-        masks_[shortNumeric_.size() + i] = shortNumeric_[i].fill;
-    }
-#endif
+    shortNumbers_ = ShortNumbers(shortNumeric);
     types_.reserve(h->fields.size());
     for (const FieldSpec& f : h->fields)
         types_.push_back(f.type);
@@ -137,88 +107,7 @@ bool Scan::fill(std::uint32_t n) {
 void Scan::decode(const unsigned char* rec) {
     deleted_ = rec[0] == '*';
     const auto* chars = reinterpret_cast<const char*>(rec);
-    // As parseNumberInRecord does, with the masks of each field made once and, as the usual
-    // form is the only one met in most records, no branch until all are read.
-    double* numbers = numbers_.data();
-    bool usual = true;
-    std::size_t k = 0;
-#if defined(__SSE2__)
-    // Four at a time: the digits of each made numbers in steps that join neighbours (pairs,
-    // fours, eight), the four numbers in one vector at the end.
-    if (shortNumeric_.size() >= 4) {
-        const std::size_t count = shortNumeric_.size();
-        const ShortNumber* places = shortNumeric_.data();
-        const std::uint64_t* masks = masks_.data();
-        const std::size_t pairedEnd = pairedEnd_;
-        const __m128i blank = _mm_set1_epi8(' ');
-        const __m128i zero = _mm_set1_epi8('0');
-        const __m128i nine = _mm_set1_epi8(9);
-        const __m128i tens = _mm_set1_epi32(0x0001000A);     // 10, 1, 10, 1, ...
-        const __m128i hundreds = _mm_set1_epi32(0x00010064); // 100, 1, ...
-        const __m128i tenThousands = _mm_set1_epi32(0x00012710);
-        __m128i known = _mm_set1_epi8(-1);
-        unsigned blankAfterDigit = 0;
-        // The digits' values of two numbers (blanks 0), their checks added to the record's.
-        const auto digitsOf = [&](std::size_t i) {
-            std::int64_t xa, xb;
-            std::memcpy(&xa, chars + places[i].end - 8, sizeof xa);
-            std::memcpy(&xb, chars + places[i + 1].end - 8, sizeof xb);
-            const auto* keep = reinterpret_cast<const __m128i*>(masks + i);
-            const auto* fill = reinterpret_cast<const __m128i*>(masks + count + i);
-            const __m128i x =
-                _mm_or_si128(_mm_and_si128(_mm_set_epi64x(xb, xa), _mm_loadu_si128(keep)),
-                             _mm_loadu_si128(fill));
-            const __m128i blanks = _mm_cmpeq_epi8(x, blank);
-            const __m128i digit = _mm_sub_epi8(x, zero);
-            const __m128i digits = _mm_cmpeq_epi8(_mm_subs_epu8(digit, nine), _mm_setzero_si128());
-            known = _mm_and_si128(known, _mm_or_si128(blanks, digits));
-            const auto m = static_cast<unsigned>(_mm_movemask_epi8(blanks));
-            const unsigned low = m & 0xFFu, high = m >> 8;
-            blankAfterDigit |= (low & (low + 1)) | (high & (high + 1));
-            return _mm_andnot_si128(blanks, digit);
-        };
-        // The digits of two numbers joined in pairs, then fours: each number's two halves of
-        // four digits, as 32-bit values.
-        const auto halvesOf = [&](__m128i digits) {
-            const __m128i z = _mm_setzero_si128();
-            const __m128i pairs =
-                _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, z), tens),
-                                _mm_madd_epi16(_mm_unpackhi_epi8(digits, z), tens));
-            return _mm_madd_epi16(pairs, hundreds);
-        };
-        for (; k + 4 <= count; k += 4) {
-            // The halves of four numbers joined: the four numbers.
-            const __m128i whole = _mm_madd_epi16(
-                _mm_packs_epi32(halvesOf(digitsOf(k)), halvesOf(digitsOf(k + 2))), tenThousands);
-            const __m128d first = _mm_cvtepi32_pd(whole);
-            const __m128d second = _mm_cvtepi32_pd(_mm_srli_si128(whole, 8));
-            const auto put = [&](std::size_t i, __m128d values) {
-                if (i < pairedEnd) {
-                    _mm_storeu_pd(numbers + places[i].slot, values);
-                } else {
-                    _mm_storel_pd(numbers + places[i].slot, values);
-                    _mm_storeh_pd(numbers + places[i + 1].slot, values);
-                }
-            };
-            put(k, first);
-            put(k + 2, second);
-        }
-        usual = _mm_movemask_epi8(known) == 0xFFFF && blankAfterDigit == 0;
-    }
-#endif
-    for (; k < shortNumeric_.size(); ++k) {
-        const ShortNumber& p = shortNumeric_[k];
-        std::uint64_t x;
-        std::memcpy(&x, chars + p.end - 8, sizeof x);
-        x = (x & p.keep) | p.fill;
-        usual &= detail::isRightAligned(x);
-        // Exact as a double below 2^52: the whole number put into the mantissa of 2^52.
-        numbers[p.slot] =
-            std::bit_cast<double>(0x4330000000000000ull | detail::rightAlignedWhole(x)) - 0x1p52;
-    }
-    if (!usual) [[unlikely]]
-        for (const ShortNumber& p : shortNumeric_)
-            numbers[p.slot] = parseNumberInRecord(chars + p.end - p.length, p.length);
+    shortNumbers_.read(chars, numbers_.data());
     for (const Place& p : numeric_)
         numbers_[p.slot] = parseNumberInRecord(chars + p.offset, p.length);
     // Eight at a time where they follow each other, as dbf::isTrue of each byte.

@@ -14,6 +14,7 @@
 // the table while the pass goes on may or may not show in it.
 #pragma once
 
+#include "ShortNumbers.h"
 #include "Table.h"
 
 #include <array>
@@ -113,18 +114,7 @@ private:
         std::uint32_t slot; // in its kind's array
     };
     std::vector<Place> numeric_, logical_, plain_, memo_;
-    // N fields of 1 to 8 bytes, read as the eight bytes that end them: the bytes of the field
-    // kept (`keep`), blanks put in place of those before it (`fill`).
-    struct ShortNumber {
-        std::uint32_t end; // the field's offset + length
-        std::uint32_t length;
-        std::uint32_t slot;
-        std::uint64_t keep;
-        std::uint64_t fill;
-    };
-    std::vector<ShortNumber> shortNumeric_;
-    std::size_t pairedEnd_ = 0;        // those before it go in pairs of slots 2i, 2i + 1
-    std::vector<std::uint64_t> masks_; // their keep masks, then their fill masks
+    ShortNumbers shortNumbers_; // the N fields of 1 to 8 bytes; numeric_ holds the others
     // L fields that follow each other in the record: `count` of them from `offset` on.
     struct LogicalRun {
         std::uint32_t offset;

@@ -3,8 +3,10 @@
 // failing file as a read does.
 #include "TableTestSupport.h"
 
+#include "table/Bytes.h"
 #include "table/FaultyFileIO.h"
 #include "table/Scan.h"
+#include "table/ShortNumbers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -392,6 +394,88 @@ TEST_F(ScanTest, DamageAndFailuresGoThroughTheHook) {
     ASSERT_EQ(hook.errors.size(), 1u);
     EXPECT_EQ(hook.errors[0].kind, TableError::Kind::Io);
     EXPECT_EQ(hook.errors[0].operation, "scan");
+}
+
+} // namespace
+} // namespace corvanth::table::test
+
+namespace corvanth::table::test {
+namespace {
+
+// A record layout for the short numbers' reader: fields of the given widths (0 stands for a
+// text field of three bytes between them), one after the other from offset 1.
+struct Layout {
+    const char* name;
+    std::vector<std::uint32_t> widths;
+};
+
+// Every width at every count of fields read at a time, and what a record holds where the usual
+// form is broken: each field's number as parseNumberInRecord reads it, in its slot, and no other
+// slot touched. The widths: one, four and eight at a time where the processor has them.
+TEST(ShortNumbersTest, EachWidthReadsEveryFieldAsParseNumberInRecordDoes) {
+    std::vector<Layout> layouts = {
+        {"every width, with texts between", {1, 2, 3, 4, 5, 6, 7, 8, 0, 4, 0, 6, 5, 8, 0, 3}},
+        {"a wide field among them", {5, 5, 5, 12, 5, 5, 5, 5, 5, 5, 10, 5, 5, 5, 5, 5, 5, 5}},
+    };
+    for (std::uint32_t count = 1; count <= 19; ++count) // every count of eights, fours and ones
+        layouts.push_back({"fields of five", std::vector<std::uint32_t>(count, 5)});
+    const std::vector<std::string> forms = {"-1", "1 2", "3.5", "ab", "7 ", "", "0042", "+5", "9-"};
+    std::uint64_t random = 7;
+    for (const Layout& layout : layouts) {
+        std::vector<ShortNumbers::Field> fields;
+        std::uint32_t length = 1, slots = 0;
+        for (const std::uint32_t width : layout.widths) {
+            if (width == 0) {
+                length += 3;
+                continue;
+            }
+            fields.push_back({length, width, slots++});
+            length += width;
+        }
+        // Records: the usual form with widths' widest numbers now and then, then each form in
+        // each field in turn. Eight bytes before each that the reader may look at.
+        std::vector<std::string> records;
+        for (int r = 0; r < 20; ++r) {
+            std::string record(length, 'x');
+            for (const auto& f : fields) {
+                random = random * 6364136223846793005ull + 1442695040888963407ull;
+                std::uint64_t most = 1;
+                for (std::uint32_t d = 0; d < f.length; ++d)
+                    most *= 10;
+                const std::string digits =
+                    std::to_string(r % 4 == 0 ? most - 1 : (random >> 33) % most);
+                record.replace(f.offset, f.length,
+                               std::string(f.length - digits.size(), ' ') + digits);
+            }
+            records.push_back(record);
+        }
+        for (const auto& f : fields)
+            for (const std::string& form : forms)
+                if (form.size() <= f.length) {
+                    std::string record = records[records.size() % 20];
+                    record.replace(f.offset, f.length,
+                                   std::string(f.length - form.size(), ' ') + form);
+                    records.push_back(record);
+                }
+        for (const auto width :
+             {ShortNumbers::Width::One, ShortNumbers::Width::Four, ShortNumbers::Width::Eight}) {
+            ShortNumbers reader(fields, width);
+            EXPECT_LE(static_cast<int>(reader.width()), static_cast<int>(width));
+            for (std::size_t r = 0; r < records.size(); ++r) {
+                const std::string bytes = "12345678" + records[r];
+                std::vector<double> numbers(slots + 1, -0.5); // one slot past them, untouched
+                reader.read(bytes.data() + 8, numbers.data());
+                std::vector<double> expected(slots + 1, -0.5);
+                for (const auto& f : fields)
+                    if (ShortNumbers::fits(f.length))
+                        expected[f.slot] =
+                            parseNumberInRecord(records[r].data() + f.offset, f.length);
+                ASSERT_EQ(numbers, expected)
+                    << layout.name << ", " << layout.widths.size() << " fields, width "
+                    << static_cast<int>(reader.width()) << ", record " << r << ": " << records[r];
+            }
+        }
+    }
 }
 
 } // namespace
