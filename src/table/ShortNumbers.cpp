@@ -39,16 +39,16 @@ namespace {
     __m256i misplaced = _mm256_setzero_si256(); // a blank after a digit
     for (std::size_t g = 0; g < eights; ++g, ends += 8, masks += 16) {
         __m256i halves[2];
-        for (int h = 0; h < 2; ++h) {
+        for (std::size_t h = 0; h < 2; ++h) {
             std::int64_t v[4];
-            for (int j = 0; j < 4; ++j)
+            for (std::size_t j = 0; j < 4; ++j)
                 std::memcpy(&v[j], chars + ends[4 * h + j] - 8, sizeof v[j]);
             const auto* keep = reinterpret_cast<const __m256i*>(masks + 4 * h);
             const auto* fill = reinterpret_cast<const __m256i*>(masks + 8 + 4 * h);
-            const __m256i x = _mm256_or_si256(
-                _mm256_and_si256(_mm256_set_epi64x(v[3], v[2], v[1], v[0]),
-                                 _mm256_loadu_si256(keep)),
-                _mm256_loadu_si256(fill));
+            const __m256i x =
+                _mm256_or_si256(_mm256_and_si256(_mm256_set_epi64x(v[3], v[2], v[1], v[0]),
+                                                 _mm256_loadu_si256(keep)),
+                                _mm256_loadu_si256(fill));
             const __m256i blanks = _mm256_cmpeq_epi8(x, blank);
             const __m256i digit = _mm256_sub_epi8(x, zero);
             known = _mm256_and_si256(
@@ -56,8 +56,8 @@ namespace {
                                                                  _mm256_setzero_si256())));
             // Each field's blanks lead it: as a 64-bit number they are low bits, all of them
             // cleared by adding one.
-            misplaced = _mm256_or_si256(
-                misplaced, _mm256_and_si256(blanks, _mm256_sub_epi64(blanks, ones)));
+            misplaced = _mm256_or_si256(misplaced,
+                                        _mm256_and_si256(blanks, _mm256_sub_epi64(blanks, ones)));
             const __m256i digits = _mm256_andnot_si256(blanks, digit);
             const __m256i z = _mm256_setzero_si256();
             const __m256i pairs =
@@ -108,8 +108,7 @@ ShortNumbers::ShortNumbers(const std::vector<Field>& fields, Width width)
     std::vector<Number> pairs, rest;
     for (std::size_t i = 0; i < numbers_.size(); ++i) {
         const Number& n = numbers_[i];
-        if (n.slot % 2 == 0 && i + 1 < numbers_.size() &&
-            numbers_[i + 1].slot == n.slot + 1) {
+        if (n.slot % 2 == 0 && i + 1 < numbers_.size() && numbers_[i + 1].slot == n.slot + 1) {
             pairs.push_back(n);
             pairs.push_back(numbers_[++i]);
         } else {
@@ -120,12 +119,12 @@ ShortNumbers::ShortNumbers(const std::vector<Field>& fields, Width width)
     numbers_ = std::move(pairs);
     numbers_.insert(numbers_.end(), rest.begin(), rest.end());
     if (width_ >= Width::Four) {
-    // The keep masks of the short numbers, then their fill masks, for loads two at a time.
-    masks_.resize(numbers_.size() * 2);
-    for (std::size_t i = 0; i < numbers_.size(); ++i) {
-        masks_[i] = numbers_[i].keep;
-        masks_[numbers_.size() + i] = numbers_[i].fill;
-    }
+        // The keep masks of the short numbers, then their fill masks, for loads two at a time.
+        masks_.resize(numbers_.size() * 2);
+        for (std::size_t i = 0; i < numbers_.size(); ++i) {
+            masks_[i] = numbers_[i].keep;
+            masks_[numbers_.size() + i] = numbers_[i].fill;
+        }
     }
     if (width_ == Width::Eight) {
         // The last eight filled up with the last number, read again, when it lacks a few.

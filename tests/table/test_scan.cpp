@@ -469,7 +469,7 @@ TEST(ShortNumbersTest, EachWidthReadsEveryFieldAsParseNumberInRecordDoes) {
                 for (const auto& f : fields)
                     if (ShortNumbers::fits(f.length))
                         expected[f.slot] =
-                            parseNumberInRecord(records[r].data() + f.offset, f.length);
+                            parseNumberInRecord(bytes.data() + 8 + f.offset, f.length);
                 ASSERT_EQ(numbers, expected)
                     << layout.name << ", " << layout.widths.size() << " fields, width "
                     << static_cast<int>(reader.width()) << ", record " << r << ": " << records[r];
