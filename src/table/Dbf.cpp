@@ -261,7 +261,7 @@ std::vector<unsigned char> blankRecord(const Header& header) {
     return std::vector<unsigned char>(header.recordLength, ' ');
 }
 
-std::uint32_t memoBlock(const unsigned char* field, std::size_t length, bool& ok) {
+std::uint32_t memoBlockAnyForm(const unsigned char* field, std::size_t length, bool& ok) {
     ok = true;
     // The usual form: blanks, then up to eight digits that end the field.
     if (length >= 8) {

@@ -20,7 +20,9 @@
 #include "Table.h"
 #include "Verify.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,7 +110,20 @@ std::vector<unsigned char> blankRecord(const Header& header);
 
 // The first memo block a memo field's text names; 0 for none. `ok` is false when the text
 // is neither blank nor a block number.
-std::uint32_t memoBlock(const unsigned char* field, std::size_t length, bool& ok);
+std::uint32_t memoBlockAnyForm(const unsigned char* field, std::size_t length, bool& ok);
+inline std::uint32_t memoBlock(const unsigned char* field, std::size_t length, bool& ok) {
+    // The usual form, in the usual width of ten: two blanks, then eight blanks and digits.
+    if (std::endian::native == std::endian::little && length == 10 && field[0] == ' ' &&
+        field[1] == ' ') {
+        std::uint64_t x;
+        std::memcpy(&x, field + 2, sizeof x);
+        if (std::uint64_t block = 0; detail::rightAlignedValue(x, block)) {
+            ok = true;
+            return static_cast<std::uint32_t>(block);
+        }
+    }
+    return memoBlockAnyForm(field, length, ok);
+}
 
 // 'T', 't', 'Y' or 'y' (without a branch: the flags of a table are any mix).
 inline bool isTrue(unsigned char c) {

@@ -139,6 +139,49 @@ TEST(NumericText, StoredFormsReadAsTheirNumbers) {
         }
 }
 
+// The block a memo field names, in the usual width of ten and in others, and the texts that
+// name none.
+TEST(MemoFieldText, NamesItsBlockOrIsRefused) {
+    struct Case {
+        std::string text;
+        std::uint32_t block;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"        12", 12, true},
+        {"          ", 0, true},
+        {"         0", 0, true},
+        {"  12345678", 12345678, true},
+        {"1234567890", 1234567890, true},
+        {"4294967295", 4294967295u, true},
+        {"0000000012", 12, true},
+        {" 000000012", 12, true},
+        {"12        ", 12, true},
+        {"   12     ", 12, true},
+        {std::string("  12\0\0\0\0\0\0", 10), 12, true},
+        {"4294967296", 0, false},
+        {"9       12", 0, false},
+        {" 9      12", 0, false},
+        {"  1     12", 0, false},
+        {"      -12 ", 0, false},
+        {"        1A", 0, false},
+        {std::string("  \0     12", 10), 0, false},
+        {"      12", 12, true},
+        {"  12", 12, true},
+        {"1 2", 0, false},
+        {"  123456789012", 0, false},
+    };
+    for (const Case& c : cases) {
+        bool ok = !c.ok;
+        const std::uint32_t block = dbf::memoBlock(
+            reinterpret_cast<const unsigned char*>(c.text.data()), c.text.size(), ok);
+        EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(block, c.block) << '"' << c.text << '"';
+        }
+    }
+}
+
 // Keys sort by their bytes as unsigned, equal keys by record number, whether they were added
 // in record order (as the keys of a table's records are) or in any other.
 TEST(NtxKeys, SortGivesKeyThenRecordOrder) {
