@@ -70,9 +70,9 @@ Scan::Scan(const Table& table) : table_(table) {
         types_.push_back(f.type);
     memoTexts_.resize(memo_.size());
     blanks_.assign(widest, ' ');
-    numbers_.assign(fieldsOf_[0].size(), 0.0);
-    logicals_.assign(fieldsOf_[1].size(), 0);
-    texts_.assign(fieldsOf_[2].size(), std::string_view());
+    numbers_.assign(numberFields().size(), 0.0);
+    logicals_.assign(logicalFields().size(), 0);
+    texts_.assign(textFields().size(), std::string_view());
     const std::size_t perWindow = std::max<std::size_t>(1, kWindowBytes / recordLength_);
     records_.assign(kLead + perWindow * recordLength_, ' ');
     clear();

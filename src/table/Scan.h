@@ -65,9 +65,9 @@ public:
     const std::vector<double>& numbers() const { return numbers_; }
     const std::vector<unsigned char>& logicals() const { return logicals_; }
     const std::vector<std::string_view>& texts() const { return texts_; }
-    const std::vector<int>& numberFields() const { return fieldsOf_[0]; }
-    const std::vector<int>& logicalFields() const { return fieldsOf_[1]; }
-    const std::vector<int>& textFields() const { return fieldsOf_[2]; }
+    const std::vector<int>& numberFields() const { return fieldsOf(Kind::Number); }
+    const std::vector<int>& logicalFields() const { return fieldsOf(Kind::Logical); }
+    const std::vector<int>& textFields() const { return fieldsOf(Kind::Text); }
 
     // The memo bytes kept from the memo file, as it is on disk from `at` on (`size` of them).
     // A run read anew goes to the other buffer, so texts of the run before stay readable until
@@ -81,6 +81,9 @@ public:
 
 private:
     enum class Kind : unsigned char { Number, Logical, Text };
+    const std::vector<int>& fieldsOf(Kind kind) const {
+        return fieldsOf_[static_cast<std::size_t>(kind)];
+    }
     bool is(int position, Kind kind) const {
         return at(position) && kinds_[static_cast<std::size_t>(position - 1)] == kind;
     }
