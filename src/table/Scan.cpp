@@ -131,6 +131,8 @@ void Scan::decode(const unsigned char* rec) {
         texts_[p.slot] = std::string_view(chars + p.offset, p.length);
     for (std::size_t i = 0; i < memo_.size(); ++i) {
         const Place& p = memo_[i];
+        if (scansource::memoInRun(*table_.d, rec + p.offset, p.length, memos_, texts_[p.slot]))
+            continue;
         const unsigned char* run = memos_.bytes.data();
         texts_[p.slot] = scansource::memo(*table_.d, rec + p.offset, current_, p.offset, p.length,
                                           memos_, memoTexts_[i]);

@@ -6,6 +6,7 @@
 #include "Dbf.h"
 #include "Scan.h"
 #include "Table.h"
+#include "TableImpl.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,13 @@ std::uint32_t copyRecords(const Table::Impl& t, std::uint32_t first, unsigned ch
 std::string_view memo(const Table::Impl& t, const unsigned char* field, std::uint32_t n,
                       std::uint32_t offset, std::uint32_t length, Scan::MemoRun& run,
                       std::string& longWay);
+
+// The same when the memo lies in `run` whole: the quick way, which reads nothing and cannot fail
+// (so no guarded operation, and inline); false when memo() must be asked.
+inline bool memoInRun(const Table::Impl& t, const unsigned char* field, std::uint32_t length,
+                      const Scan::MemoRun& run, std::string_view& text) {
+    return t.memoInRun(field, length, run, text);
+}
 
 // The usage error of a field position the table does not have.
 void noPosition(const Table::Impl& t, int position);

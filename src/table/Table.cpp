@@ -993,24 +993,19 @@ std::uint32_t Table::Impl::copyRecords(std::uint32_t first, unsigned char* out,
     return n;
 }
 
-// A memo's text in place in `run`, the memo file as on disk from run.at on, when its end mark
-// lies there too (the run is read anew from the memo's first block when it does not hold the
-// memo whole); else, and for a memo not yet committed, the text read as a single memo is
-// (memoText), kept in `longWay`.
+// A memo's text in place in `run` when it lies there (memoInRun), else the run read anew from
+// the memo's first block and the text in place there when its end mark lies in it too; else, and
+// for a memo not yet committed, the text read as a single memo is (memoText), kept in `longWay`.
 std::string_view Table::Impl::scanMemo(const unsigned char* field, std::uint32_t n,
                                        std::uint32_t offset, std::uint32_t length,
                                        Scan::MemoRun& run, std::string& longWay) const {
+    if (std::string_view text; memoInRun(field, length, run, text))
+        return text;
     bool ok = true;
     const std::uint32_t block = dbf::memoBlock(field, length, ok);
-    if (ok && block == 0)
-        return {};
     const std::uint64_t start = static_cast<std::uint64_t>(block) * dbt::kBlockSize;
-    const std::uint64_t limit =
-        newMemos.empty() ? memoSize : static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
+    const std::uint64_t limit = memoLimit();
     if (ok && start < limit) {
-        std::size_t textLength = 0;
-        if (start >= run.at && textEnd(run, start, textLength))
-            return {reinterpret_cast<const char*>(run.bytes.data() + (start - run.at)), textLength};
         const auto want = static_cast<std::size_t>(
             std::min<std::uint64_t>(std::max(kScanMemoRun, run.bytes.size()), limit - start));
         run.bytes.swap(run.before);
@@ -1022,31 +1017,11 @@ std::string_view Table::Impl::scanMemo(const unsigned char* field, std::uint32_t
             failIo(memoPath, start, "read", *dbtFile);
         run.at = start;
         run.size = got;
-        if (textEnd(run, start, textLength))
+        if (std::size_t textLength = 0; textEnd(run, start, textLength))
             return {reinterpret_cast<const char*>(run.bytes.data()), textLength};
     }
     longWay = memoText(field, recordOffset(n) + offset, static_cast<int>(length));
     return longWay;
-}
-
-// The length of the text from `start` in the run when its end mark (two end bytes, as
-// dbt::readMemo finds it) lies in the run too.
-bool Table::Impl::textEnd(const Scan::MemoRun& run, std::uint64_t start, std::size_t& length) {
-    if (start >= run.at + run.size)
-        return false;
-    const unsigned char* text = run.bytes.data() + (start - run.at);
-    const unsigned char* end = run.bytes.data() + run.size;
-    for (const unsigned char* p = text; p < end;) {
-        const auto* mark = static_cast<const unsigned char*>(std::memchr(p, 0x1A, end - p));
-        if (!mark || mark + 1 == end)
-            return false;
-        if (mark[1] == 0x1A) {
-            length = static_cast<std::size_t>(mark - text);
-            return true;
-        }
-        p = mark + 1;
-    }
-    return false;
 }
 
 // --- what a pass over every record reads (ScanSource.h) ---------------------------------------

@@ -5,6 +5,7 @@
 
 #include "Bytes.h"
 #include "Dbf.h"
+#include "Dbt.h"
 #include "Journal.h"
 #include "Ntx.h"
 #include "Scan.h"
@@ -234,7 +235,47 @@ public:
     std::string_view scanMemo(const unsigned char* field, std::uint32_t n, std::uint32_t offset,
                               std::uint32_t length, Scan::MemoRun& run, std::string& longWay) const;
     static constexpr std::size_t kScanMemoRun = std::size_t{256} * 1024;
-    static bool textEnd(const Scan::MemoRun& run, std::uint64_t start, std::size_t& length);
+    // The memo file's end as the pass reads it: the committed blocks' end while new memos wait.
+    std::uint64_t memoLimit() const {
+        return newMemos.empty() ? memoSize
+                                : static_cast<std::uint64_t>(memoDiskNext) * dbt::kBlockSize;
+    }
+    // The memo's text in place in `run`, the memo file as on disk from run.at on, when its field
+    // names a block (or none) and the text and its end mark (two end bytes, as dbt::readMemo
+    // finds it) lie in the run; false else. Reads no file and cannot fail.
+    bool memoInRun(const unsigned char* field, std::uint32_t length, const Scan::MemoRun& run,
+                   std::string_view& text) const {
+        bool ok = true;
+        const std::uint32_t block = dbf::memoBlock(field, length, ok);
+        if (ok && block == 0) {
+            text = {};
+            return true;
+        }
+        const std::uint64_t start = static_cast<std::uint64_t>(block) * dbt::kBlockSize;
+        std::size_t textLength = 0;
+        if (!ok || start >= memoLimit() || start < run.at || !textEnd(run, start, textLength))
+            return false;
+        text = {reinterpret_cast<const char*>(run.bytes.data() + (start - run.at)), textLength};
+        return true;
+    }
+    // The length of the text from `start` in the run when its end mark lies in the run too.
+    static bool textEnd(const Scan::MemoRun& run, std::uint64_t start, std::size_t& length) {
+        if (start >= run.at + run.size)
+            return false;
+        const unsigned char* text = run.bytes.data() + (start - run.at);
+        const unsigned char* end = run.bytes.data() + run.size;
+        for (const unsigned char* p = text; p < end;) {
+            const auto* mark = static_cast<const unsigned char*>(std::memchr(p, 0x1A, end - p));
+            if (!mark || mark + 1 == end)
+                return false;
+            if (mark[1] == 0x1A) {
+                length = static_cast<std::size_t>(mark - text);
+                return true;
+            }
+            p = mark + 1;
+        }
+        return false;
+    }
 
     FieldValue value(int i) const;
 

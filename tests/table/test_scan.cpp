@@ -480,3 +480,51 @@ TEST(ShortNumbersTest, EachWidthReadsEveryFieldAsParseNumberInRecordDoes) {
 
 } // namespace
 } // namespace corvanth::table::test
+
+namespace corvanth::table::test {
+namespace {
+
+// A memo written while a pass goes on, to a record in a window of records the pass reads after
+// the write, in a memo file that holds bytes past its committed blocks (as one that a crash left
+// longer may): the pass gives the memo as written, not the bytes on disk where it is to go,
+// though the run of memo blocks the pass holds was read with them.
+TEST_F(ScanTest, AMemoWrittenDuringThePassNeverReadsAsTheBytesWhereItIsToGo) {
+    const std::string path = dir.file("LATE.DBF");
+    constexpr std::uint32_t records = 30000; // more than a window of records
+    {
+        auto t = Table::create(path, {{"N", FieldType::Numeric, 8}, {"M", FieldType::Memo, 10}});
+        for (std::uint32_t n = 1; n <= records; ++n) {
+            t->append();
+            t->write("N", static_cast<int>(n));
+        }
+        t->goTo(1);
+        t->write("M", "the first");
+        t->commit();
+    }
+    // Past the committed blocks: a block that reads as a memo of its own.
+    const std::string memoPath = dir.file("LATE.DBT");
+    std::vector<unsigned char> memo = fileBytes(memoPath);
+    std::uint32_t next = 0;
+    std::memcpy(&next, memo.data(), sizeof next);
+    memo.resize(std::size_t{next} * 512, 0);
+    const std::string junk = "bytes past the committed blocks\x1A\x1A";
+    memo.insert(memo.end(), junk.begin(), junk.end());
+    memo.resize(memo.size() + 512 - junk.size(), 0);
+    writeBytes(memoPath, memo);
+
+    auto t = Table::open(path);
+    ASSERT_NE(t, nullptr);
+    Scan scan(*t);
+    ASSERT_TRUE(scan.next());
+    EXPECT_EQ(scan.text(2), "the first"); // the run of memo blocks read, to the file's end
+    t->goTo(records);
+    t->write("M", "written during the pass");
+    std::string last;
+    while (scan.next())
+        if (scan.recordNumber() == records)
+            last = std::string(scan.text(2));
+    EXPECT_EQ(last, "written during the pass");
+}
+
+} // namespace
+} // namespace corvanth::table::test
