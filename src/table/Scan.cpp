@@ -6,7 +6,6 @@
 #include "ScanSource.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace corvanth::table {
@@ -53,7 +52,6 @@ Scan::Scan(const Table& table) : table_(table) {
                 ++logicalRuns_.back().count;
             else
                 logicalRuns_.push_back({place.offset, 1, slot});
-            logical_.push_back(place);
             break;
         case FieldType::Memo:
             memo_.push_back(place);
@@ -65,9 +63,6 @@ Scan::Scan(const Table& table) : table_(table) {
         }
     }
     shortNumbers_ = ShortNumbers(shortNumeric);
-    types_.reserve(h->fields.size());
-    for (const FieldSpec& f : h->fields)
-        types_.push_back(f.type);
     memoTexts_.resize(memo_.size());
     blanks_.assign(widest, ' ');
     numbers_.assign(numberFields().size(), 0.0);
@@ -169,14 +164,15 @@ void Scan::clear() {
 FieldValue Scan::value(int position) const {
     if (!at(position))
         return {};
-    switch (types_[static_cast<std::size_t>(position - 1)]) {
-    case FieldType::Numeric:
+    switch (kinds_[static_cast<std::size_t>(position - 1)]) {
+    case Kind::Number:
         return number(position);
-    case FieldType::Logical:
+    case Kind::Logical:
         return logical(position);
-    default:
-        return std::string(text(position));
+    case Kind::Text:
+        break;
     }
+    return std::string(text(position));
 }
 
 void Scan::noPosition(int position) const {

@@ -101,7 +101,6 @@ private:
 
     const Table& table_;
     int fieldCount_ = 0;
-    std::vector<FieldType> types_;
     std::vector<Kind> kinds_;                  // by field
     std::vector<std::uint32_t> slots_;         // by field: where its value lies in its kind's array
     std::array<std::vector<int>, 3> fieldsOf_; // by kind: the fields' positions
@@ -116,7 +115,7 @@ private:
         std::uint32_t length;
         std::uint32_t slot; // in its kind's array
     };
-    std::vector<Place> numeric_, logical_, plain_, memo_;
+    std::vector<Place> numeric_, plain_, memo_;
     ShortNumbers shortNumbers_; // the N fields of 1 to 8 bytes; numeric_ holds the others
     // L fields that follow each other in the record: `count` of them from `offset` on.
     struct LogicalRun {
